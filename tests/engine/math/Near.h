@@ -2,6 +2,7 @@
 
 #include "engine/math/Vector3.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace engine {
