@@ -1,4 +1,5 @@
 #include "engine/math/Matrix4x4.h"
+
 #include "tests/engine/math/Near.h"
 
 #include <cmath>
@@ -9,7 +10,8 @@ namespace engine {
 namespace {
 
 void ExpectNearMatrix(const Matrix4x4& a, const Matrix4x4& b) {
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(a.m[i], b.m[i], 1e-5f) << "element " << i % 4 << ", " << i / 4;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(a.m[i], b.m[i], 1e-5f) << "element " << i % 4 << ", " << i / 4;
 }
 
 const Vector3 kPosition(1, -2, 3), kScale(2, 0.5f, 4);
@@ -21,7 +23,8 @@ TEST(Matrix4x4Test, TRSScalesThenRotatesThenTranslates) {
     EXPECT_TRUE(Near(m.MultiplyPoint3x4(p), kPosition + kRotation * Vector3::Scale(kScale, p)));
     EXPECT_TRUE(Near(m.MultiplyPoint(p), m.MultiplyPoint3x4(p)));
     EXPECT_TRUE(Near(m.MultiplyVector(p), kRotation * Vector3::Scale(kScale, p)));
-    ExpectNearMatrix(m, Matrix4x4::Translate(kPosition) * Matrix4x4::Rotate(kRotation) * Matrix4x4::Scale(kScale));
+    ExpectNearMatrix(m, Matrix4x4::Translate(kPosition) * Matrix4x4::Rotate(kRotation) *
+                            Matrix4x4::Scale(kScale));
     // Column 3 holds the position; element (row, col) sits at m[col * 4 + row].
     EXPECT_EQ(m.GetColumn(3), Vector4(1, -2, 3, 1));
     EXPECT_EQ(m(1, 3), m.m[13]);
@@ -34,7 +37,8 @@ TEST(Matrix4x4Test, InverseUndoesTRS) {
     ExpectNearMatrix(m * inv, Matrix4x4::identity());
     ExpectNearMatrix(inv * m, Matrix4x4::identity());
     EXPECT_TRUE(Near(inv.MultiplyPoint(m.MultiplyPoint({4, 5, 6})), {4, 5, 6}, 1e-4f));
-    ExpectNearMatrix(inv, Matrix4x4::Scale({0.5f, 2, 0.25f}) * Matrix4x4::Rotate(Quaternion::Inverse(kRotation)) *
+    ExpectNearMatrix(inv, Matrix4x4::Scale({0.5f, 2, 0.25f}) *
+                              Matrix4x4::Rotate(Quaternion::Inverse(kRotation)) *
                               Matrix4x4::Translate(-kPosition));
 }
 
@@ -44,10 +48,12 @@ TEST(Matrix4x4Test, SingularInverseIsZero) {
 
 TEST(Matrix4x4Test, TransposeSwapsRowsAndColumns) {
     Matrix4x4 m;
-    for (int i = 0; i < 16; ++i) m.m[i] = static_cast<float>(i);
+    for (int i = 0; i < 16; ++i)
+        m.m[i] = static_cast<float>(i);
     const Matrix4x4 t = m.transpose();
     for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) EXPECT_EQ(t(row, col), m(col, row));
+        for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(t(row, col), m(col, row));
     EXPECT_EQ(t.GetRow(2), m.GetColumn(2));
 }
 

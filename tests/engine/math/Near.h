@@ -11,9 +11,9 @@ namespace engine {
 inline ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
     for (int i = 0; i < 3; ++i)
         if (!(std::abs(actual[i] - expected[i]) <= tolerance))
-            return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                                 << ") is not (" << expected.x << ", " << expected.y << ", "
-                                                 << expected.z << ")";
+            return ::testing::AssertionFailure()
+                   << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
+                   << ", " << expected.y << ", " << expected.z << ")";
     return ::testing::AssertionSuccess();
 }
 

@@ -1,4 +1,5 @@
 #include "engine/math/Quaternion.h"
+
 #include "tests/engine/math/Near.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,11 @@ TEST(QuaternionTest, LookRotationDegenerateInputs) {
 }
 
 TEST(QuaternionTest, FromToRotationIncludingOppositeVectors) {
-    const Vector3 pairs[][2] = {{{1, 0, 0}, {0, 0, 1}}, {{0, 2, 0}, {1, 1, 0}}, {{0, 0, 1}, {0, 0, -3}},
-                                {{1, 0, 0}, {-1, 0, 0}}, {{0, 1, 0}, {0, 1, 0}}};
+    const Vector3 pairs[][2] = {{{1, 0, 0}, {0, 0, 1}},
+                                {{0, 2, 0}, {1, 1, 0}},
+                                {{0, 0, 1}, {0, 0, -3}},
+                                {{1, 0, 0}, {-1, 0, 0}},
+                                {{0, 1, 0}, {0, 1, 0}}};
     for (const auto& p : pairs)
         EXPECT_TRUE(Near(Quaternion::FromToRotation(p[0], p[1]) * p[0].normalized(), p[1].normalized()));
     EXPECT_EQ(Quaternion::FromToRotation(Vector3::zero(), Vector3::up()), Quaternion::identity());

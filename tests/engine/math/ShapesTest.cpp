@@ -16,13 +16,13 @@ TEST(BoundsTest, IntersectRay) {
         float distance;
     };
     const Case cases[] = {
-        {{0, 1, -5}, {0, 0, 1}, true, 4},        // straight at a face
-        {{0, 1, -5}, {0, 0, 7}, true, 4},        // the ray normalises its direction
+        {{0, 1, -5}, {0, 0, 1}, true, 4},           // straight at a face
+        {{0, 1, -5}, {0, 0, 7}, true, 4},           // the ray normalises its direction
         {{-3, 4, 0}, {1, -1, 0}, true, 2.8284271f}, // onto the top edge at (-1, 2, 0)
-        {{0, 1, 0}, {1, 0, 0}, true, 0},         // starting inside
-        {{0, 1, 5}, {0, 0, 1}, false, 0},        // box behind the ray
-        {{0, 3, -5}, {0, 0, 1}, false, 0},       // parallel, passing above
-        {{2, 1, -5}, {0, 0.1f, 1}, false, 0},    // passing beside
+        {{0, 1, 0}, {1, 0, 0}, true, 0},            // starting inside
+        {{0, 1, 5}, {0, 0, 1}, false, 0},           // box behind the ray
+        {{0, 3, -5}, {0, 0, 1}, false, 0},          // parallel, passing above
+        {{2, 1, -5}, {0, 0.1f, 1}, false, 0},       // passing beside
     };
     for (const Case& c : cases) {
         float distance = -1;
@@ -60,11 +60,10 @@ TEST(PlaneTest, Raycast) {
         float enter;
     };
     const Case cases[] = {
-        {{0, 3, 0}, {0, -1, 0}, true, 2},
-        {{0, 3, 0}, {1, -1, 0}, true, 2.8284271f},
-        {{0, -1, 0}, {0, 1, 0}, true, 2},   // from below works too
-        {{0, 3, 0}, {0, 1, 0}, false, -2},  // plane behind: the negative distance is given
-        {{0, 3, 0}, {1, 0, 0}, false, 0},   // parallel
+        {{0, 3, 0}, {0, -1, 0}, true, 2},  {{0, 3, 0}, {1, -1, 0}, true, 2.8284271f},
+        {{0, -1, 0}, {0, 1, 0}, true, 2},  // from below works too
+        {{0, 3, 0}, {0, 1, 0}, false, -2}, // plane behind: the negative distance is given
+        {{0, 3, 0}, {1, 0, 0}, false, 0},  // parallel
     };
     for (const Case& c : cases) {
         float enter = 99;

@@ -40,8 +40,8 @@ TEST(MathfTest, RoundingHalvesToEvenAndSaturates) {
         int round, floor, ceil;
     };
     const Case cases[] = {
-        {0.5f, 0, 0, 1}, {1.5f, 2, 1, 2}, {2.5f, 2, 2, 3}, {-0.5f, 0, -1, 0}, {-1.5f, -2, -2, -1},
-        {2.4f, 2, 2, 3}, {-2.6f, -3, -3, -2}, {3, 3, 3, 3},
+        {0.5f, 0, 0, 1},     {1.5f, 2, 1, 2}, {2.5f, 2, 2, 3},     {-0.5f, 0, -1, 0},
+        {-1.5f, -2, -2, -1}, {2.4f, 2, 2, 3}, {-2.6f, -3, -3, -2}, {3, 3, 3, 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::RoundToInt(c.v), c.round) << c.v;
