@@ -30,18 +30,36 @@ DesktopHost::DesktopHost(std::string sessionFile, std::string serverMapFile, std
     : sessionFile(std::move(sessionFile)), serverMapFile(std::move(serverMapFile)),
       languageIndex(std::move(languageIndex)) {}
 
-std::optional<std::string> DesktopHost::GetServerAddress() { return ReadFile(serverMapFile, "server map"); }
-std::optional<std::string> DesktopHost::GetInterfaceData() { return ReadFile(sessionFile, "session"); }
-std::optional<std::string> DesktopHost::Getlanguage() { return languageIndex; }
-std::optional<std::string> DesktopHost::GetEXIFInfo(const std::string&) { return "0"; }
-std::optional<std::string> DesktopHost::GetTexturePath() { return std::nullopt; }
+std::optional<std::string> DesktopHost::GetServerAddress() {
+    return ReadFile(serverMapFile, "server map");
+}
+std::optional<std::string> DesktopHost::GetInterfaceData() {
+    return ReadFile(sessionFile, "session");
+}
+std::optional<std::string> DesktopHost::Getlanguage() {
+    return languageIndex;
+}
+std::optional<std::string> DesktopHost::GetEXIFInfo(const std::string&) {
+    return "0";
+}
+std::optional<std::string> DesktopHost::GetTexturePath() {
+    return std::nullopt;
+}
 
-void DesktopHost::Tolka_RecordVelmor(const std::string& record) { records.push_back(record); }
+void DesktopHost::Tolka_RecordVelmor(const std::string& record) {
+    records.push_back(record);
+}
 
-void DesktopHost::showAlbumPhoto(const std::string& picturePath) { photos.push_back(picturePath); }
+void DesktopHost::showAlbumPhoto(const std::string& picturePath) {
+    photos.push_back(picturePath);
+}
 
-void DesktopHost::GetDesignScheme(const std::string&) { ++designSchemes; }
+void DesktopHost::GetDesignScheme(const std::string&) {
+    ++designSchemes;
+}
 
-void DesktopHost::Finish() { finished = true; }
+void DesktopHost::Finish() {
+    finished = true;
+}
 
 } // namespace engine::host

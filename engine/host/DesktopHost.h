@@ -10,7 +10,7 @@ namespace engine::host {
 // The host of a desktop run: answers from files named at start and keeps what the 3D part asks of
 // it, for the desktop app to report. Files are read at every call, as the phone host answers anew.
 class DesktopHost : public HostActivity {
-public:
+  public:
     // sessionFile: the session record (JSON); serverMapFile: the server map (JSON);
     // languageIndex: "1" English, "2" Chinese.
     DesktopHost(std::string sessionFile, std::string serverMapFile, std::string languageIndex);
@@ -33,7 +33,7 @@ public:
     const std::vector<std::string>& usageRecords() const { return records; }
     const std::vector<std::string>& albumPhotos() const { return photos; }
 
-private:
+  private:
     std::string sessionFile;
     std::string serverMapFile;
     std::string languageIndex;

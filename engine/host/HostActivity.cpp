@@ -9,7 +9,11 @@ std::atomic<HostActivity*> current{nullptr};
 
 } // namespace
 
-HostActivity* Current() { return current.load(); }
-HostActivity* SetCurrent(HostActivity* activity) { return current.exchange(activity); }
+HostActivity* Current() {
+    return current.load();
+}
+HostActivity* SetCurrent(HostActivity* activity) {
+    return current.exchange(activity);
+}
 
 } // namespace engine::host

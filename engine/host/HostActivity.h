@@ -9,7 +9,7 @@ namespace engine::host {
 // The calls the 3D part makes on the native host's current activity. Synchronous, main thread;
 // an empty result is the host's "none".
 class HostActivity {
-public:
+  public:
     virtual ~HostActivity() = default;
 
     // JSON object text with the server addresses and the record key.
@@ -35,8 +35,7 @@ HostActivity* Current();
 HostActivity* SetCurrent(HostActivity* activity);
 
 // Makes a host call, or skips it when no activity can be reached: the call's empty result then.
-template <class Call>
-auto CallHost(Call&& call) -> std::invoke_result_t<Call, HostActivity&> {
+template <class Call> auto CallHost(Call&& call) -> std::invoke_result_t<Call, HostActivity&> {
     using Result = std::invoke_result_t<Call, HostActivity&>;
     HostActivity* activity = Current();
     if (!activity) {

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <unistd.h>
 #include <utility>
 
@@ -76,10 +76,14 @@ std::optional<DeviceInfo> current;
 
 std::string_view DeviceTypeName(DeviceType type) {
     switch (type) {
-    case DeviceType::Handheld: return "Handheld";
-    case DeviceType::Console: return "Console";
-    case DeviceType::Desktop: return "Desktop";
-    case DeviceType::Unknown: break;
+    case DeviceType::Handheld:
+        return "Handheld";
+    case DeviceType::Console:
+        return "Console";
+    case DeviceType::Desktop:
+        return "Desktop";
+    case DeviceType::Unknown:
+        break;
     }
     return "Unknown";
 }

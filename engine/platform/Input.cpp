@@ -42,7 +42,9 @@ Switch* Button(int button) {
     return button >= 0 && button < static_cast<int>(state.buttons.size()) ? &state.buttons[button] : nullptr;
 }
 
-Switch& Key(KeyCode key) { return state.keys[static_cast<std::size_t>(key)]; }
+Switch& Key(KeyCode key) {
+    return state.keys[static_cast<std::size_t>(key)];
+}
 
 Touch* Find(int fingerId) {
     auto found = std::find_if(state.touches.begin(), state.touches.end(),
@@ -62,7 +64,9 @@ void Finish(int fingerId, TouchPhase phase) {
 
 } // namespace
 
-int Input::touchCount() { return static_cast<int>(state.touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(state.touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= touchCount()) {
@@ -86,7 +90,9 @@ bool Input::GetMouseButtonUp(int button) {
     return s && s->up;
 }
 
-ScreenPoint Input::mousePosition() { return state.mouse; }
+ScreenPoint Input::mousePosition() {
+    return state.mouse;
+}
 
 float Input::GetAxis(std::string_view axisName) {
     if (axisName == "Mouse X") {
@@ -102,9 +108,15 @@ float Input::GetAxis(std::string_view axisName) {
     return 0;
 }
 
-bool Input::GetKey(KeyCode key) { return Key(key).held; }
-bool Input::GetKeyDown(KeyCode key) { return Key(key).down; }
-bool Input::GetKeyUp(KeyCode key) { return Key(key).up; }
+bool Input::GetKey(KeyCode key) {
+    return Key(key).held;
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Key(key).down;
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Key(key).up;
+}
 
 void Input::BeginTouch(int fingerId, ScreenPoint position) {
     // A finger that begins again starts a new touch.
@@ -125,8 +137,12 @@ void Input::MoveTouch(int fingerId, ScreenPoint position) {
     touch->position = position;
 }
 
-void Input::EndTouch(int fingerId) { Finish(fingerId, TouchPhase::Ended); }
-void Input::CancelTouch(int fingerId) { Finish(fingerId, TouchPhase::Canceled); }
+void Input::EndTouch(int fingerId) {
+    Finish(fingerId, TouchPhase::Ended);
+}
+void Input::CancelTouch(int fingerId) {
+    Finish(fingerId, TouchPhase::Canceled);
+}
 
 void Input::SetMouseButton(int button, bool held) {
     if (Switch* s = Button(button)) {
@@ -140,9 +156,13 @@ void Input::MoveMouse(ScreenPoint position) {
     state.mouse = position;
 }
 
-void Input::Scroll(float amount) { state.scroll += amount; }
+void Input::Scroll(float amount) {
+    state.scroll += amount;
+}
 
-void Input::SetKey(KeyCode key, bool held) { Key(key).Set(held); }
+void Input::SetKey(KeyCode key, bool held) {
+    Key(key).Set(held);
+}
 
 void Input::EndFrame() {
     std::erase_if(state.touches, [](const Touch& touch) {
@@ -162,6 +182,8 @@ void Input::EndFrame() {
     state.scroll = 0;
 }
 
-void Input::Reset() { state = State{}; }
+void Input::Reset() {
+    state = State{};
+}
 
 } // namespace engine

@@ -26,7 +26,7 @@ enum class KeyCode { Escape, Return, LeftArrow, RightArrow, H, K, L, W };
 // EndFrame once per frame, which ends the frame's edges (Down/Up, Began/Ended, axis movement).
 // Main thread only.
 class Input {
-public:
+  public:
     static int touchCount();
     // Fails with std::out_of_range outside 0 .. touchCount() - 1.
     static Touch GetTouch(int index);

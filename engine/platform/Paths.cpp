@@ -39,7 +39,9 @@ std::string DefaultStreamingAssets() {
     return (root.lexically_normal().parent_path() / "streaming-assets").string();
 }
 
-std::string DefaultTemporaryCache() { return (fs::temp_directory_path() / "roomdesign").string(); }
+std::string DefaultTemporaryCache() {
+    return (fs::temp_directory_path() / "roomdesign").string();
+}
 
 std::string WithoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') {

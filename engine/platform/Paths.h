@@ -8,7 +8,7 @@ namespace engine {
 // since callers append "/name" themselves. Setting an empty text goes back to the default.
 // Safe to read from any thread.
 class Paths {
-public:
+  public:
     // $XDG_DATA_HOME/roomdesign, else ~/.local/share/roomdesign; created on first use.
     static std::string PersistentDataPath();
     // "streaming-assets" next to the resources root, else in the working folder.

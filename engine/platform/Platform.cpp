@@ -9,10 +9,16 @@ std::atomic<PlatformId> current{PlatformId::Android};
 
 } // namespace
 
-PlatformId Platform::Current() { return current.load(); }
-void Platform::Set(PlatformId platform) { current.store(platform); }
+PlatformId Platform::Current() {
+    return current.load();
+}
+void Platform::Set(PlatformId platform) {
+    current.store(platform);
+}
 
 Platform::Override::Override(PlatformId platform) : previous(current.exchange(platform)) {}
-Platform::Override::~Override() { current.store(previous); }
+Platform::Override::~Override() {
+    current.store(previous);
+}
 
 } // namespace engine

@@ -10,14 +10,12 @@
 namespace Nubo::Utils {
 
 // An array that views and lists may share; its size is its capacity. Empty pointer: no array.
-template <class T>
-using Array = std::shared_ptr<std::vector<T>>;
+template <class T> using Array = std::shared_ptr<std::vector<T>>;
 
 // A list over an array it grows itself, with direct access to its count and buffer. Spare slots past
 // `size` may still hold old elements. Not for use from several threads at once.
-template <class T>
-class ImprovedList {
-public:
+template <class T> class ImprovedList {
+  public:
     Array<T> buffer;
     int size = 0;
 
@@ -103,8 +101,7 @@ public:
     }
 
     // Stable bubble sort in place: swaps neighbours while comparer(a, b) > 0.
-    template <class Comparer>
-    void Sort(Comparer comparer) {
+    template <class Comparer> void Sort(Comparer comparer) {
         bool swapped = true;
         while (swapped) {
             swapped = false;
@@ -121,7 +118,7 @@ public:
     // Walks slots 0 .. size - 1, reading size before each step, so changes made meanwhile show.
     struct End {};
     class Iterator {
-    public:
+      public:
         explicit Iterator(const ImprovedList* list) : list(list) {}
         const T& operator*() const { return (*list->buffer)[index]; }
         Iterator& operator++() {
@@ -130,14 +127,14 @@ public:
         }
         bool operator==(End) const { return !list->buffer || index >= list->size; }
 
-    private:
+      private:
         const ImprovedList* list;
         int index = 0;
     };
     Iterator begin() const { return Iterator(this); }
     End end() const { return {}; }
 
-private:
+  private:
     int Capacity() const { return buffer ? static_cast<int>(buffer->size()) : 0; }
     bool Full() const { return !buffer || size >= Capacity(); }
 

@@ -17,8 +17,7 @@ struct IntVector2 {
 
 } // namespace Nubo::Utils
 
-template <>
-struct std::hash<Nubo::Utils::IntVector2> {
+template <> struct std::hash<Nubo::Utils::IntVector2> {
     std::size_t operator()(const Nubo::Utils::IntVector2& v) const noexcept {
         const auto bits = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.x)) << 32) |
                           static_cast<std::uint32_t>(v.y);

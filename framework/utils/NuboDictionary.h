@@ -14,9 +14,8 @@ namespace Nubo::Utils {
 
 // A map kept in two parallel lists with linear search; entries stay in the order they were added.
 // Not for use from several threads at once.
-template <class TKey, class TValue>
-class NuboDictionary {
-public:
+template <class TKey, class TValue> class NuboDictionary {
+  public:
     ImprovedList<TKey> keyList;
     ImprovedList<TValue> valueList;
 
@@ -44,7 +43,8 @@ public:
     // A key already present fails with std::invalid_argument naming it.
     void Add(TKey key, TValue value) {
         if (keyList.Contains(key)) {
-            throw std::invalid_argument("An item with the same key has already been added. Key: " + KeyText(key));
+            throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                                        KeyText(key));
         }
         keyList.Add(std::move(key));
         valueList.Add(std::move(value));
@@ -73,7 +73,7 @@ public:
         return index >= 0;
     }
 
-private:
+  private:
     int IndexOf(const TKey& key) const {
         for (int i = 0; i < keyList.Count(); ++i) {
             if (keyList[i] == key) {

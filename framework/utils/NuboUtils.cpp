@@ -3,13 +3,12 @@
 #include "engine/core/Debug.h"
 #include "engine/platform/DeviceInfo.h"
 
-#include <openssl/evp.h>
-
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <openssl/evp.h>
 #include <stdexcept>
 #include <utility>
 
@@ -21,7 +20,9 @@ using Json = nlohmann::ordered_json;
 constexpr std::int64_t EightHoursMilliseconds = 28'800'000;
 constexpr std::int64_t EightHoursTicks = 288'000'000'000;
 
-std::string TwoDigits(std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string TwoDigits(std::int64_t value) {
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
 
 // The dynamic form leaves out the units that are zero at the front; a negative duration reads as its
 // magnitude after a minus sign.
@@ -48,7 +49,9 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 std::string KindName(const Json& value) {
-    return value.is_object() ? "an object" : value.is_array() ? "a list" : std::string("a ") + value.type_name();
+    return value.is_object()  ? "an object"
+           : value.is_array() ? "a list"
+                              : std::string("a ") + value.type_name();
 }
 
 [[noreturn]] void NotANumber(const Json& value, const char* target) {
@@ -56,8 +59,7 @@ std::string KindName(const Json& value) {
 }
 
 // Parses the whole text (blanks around it and a leading "+" allowed), whatever the locale.
-template <class N>
-N ParseNumber(std::string_view text, const char* target) {
+template <class N> N ParseNumber(std::string_view text, const char* target) {
     std::string_view digits = Trimmed(text);
     if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') {
         digits.remove_prefix(1);
@@ -65,7 +67,8 @@ N ParseNumber(std::string_view text, const char* target) {
     N number{};
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (error == std::errc::result_out_of_range) {
-        throw std::out_of_range("the text \"" + std::string(text) + "\" is too large or too small for " + target);
+        throw std::out_of_range("the text \"" + std::string(text) + "\" is too large or too small for " +
+                                target);
     }
     if (error != std::errc() || end != digits.data() + digits.size()) {
         throw std::invalid_argument("the text \"" + std::string(text) + "\" is not " + target);
@@ -73,8 +76,7 @@ N ParseNumber(std::string_view text, const char* target) {
     return number;
 }
 
-template <class I>
-I ToInteger(const Json& value, const char* target) {
+template <class I> I ToInteger(const Json& value, const char* target) {
     const auto fits = [&](auto number) {
         if (!std::in_range<I>(number)) {
             throw std::out_of_range(value.dump() + " is too large or too small for " + target);
@@ -82,8 +84,10 @@ I ToInteger(const Json& value, const char* target) {
         return static_cast<I>(number);
     };
     switch (value.type()) {
-    case Json::value_t::number_integer: return fits(value.get<std::int64_t>());
-    case Json::value_t::number_unsigned: return fits(value.get<std::uint64_t>());
+    case Json::value_t::number_integer:
+        return fits(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+        return fits(value.get<std::uint64_t>());
     case Json::value_t::number_float: {
         // Nearest, ties to even, as the general conversion rounds.
         const double rounded = std::nearbyint(value.get<double>());
@@ -93,21 +97,27 @@ I ToInteger(const Json& value, const char* target) {
         }
         return static_cast<I>(rounded);
     }
-    case Json::value_t::boolean: return value.get<bool>() ? 1 : 0;
-    case Json::value_t::string: return ParseNumber<I>(value.get_ref<const std::string&>(), target);
-    default: NotANumber(value, target);
+    case Json::value_t::boolean:
+        return value.get<bool>() ? 1 : 0;
+    case Json::value_t::string:
+        return ParseNumber<I>(value.get_ref<const std::string&>(), target);
+    default:
+        NotANumber(value, target);
     }
 }
 
-template <class F>
-F ToFloating(const Json& value, const char* target) {
+template <class F> F ToFloating(const Json& value, const char* target) {
     switch (value.type()) {
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return value.get<F>();
-    case Json::value_t::boolean: return value.get<bool>() ? 1 : 0;
-    case Json::value_t::string: return ParseNumber<F>(value.get_ref<const std::string&>(), target);
-    default: NotANumber(value, target);
+    case Json::value_t::number_float:
+        return value.get<F>();
+    case Json::value_t::boolean:
+        return value.get<bool>() ? 1 : 0;
+    case Json::value_t::string:
+        return ParseNumber<F>(value.get_ref<const std::string&>(), target);
+    default:
+        NotANumber(value, target);
     }
 }
 
@@ -121,8 +131,10 @@ std::int64_t NuboUtils::ConvertDateTimeInt(DateTime time) {
 DateTime NuboUtils::ConvertIntDateTime(std::int64_t time) {
     const std::int64_t offset = DateTime::UnixEpochTicks + EightHoursTicks;
     // Bounds checked before multiplying, so no count of seconds overflows.
-    if (time < -(offset / DateTime::TicksPerSecond) || time > (DateTime::MaxTicks - offset) / DateTime::TicksPerSecond) {
-        throw std::out_of_range("ConvertIntDateTime: " + std::to_string(time) + " seconds is outside the years 1 to 9999");
+    if (time < -(offset / DateTime::TicksPerSecond) ||
+        time > (DateTime::MaxTicks - offset) / DateTime::TicksPerSecond) {
+        throw std::out_of_range("ConvertIntDateTime: " + std::to_string(time) +
+                                " seconds is outside the years 1 to 9999");
     }
     return {offset + time * DateTime::TicksPerSecond};
 }
@@ -142,23 +154,31 @@ std::string NuboUtils::md5(std::string_view str) {
     return text;
 }
 
-std::string NuboUtils::ConvertTimeIntToString(std::int32_t seconds) { return TimeText(seconds, false); }
-std::string NuboUtils::ConvertTimeIntToStringdynamic(std::int32_t seconds) { return TimeText(seconds, true); }
+std::string NuboUtils::ConvertTimeIntToString(std::int32_t seconds) {
+    return TimeText(seconds, false);
+}
+std::string NuboUtils::ConvertTimeIntToStringdynamic(std::int32_t seconds) {
+    return TimeText(seconds, true);
+}
 
 std::string NuboUtils::ConvertTimeIntToDouble(std::int32_t seconds) {
     // Tenths of an hour, rounded half away from zero in whole numbers, so no binary fraction creeps in.
     const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(seconds));
     const std::int64_t tenths = (magnitude + 180) / 360;
-    return (seconds < 0 && tenths > 0 ? "-" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    return (seconds < 0 && tenths > 0 ? "-" : "") + std::to_string(tenths / 10) + "." +
+           std::to_string(tenths % 10);
 }
 
 std::int32_t NuboUtils::GetNumberTen(std::int32_t _x, std::int32_t _index) {
-    const double digit = std::trunc(_x / std::pow(10.0, _index - 1)) - 10 * std::trunc(_x / std::pow(10.0, _index));
+    const double digit =
+        std::trunc(_x / std::pow(10.0, _index - 1)) - 10 * std::trunc(_x / std::pow(10.0, _index));
     // Positions below the ones can leave rounding residue; a digit is never that large.
     return std::abs(digit) < 10 ? static_cast<std::int32_t>(digit) : 0;
 }
 
-std::string NuboUtils::GetDeviceUniqueIdentifier() { return engine::DeviceInfo::Current().deviceUniqueIdentifier; }
+std::string NuboUtils::GetDeviceUniqueIdentifier() {
+    return engine::DeviceInfo::Current().deviceUniqueIdentifier;
+}
 
 const Json* NuboUtils::FieldValue(std::string_view name, const Json& table, bool allowError) {
     const auto found = table.is_object() ? table.find(name) : table.end();
@@ -181,17 +201,29 @@ void NuboUtils::ReportFailure(std::string_view name, std::string_view failure, b
     }
 }
 
-void NuboUtils::Store(const Json& value, std::int32_t& target) { target = ToInteger<std::int32_t>(value, "a 32-bit integer"); }
-void NuboUtils::Store(const Json& value, std::int64_t& target) { target = ToInteger<std::int64_t>(value, "a 64-bit integer"); }
-void NuboUtils::Store(const Json& value, float& target) { target = ToFloating<float>(value, "a float"); }
-void NuboUtils::Store(const Json& value, double& target) { target = ToFloating<double>(value, "a double"); }
+void NuboUtils::Store(const Json& value, std::int32_t& target) {
+    target = ToInteger<std::int32_t>(value, "a 32-bit integer");
+}
+void NuboUtils::Store(const Json& value, std::int64_t& target) {
+    target = ToInteger<std::int64_t>(value, "a 64-bit integer");
+}
+void NuboUtils::Store(const Json& value, float& target) {
+    target = ToFloating<float>(value, "a float");
+}
+void NuboUtils::Store(const Json& value, double& target) {
+    target = ToFloating<double>(value, "a double");
+}
 
 void NuboUtils::Store(const Json& value, bool& target) {
     switch (value.type()) {
-    case Json::value_t::boolean: target = value.get<bool>(); return;
+    case Json::value_t::boolean:
+        target = value.get<bool>();
+        return;
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: target = value.get<double>() != 0; return;
+    case Json::value_t::number_float:
+        target = value.get<double>() != 0;
+        return;
     case Json::value_t::string: {
         std::string text(Trimmed(value.get_ref<const std::string&>()));
         for (char& c : text) {
@@ -203,26 +235,38 @@ void NuboUtils::Store(const Json& value, bool& target) {
         }
         throw std::invalid_argument("the text \"" + value.get<std::string>() + "\" is not a boolean");
     }
-    default: NotANumber(value, "a boolean");
+    default:
+        NotANumber(value, "a boolean");
     }
 }
 
 void NuboUtils::Store(const Json& value, std::string& target) {
     switch (value.type()) {
-    case Json::value_t::string: target = value.get<std::string>(); return;
-    case Json::value_t::boolean: target = value.get<bool>() ? "True" : "False"; return;
-    case Json::value_t::number_integer: target = std::to_string(value.get<std::int64_t>()); return;
-    case Json::value_t::number_unsigned: target = std::to_string(value.get<std::uint64_t>()); return;
+    case Json::value_t::string:
+        target = value.get<std::string>();
+        return;
+    case Json::value_t::boolean:
+        target = value.get<bool>() ? "True" : "False";
+        return;
+    case Json::value_t::number_integer:
+        target = std::to_string(value.get<std::int64_t>());
+        return;
+    case Json::value_t::number_unsigned:
+        target = std::to_string(value.get<std::uint64_t>());
+        return;
     case Json::value_t::number_float: {
         std::array<char, 32> text{};
         const auto end = std::to_chars(text.data(), text.data() + text.size(), value.get<double>()).ptr;
         target.assign(text.data(), end);
         return;
     }
-    default: NotANumber(value, "a text");
+    default:
+        NotANumber(value, "a text");
     }
 }
 
-void NuboUtils::Store(const Json& value, Json& target) { target = value; }
+void NuboUtils::Store(const Json& value, Json& target) {
+    target = value;
+}
 
 } // namespace Nubo::Utils

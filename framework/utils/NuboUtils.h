@@ -2,11 +2,10 @@
 
 #include "framework/utils/DateTime.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,8 +19,7 @@ namespace Nubo::Utils {
 // One entry of a record type's field table, which setValueByHashtable fills the record by. A record
 // declares `static const auto& Fields()` returning its entries in declaration order; members that are
 // not serialized are simply not listed. Properties are marked, so they can be left out.
-template <class T>
-struct Field {
+template <class T> struct Field {
     using Member = std::variant<std::int32_t T::*, std::int64_t T::*, float T::*, double T::*, bool T::*,
                                 std::string T::*, nlohmann::ordered_json T::*>;
 
@@ -31,7 +29,7 @@ struct Field {
 };
 
 class NuboUtils {
-public:
+  public:
     // Milliseconds since 1970-01-01 of the wall-clock reading taken as UTC+8.
     static std::int64_t ConvertDateTimeInt(DateTime time);
     // The UTC+8 wall-clock reading of `time` whole seconds since 1970-01-01 00:00 UTC; std::out_of_range
@@ -51,8 +49,8 @@ public:
 
     // None (not an empty sequence) for an empty source or no converter.
     template <class SrcT, class DesT>
-    static std::optional<std::vector<DesT>> ConvertToArray(std::span<const SrcT> source,
-                                                          const std::function<DesT(const SrcT&)>& converter) {
+    static std::optional<std::vector<DesT>>
+    ConvertToArray(std::span<const SrcT> source, const std::function<DesT(const SrcT&)>& converter) {
         if (source.empty() || !converter) {
             return std::nullopt;
         }
@@ -66,13 +64,13 @@ public:
 
     template <class SrcT, class DesT>
     static std::optional<std::vector<DesT>> ConvertToList(const std::vector<SrcT>& source,
-                                                         const std::function<DesT(const SrcT&)>& converter) {
+                                                          const std::function<DesT(const SrcT&)>& converter) {
         return ConvertToArray<SrcT, DesT>(source, converter);
     }
 
     // The record's bytes as laid out in memory.
     template <class T>
-        requires std::is_trivially_copyable_v<T>
+    requires std::is_trivially_copyable_v<T>
     static std::vector<std::uint8_t> RawSerializeEx(const T& anything) {
         std::vector<std::uint8_t> bytes(sizeof(T));
         std::memcpy(bytes.data(), &anything, sizeof(T));
@@ -81,7 +79,7 @@ public:
 
     // A record read from the start of the bytes; none when they are too few.
     template <class T>
-        requires std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>
+    requires std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>
     static std::optional<T> RawDeserializeEx(std::span<const std::uint8_t> rawdatas) {
         if (rawdatas.size() < sizeof(T)) {
             return std::nullopt;
@@ -95,7 +93,8 @@ public:
     // properties unless _onlyField. Missing keys are logged as warnings; null values and failed
     // conversions as errors unless _allowError. Never fails.
     template <class T>
-    static void setValueByHashtable(T& _obj, const nlohmann::ordered_json& _table, bool _allowError, bool _onlyField) {
+    static void setValueByHashtable(T& _obj, const nlohmann::ordered_json& _table, bool _allowError,
+                                    bool _onlyField) {
         _obj = T{};
         for (const bool properties : {false, true}) {
             if (properties && _onlyField) {
@@ -103,16 +102,18 @@ public:
             }
             for (const Field<T>& field : T::Fields()) {
                 if (field.property == properties) {
-                    std::visit([&](auto member) { FillMember(_obj.*member, field.name, _table, _allowError); },
-                               field.member);
+                    std::visit(
+                        [&](auto member) { FillMember(_obj.*member, field.name, _table, _allowError); },
+                        field.member);
                 }
             }
         }
     }
 
-private:
+  private:
     template <class V>
-    static void FillMember(V& target, std::string_view name, const nlohmann::ordered_json& table, bool allowError) {
+    static void FillMember(V& target, std::string_view name, const nlohmann::ordered_json& table,
+                           bool allowError) {
         if (const nlohmann::ordered_json* value = FieldValue(name, table, allowError)) {
             try {
                 Store(*value, target);
@@ -123,8 +124,8 @@ private:
     }
 
     // The value under name, or none after the missing-key warning or the null error.
-    static const nlohmann::ordered_json* FieldValue(std::string_view name, const nlohmann::ordered_json& table,
-                                                    bool allowError);
+    static const nlohmann::ordered_json* FieldValue(std::string_view name,
+                                                    const nlohmann::ordered_json& table, bool allowError);
     static void ReportFailure(std::string_view name, std::string_view failure, bool allowError);
 
     // The general value conversion; each throws a std::exception saying why a value does not fit.

@@ -3,7 +3,9 @@
 namespace testing_support {
 
 RecordingHost::RecordingHost() : previous(engine::host::SetCurrent(this)) {}
-RecordingHost::~RecordingHost() { engine::host::SetCurrent(previous); }
+RecordingHost::~RecordingHost() {
+    engine::host::SetCurrent(previous);
+}
 
 std::optional<std::string> RecordingHost::GetServerAddress() {
     calls.push_back({"GetServerAddress", {}});
@@ -30,9 +32,17 @@ std::optional<std::string> RecordingHost::GetTexturePath() {
     return texturePath;
 }
 
-void RecordingHost::Tolka_RecordVelmor(const std::string& record) { calls.push_back({"Tolka_RecordVelmor", {record}}); }
-void RecordingHost::showAlbumPhoto(const std::string& picturePath) { calls.push_back({"showAlbumPhoto", {picturePath}}); }
-void RecordingHost::GetDesignScheme(const std::string& argument) { calls.push_back({"GetDesignScheme", {argument}}); }
-void RecordingHost::Finish() { calls.push_back({"Finish", {}}); }
+void RecordingHost::Tolka_RecordVelmor(const std::string& record) {
+    calls.push_back({"Tolka_RecordVelmor", {record}});
+}
+void RecordingHost::showAlbumPhoto(const std::string& picturePath) {
+    calls.push_back({"showAlbumPhoto", {picturePath}});
+}
+void RecordingHost::GetDesignScheme(const std::string& argument) {
+    calls.push_back({"GetDesignScheme", {argument}});
+}
+void RecordingHost::Finish() {
+    calls.push_back({"Finish", {}});
+}
 
 } // namespace testing_support

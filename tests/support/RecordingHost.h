@@ -11,7 +11,7 @@ namespace testing_support {
 // A host activity for tests: gives the canned answers below and records every call with its
 // arguments. It is the current activity while it lives.
 class RecordingHost : public engine::host::HostActivity {
-public:
+  public:
     struct Call {
         std::string method;
         std::vector<std::string> arguments;
@@ -41,7 +41,7 @@ public:
     void GetDesignScheme(const std::string& argument) override;
     void Finish() override;
 
-private:
+  private:
     engine::host::HostActivity* previous;
 };
 

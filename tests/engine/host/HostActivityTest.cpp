@@ -1,13 +1,12 @@
-#include "engine/host/DesktopHost.h"
 #include "engine/host/HostActivity.h"
-#include "tests/support/RecordingHost.h"
 
 #include "engine/core/Debug.h"
-
-#include <gtest/gtest.h>
+#include "engine/host/DesktopHost.h"
+#include "tests/support/RecordingHost.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -52,7 +51,7 @@ TEST(HostActivity, CallsReachTheCurrentHostWithTheirArguments) {
 }
 
 class DesktopHostTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("desktop-host-" + std::to_string(::getpid()));
         fs::create_directories(folder);

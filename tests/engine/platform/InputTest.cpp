@@ -3,7 +3,6 @@
 #include "engine/core/Debug.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,7 +11,7 @@ namespace engine {
 namespace {
 
 class InputTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Input::Reset(); }
     void TearDown() override { Input::Reset(); }
 };

@@ -1,12 +1,12 @@
-#include "engine/platform/DeviceInfo.h"
-#include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 
-#include <gtest/gtest.h>
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Paths.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace engine {
@@ -29,7 +29,7 @@ TEST(Platform, ReportsThePhonePlatformAndOverridesNest) {
 }
 
 class DataFolderTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("paths-test-" + std::to_string(::getpid()));
         fs::remove_all(root);

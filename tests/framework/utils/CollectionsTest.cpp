@@ -3,7 +3,6 @@
 #include "framework/utils/NuboDictionary.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,8 +11,7 @@
 namespace Nubo::Utils {
 namespace {
 
-template <class T>
-std::vector<T> Items(const ImprovedList<T>& list) {
+template <class T> std::vector<T> Items(const ImprovedList<T>& list) {
     std::vector<T> items;
     for (const T& item : list) {
         items.push_back(item);
@@ -21,8 +19,7 @@ std::vector<T> Items(const ImprovedList<T>& list) {
     return items;
 }
 
-template <class T>
-int Capacity(const ImprovedList<T>& list) {
+template <class T> int Capacity(const ImprovedList<T>& list) {
     return list.buffer ? static_cast<int>(list.buffer->size()) : 0;
 }
 
@@ -127,7 +124,8 @@ TEST(ImprovedList, SortIsStableAndInPlace) {
         list.Add(item);
     }
     list.Sort([](const auto& left, const auto& right) { return left.first - right.first; });
-    EXPECT_EQ(Items(list), (std::vector<std::pair<int, char>>{{0, 'd'}, {1, 'b'}, {1, 'e'}, {2, 'a'}, {2, 'c'}}));
+    EXPECT_EQ(Items(list),
+              (std::vector<std::pair<int, char>>{{0, 'd'}, {1, 'b'}, {1, 'e'}, {2, 'a'}, {2, 'c'}}));
 
     ImprovedList<int> empty;
     empty.Sort([](int, int) { return 1; });

@@ -6,9 +6,8 @@
 #include "framework/utils/IntVector2.h"
 #include "framework/utils/ObjectCopier.h"
 
-#include <gtest/gtest.h>
-
 #include <ctime>
+#include <gtest/gtest.h>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -98,7 +97,7 @@ TEST(TimeTexts, FormatSecondsAsSpecifiedForEachForm) {
 }
 
 TEST(GetNumberTen, GivesTheDigitAtAPosition) {
-    const std::int32_t cases[][3] = {{4321, 1, 1}, {4321, 2, 2}, {4321, 4, 4}, {4321, 5, 0},
+    const std::int32_t cases[][3] = {{4321, 1, 1},   {4321, 2, 2},   {4321, 4, 4},        {4321, 5, 0},
                                      {-4321, 1, -1}, {-4321, 3, -3}, {2147483647, 10, 2}, {4321, 0, 0}};
     for (const auto& [x, index, digit] : cases) {
         EXPECT_EQ(NuboUtils::GetNumberTen(x, index), digit) << x << " at " << index;
@@ -172,7 +171,7 @@ struct Reply {
 };
 
 class SetValueByHashtable : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous = engine::Debug::SetSink([this](engine::LogLevel level, std::string_view line) {
             (level == engine::LogLevel::Warning ? warnings : errors).emplace_back(line);
@@ -188,8 +187,7 @@ protected:
 TEST_F(SetValueByHashtable, ConvertsBetweenKindsByTheFieldTable) {
     Reply reply;
     reply.name = "old";
-    NuboUtils::setValueByHashtable(reply,
-                                   Json::parse(R"({"count":"12","stamp":1577808000000,"scale":"2.5",
+    NuboUtils::setValueByHashtable(reply, Json::parse(R"({"count":"12","stamp":1577808000000,"scale":"2.5",
                                                    "ratio":3,"active":"True","name":42,"extra":{"a":[1]},
                                                    "title":true})"),
                                    false, false);
@@ -227,7 +225,8 @@ TEST_F(SetValueByHashtable, LogsMissingKeysNullsAndFailuresAndGoesOn) {
     Reply reply;
     reply.count = 99;
     NuboUtils::setValueByHashtable(
-        reply, Json::parse(R"({"count":"abc","stamp":null,"scale":[1],"ratio":"1e400","active":"yes","name":"n",
+        reply,
+        Json::parse(R"({"count":"abc","stamp":null,"scale":[1],"ratio":"1e400","active":"yes","name":"n",
                                "extra":null,"title":"t"})"),
         false, true);
     EXPECT_EQ(reply.count, 0); // replaced by a default record, the failed field left at its default
@@ -245,7 +244,8 @@ TEST_F(SetValueByHashtable, LogsMissingKeysNullsAndFailuresAndGoesOn) {
 
     // With errors allowed only the missing-key warnings remain, for fields and properties alike.
     errors.clear();
-    NuboUtils::setValueByHashtable(reply, Json::parse(R"({"count":"abc","stamp":null,"name":"n"})"), true, false);
+    NuboUtils::setValueByHashtable(reply, Json::parse(R"({"count":"abc","stamp":null,"name":"n"})"), true,
+                                   false);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(warnings, (std::vector<std::string>{"data does not contains this value:scale",
                                                   "data does not contains this value:ratio",
@@ -256,8 +256,8 @@ TEST_F(SetValueByHashtable, LogsMissingKeysNullsAndFailuresAndGoesOn) {
 
 TEST_F(SetValueByHashtable, RangeErrorsKeepTheDefault) {
     Reply reply;
-    NuboUtils::setValueByHashtable(reply, Json::parse(R"({"count":4294967296,"stamp":"9223372036854775808"})"), false,
-                                   true);
+    NuboUtils::setValueByHashtable(
+        reply, Json::parse(R"({"count":4294967296,"stamp":"9223372036854775808"})"), false, true);
     EXPECT_EQ(reply.count, 0);
     EXPECT_EQ(reply.stamp, 0);
     ASSERT_EQ(errors.size(), 2u);
