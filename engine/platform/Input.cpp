@@ -31,8 +31,8 @@ struct State {
     std::vector<Touch> touches;
     std::array<Switch, 3> buttons;
     std::array<Switch, keyCount> keys;
-    ScreenPoint mouse;
-    ScreenPoint mouseMovement;
+    Vector2 mouse;
+    Vector2 mouseMovement;
     float scroll = 0;
 };
 
@@ -90,7 +90,7 @@ bool Input::GetMouseButtonUp(int button) {
     return s && s->up;
 }
 
-ScreenPoint Input::mousePosition() {
+Vector2 Input::mousePosition() {
     return state.mouse;
 }
 
@@ -118,13 +118,13 @@ bool Input::GetKeyUp(KeyCode key) {
     return Key(key).up;
 }
 
-void Input::BeginTouch(int fingerId, ScreenPoint position) {
+void Input::BeginTouch(int fingerId, Vector2 position) {
     // A finger that begins again starts a new touch.
     std::erase_if(state.touches, [fingerId](const Touch& touch) { return touch.fingerId == fingerId; });
     state.touches.push_back(Touch{fingerId, TouchPhase::Began, position, {}});
 }
 
-void Input::MoveTouch(int fingerId, ScreenPoint position) {
+void Input::MoveTouch(int fingerId, Vector2 position) {
     Touch* touch = Find(fingerId);
     if (!touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) {
         return;
@@ -150,7 +150,7 @@ void Input::SetMouseButton(int button, bool held) {
     }
 }
 
-void Input::MoveMouse(ScreenPoint position) {
+void Input::MoveMouse(Vector2 position) {
     state.mouseMovement.x += position.x - state.mouse.x;
     state.mouseMovement.y += position.y - state.mouse.y;
     state.mouse = position;

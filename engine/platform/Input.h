@@ -1,22 +1,18 @@
 #pragma once
 
+#include "engine/math/Vector2.h"
+
 #include <string_view>
 
 namespace engine {
-
-// A point on the screen in pixels, origin at the bottom left.
-struct ScreenPoint {
-    float x = 0;
-    float y = 0;
-};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
-    ScreenPoint position;
-    ScreenPoint deltaPosition; // movement since the last frame
+    Vector2 position; // pixels, origin at the bottom left
+    Vector2 deltaPosition; // movement since the last frame
 };
 
 // Only the keys the system reads.
@@ -35,7 +31,7 @@ class Input {
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
-    static ScreenPoint mousePosition();
+    static Vector2 mousePosition();
 
     // "Mouse X" and "Mouse Y": pointer movement this frame in pixels; "Mouse ScrollWheel": wheel
     // movement this frame. Another name logs an error and reads 0.
@@ -46,12 +42,12 @@ class Input {
     static bool GetKeyUp(KeyCode key);
 
     // Feeding. A touch that begins and ends within one frame is seen only as ended.
-    static void BeginTouch(int fingerId, ScreenPoint position);
-    static void MoveTouch(int fingerId, ScreenPoint position);
+    static void BeginTouch(int fingerId, Vector2 position);
+    static void MoveTouch(int fingerId, Vector2 position);
     static void EndTouch(int fingerId);
     static void CancelTouch(int fingerId);
     static void SetMouseButton(int button, bool held);
-    static void MoveMouse(ScreenPoint position);
+    static void MoveMouse(Vector2 position);
     static void Scroll(float amount);
     static void SetKey(KeyCode key, bool held);
 
