@@ -37,29 +37,26 @@ std::optional<T> parseWhole(std::string_view text) {
 }
 
 // A plain (unbracketed) value: empty text, boolean, float with ".", integer, or a float in
-// exponent form.
-std::optional<NuboValue> readPlainValue(const std::string& text) {
+// exponent form. None when it is none of them (no plain text reads as none).
+NuboValue readPlainValue(const std::string& text) {
     if (text.empty()) {
-        return NuboValue(std::string());
+        return std::string();
     }
     if (text == "True" || text == "False") {
-        return NuboValue(text == "True");
+        return text == "True";
     }
-    if (text.find('.') != std::string::npos) {
-        if (auto f = parseWhole<float>(text)) {
-            return NuboValue(*f);
-        }
-        return std::nullopt;
-    }
-    if (auto i = parseWhole<std::int32_t>(text)) {
-        return NuboValue(*i);
-    }
-    if (text.find_first_of("eE") != std::string::npos) {
-        if (auto f = parseWhole<float>(text)) {
-            return NuboValue(*f);
+    const bool hasPoint = text.find('.') != std::string::npos;
+    if (!hasPoint) {
+        if (auto i = parseWhole<std::int32_t>(text)) {
+            return *i;
         }
     }
-    return std::nullopt;
+    if (hasPoint || text.find_first_of("eE") != std::string::npos) {
+        if (auto f = parseWhole<float>(text)) {
+            return *f;
+        }
+    }
+    return {};
 }
 
 std::string floatText(float value) {
@@ -238,44 +235,44 @@ bool NuboStringData::fromStringData(std::string_view text, std::string& error) {
     std::optional<NuboList> narrList;
     std::int32_t ndataFieldLength = 0;
 
-    // A held record first, then a non-empty text, else the plain value.
-    const auto takeValue = [&]() -> std::optional<NuboValue> {
+    // A held record first, then a non-empty text, else the plain value; none on a format error.
+    const auto takeValue = [&]() -> NuboValue {
         if (ndataone) {
-            return NuboValue(std::exchange(ndataone, nullptr));
+            return std::exchange(ndataone, nullptr);
         }
         if (!nstrValue.empty()) {
-            return NuboValue(nstrValue);
+            return nstrValue;
         }
-        auto value = readPlainValue(nvalue);
-        if (!value) {
+        NuboValue value = readPlainValue(nvalue);
+        if (std::holds_alternative<std::monostate>(value)) {
             error = "value \"" + nvalue + "\" of key \"" + nkey + "\" is not a valid value";
         }
         return value;
     };
 
     const auto parseAddOneArrayObject = [&]() {
-        auto value = takeValue();
+        NuboValue value = takeValue();
         nvalue.clear();
         nstrValue.clear();
-        if (!value) {
+        if (std::holds_alternative<std::monostate>(value)) {
             return false;
         }
-        narrList->push_back(std::move(*value));
+        narrList->push_back(std::move(value));
         return true;
     };
 
     const auto parseAddOneObject = [&]() {
-        std::optional<NuboValue> value;
+        NuboValue value;
         if (narrList) {
-            value = NuboValue(std::move(*narrList));
+            value = std::move(*narrList);
             narrList.reset();
         } else {
             value = takeValue();
-            if (!value) {
+            if (std::holds_alternative<std::monostate>(value)) {
                 return false;
             }
         }
-        setObject(nkey, std::move(*value));
+        setObject(nkey, std::move(value));
         // Each entry reads from its own characters: a record left over from a list element
         // without its "," must not become the next entry's value.
         ndataone = nullptr;

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <sstream>
 
 using Nubo::CryptoHelpException;
@@ -139,8 +138,8 @@ TEST(ContainerTest, DamageAndWrongPasswordsAreRejected) {
         {"data", [](Bytes& b) { b[32 + 48] ^= 0x80; }, "pw", damaged},
         {"digest", [](Bytes& b) { b[32 + 128] ^= 0x01; }, "pw", damaged},
         {"salt", [](Bytes& b) { b[16] ^= 0x01; }, "pw", damaged},
-        {"cut inside its header", [](Bytes& b) { b.resize(20); }, "pw", "other: container shorter than its header"},
-        {"cut inside a block", [](Bytes& b) { b.resize(b.size() - 5); }, "pw", "other"},
+        {"cut inside its header", [](Bytes& b) { b.erase(b.begin() + 20, b.end()); }, "pw", "other: container shorter than its header"},
+        {"cut inside a block", [](Bytes& b) { b.erase(b.end() - 5, b.end()); }, "pw", "other"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +170,10 @@ TEST(ContainerTest, TextFormIsBase64OfTheContainer) {
     for (const std::string text : {"", "LocalFileGetState:True;", "中文 [键]:值;"}) {
         SCOPED_TRACE(text);
         const std::string sealed = NuboFile::EncryptDES(text, "QT_MORSE");
-        EXPECT_TRUE(std::regex_match(sealed, std::regex("[A-Za-z0-9+/]*={0,2}")));
+        const std::string body = sealed.substr(0, sealed.find_last_not_of('=') + 1);
+        EXPECT_EQ(body.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"),
+                  std::string::npos);
+        EXPECT_LE(sealed.size() - body.size(), 2u);
         EXPECT_EQ(sealed.size(), 4 * ((32 + 16 * ((text.size() + 48) / 16 + 1) + 2) / 3));
         EXPECT_EQ(NuboFile::DecryptDES(sealed, "QT_MORSE"), text);
     }
