@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Nubo {
+
+// The framework's file helpers and the in-memory wrappers of the encrypted container.
+class NuboFile {
+public:
+    // Container bytes of the bytes; the input unchanged on any failure.
+    static std::vector<std::uint8_t> EncryptDES(std::span<const std::uint8_t> bytes, std::string_view key);
+    // The data of a container; the input unchanged on any failure, so data that is not a
+    // container passes as plain data.
+    static std::vector<std::uint8_t> DecryptDES(std::span<const std::uint8_t> bytes, std::string_view key);
+    // Base64 of the container of the text's bytes; the text unchanged on any failure.
+    static std::string EncryptDES(std::string_view text, std::string_view key);
+    // The text inside a Base64 container; the input text unchanged on any failure, never the
+    // bytes of a container that did not decrypt.
+    static std::string DecryptDES(std::string_view text, std::string_view key);
+
+    // 0 written; -1 no bytes given; -2 write failed (logged). Creates the file's folder.
+    static int WriteFileContent(const std::string& path, std::optional<std::span<const std::uint8_t>> bytes);
+    // None when there is no such file; read errors are raised.
+    static std::optional<std::vector<std::uint8_t>> ReadFileContent(const std::string& path);
+    static bool isFileExists(const std::string& path);
+    // Both return 0; file-system errors are raised, a missing folder is none.
+    static int MkDirs(const std::string& path);
+    static int RmDirs(const std::string& path);
+    static std::string GetPath(const std::string& path);
+    // Copies the source tree into the target, replacing files of the same name. 0 done,
+    // -1 source missing (the target is created all the same); copy errors are raised.
+    static int MergeFolder(const std::string& source, const std::string& target);
+};
+
+} // namespace Nubo
