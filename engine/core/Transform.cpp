@@ -1,0 +1,161 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine {
+namespace {
+
+// The per-axis scale left in a matrix once the given rotation is taken out of it.
+Vector3 ScaleOf(const Matrix4x4& matrix, Quaternion rotation) {
+    const Matrix4x4 unrotated = Matrix4x4::Rotate(Quaternion::Inverse(rotation)) * matrix;
+    return {unrotated(0, 0), unrotated(1, 1), unrotated(2, 2)};
+}
+
+} // namespace
+
+Vector3 Transform::position() const {
+    const Transform* up = parent();
+    return up ? up->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 position) {
+    const Transform* up = parent();
+    localPosition = up ? up->InverseTransformPoint(position) : position;
+}
+
+Quaternion Transform::rotation() const {
+    const Transform* up = parent();
+    return up ? up->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    const Transform* up = parent();
+    localRotation = up ? Quaternion::Inverse(up->rotation()) * rotation : rotation;
+}
+
+Vector3 Transform::lossyScale() const { return ScaleOf(localToWorldMatrix(), rotation()); }
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+    const Transform* up = parent();
+    return up ? up->localToWorldMatrix() * local : local;
+}
+
+Transform* Transform::parent() const {
+    const SceneObject* above = gameObject()->parent_;
+    return above ? above->transform() : nullptr;
+}
+
+Transform* Transform::root() const {
+    const SceneObject* top = gameObject();
+    while (top->parent_)
+        top = top->parent_;
+    return top->transform();
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    SceneObject& self = *gameObject();
+    SceneObject* target = parent ? parent->gameObject() : nullptr;
+    if (target == self.parent_ || self.destroyed())
+        return;
+    for (const SceneObject* above = target; above; above = above->parent_) {
+        if (above == &self) {
+            Debug::LogError("SetParent: \"" + self.name + "\" cannot become a child of itself or of its descendant");
+            return;
+        }
+    }
+    const Matrix4x4 world = localToWorldMatrix();
+    const Vector3 worldPosition = position();
+    const Quaternion worldRotation = rotation();
+    const bool wasActive = self.activeInHierarchy();
+    Scene& scene = self.scene();
+
+    auto& siblings = self.Siblings();
+    const auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &self; });
+    auto keep = *at;
+    siblings.erase(at);
+    self.parent_ = target;
+    if (target) {
+        target->children_.push_back(std::move(keep));
+    } else {
+        self.scene_ = &scene;
+        scene.roots_.push_back(std::move(keep));
+    }
+
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        localScale = ScaleOf(parent ? parent->worldToLocalMatrix() * world : world, localRotation);
+    }
+    if (wasActive != self.activeInHierarchy())
+        self.RefreshTree();
+}
+
+int Transform::childCount() const { return static_cast<int>(gameObject()->children_.size()); }
+
+Transform* Transform::GetChild(int index) const {
+    const auto& children = gameObject()->children_;
+    if (index < 0 || index >= static_cast<int>(children.size()))
+        return nullptr;
+    return children[static_cast<std::size_t>(index)]->transform();
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& siblings = gameObject()->Siblings();
+    const auto at =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == gameObject(); });
+    return static_cast<int>(at - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& siblings = gameObject()->Siblings();
+    const int last = static_cast<int>(siblings.size()) - 1;
+    const auto from = siblings.begin() + GetSiblingIndex();
+    auto keep = *from;
+    siblings.erase(from);
+    siblings.insert(siblings.begin() + std::clamp(index, 0, last), std::move(keep));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+
+Transform* Transform::Find(std::string_view path) const {
+    SceneObject* found = gameObject()->Find(path);
+    return found ? found->transform() : nullptr;
+}
+
+void Transform::Translate(Vector3 translation, Space relativeTo) {
+    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+}
+
+void Transform::Rotate(Quaternion rotation, Space relativeTo) {
+    if (relativeTo == Space::Self)
+        localRotation = localRotation * rotation;
+    else
+        SetRotation(rotation * this->rotation());
+}
+
+void Transform::Rotate(Vector3 eulerAngles, Space relativeTo) { Rotate(Quaternion::Euler(eulerAngles), relativeTo); }
+
+void Transform::Rotate(Vector3 axis, float angle, Space relativeTo) {
+    Rotate(Quaternion::AngleAxis(angle, axis), relativeTo);
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
+    const Quaternion turn = Quaternion::AngleAxis(angle, axis);
+    SetPosition(point + turn * (position() - point));
+    SetRotation(turn * rotation());
+}
+
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
+    const Vector3 direction = worldPosition - position();
+    if (direction.sqrMagnitude() < 1e-12f)
+        return;
+    SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#include "tests/support/Harness.h"
+
+#include "engine/core/Screen.h"
+#include "engine/resources/Resources.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace test {
+namespace {
+
+std::filesystem::path MakeTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "roomdesign-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("Harness: cannot create a temporary folder");
+    return pattern;
+}
+
+} // namespace
+
+Harness::Harness() : dataFolder_(MakeTempFolder()) {
+    runtime_.emplace(clock_);
+    engine::Screen::SetSize(kScreenWidth, kScreenHeight);
+}
+
+Harness::~Harness() {
+    runtime_.reset();  // objects go first: their OnDestroy may still use the data folder
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder_, ignored);
+}
+
+void Harness::Frame() {
+    clock_.Advance(kFrameTime);
+    runtime_->Frame(kFrameTime);
+}
+
+void Harness::Advance(double seconds) {
+    const int frames = static_cast<int>(std::ceil(seconds / kFrameTime - 1e-6));
+    for (int i = 0; i < frames; ++i)
+        Frame();
+}
+
+bool Harness::RunUntil(const std::function<bool()>& predicate, double limitSeconds) {
+    for (double passed = 0; !predicate(); passed += kFrameTime) {
+        if (passed >= limitSeconds - 1e-6)
+            return false;
+        Frame();
+    }
+    return true;
+}
+
+std::filesystem::path Harness::resourceRoot() const { return engine::Resources::Root(); }
+
+} // namespace test
