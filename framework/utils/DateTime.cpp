@@ -15,6 +15,14 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
             millisecond * TicksPerMillisecond};
 }
 
+std::chrono::year_month_day DateTime::Date() const {
+    using namespace std::chrono;
+    // Ticks before 1970 are negative: floor so a time of day never pulls the date back a day too far.
+    const std::int64_t sinceEpoch = ticks - UnixEpochTicks;
+    const std::int64_t days = sinceEpoch / TicksPerDay - (sinceEpoch % TicksPerDay < 0 ? 1 : 0);
+    return year_month_day{sys_days{std::chrono::days{days}}};
+}
+
 DateTime DateTime::Now() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <compare>
 #include <cstdint>
 
@@ -20,6 +21,9 @@ struct DateTime {
                               int millisecond = 0);
     // The device's local time now.
     static DateTime Now();
+
+    // The calendar date of the reading.
+    std::chrono::year_month_day Date() const;
 
     auto operator<=>(const DateTime&) const = default;
 };

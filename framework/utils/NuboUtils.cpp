@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/platform/DeviceInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -265,8 +266,48 @@ void NuboUtils::Store(const Json& value, std::string& target) {
     }
 }
 
+// A list of texts, each element converted like a single text.
+void NuboUtils::Store(const Json& value, std::vector<std::string>& target) {
+    if (!value.is_array()) {
+        throw std::invalid_argument("expected a list of texts, got " + std::string(value.type_name()));
+    }
+    target.clear();
+    for (const Json& element : value) {
+        Store(element, target.emplace_back());
+    }
+}
+
 void NuboUtils::Store(const Json& value, Json& target) {
     target = value;
+}
+
+engine::Quaternion NuboUtils::QuaternionFromMatrix(const engine::Matrix4x4& m) {
+    const auto part = [](float v) { return std::sqrt(std::max(0.0f, v)) / 2; };
+    const auto sign = [](float v) { return v < 0 ? -1.0f : 1.0f; };
+    engine::Quaternion q;
+    q.w = part(1 + m(0, 0) + m(1, 1) + m(2, 2));
+    q.x = part(1 + m(0, 0) - m(1, 1) - m(2, 2));
+    q.y = part(1 - m(0, 0) + m(1, 1) - m(2, 2));
+    q.z = part(1 - m(0, 0) - m(1, 1) + m(2, 2));
+    q.x *= sign(q.x * (m(2, 1) - m(1, 2)));
+    q.y *= sign(q.y * (m(0, 2) - m(2, 0)));
+    q.z *= sign(q.z * (m(1, 0) - m(0, 1)));
+    return q;
+}
+
+void NuboUtils::TransformFromMatrix(const engine::Matrix4x4& matrix, engine::Transform& trans) {
+    trans.SetRotation(QuaternionFromMatrix(matrix));
+    trans.SetPosition({matrix(0, 3), matrix(1, 3), matrix(2, 3)});
+}
+
+engine::Vector3 NuboUtils::LocalPositionInTransform(const engine::Transform* _curTrans,
+                                                    const engine::Transform* _localTransRoot) {
+    engine::Vector3 sum = engine::Vector3::zero();
+    for (const engine::Transform* current = _curTrans; current && current != _localTransRoot;
+         current = current->parent()) {
+        sum = sum + current->localPosition;
+    }
+    return sum;
 }
 
 } // namespace Nubo::Utils

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/core/Application.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
 #include "framework/utils/DateTime.h"
 
 #include <cstdint>
@@ -21,7 +25,7 @@ namespace Nubo::Utils {
 // not serialized are simply not listed. Properties are marked, so they can be left out.
 template <class T> struct Field {
     using Member = std::variant<std::int32_t T::*, std::int64_t T::*, float T::*, double T::*, bool T::*,
-                                std::string T::*, nlohmann::ordered_json T::*>;
+                                std::string T::*, std::vector<std::string> T::*, nlohmann::ordered_json T::*>;
 
     std::string_view name;
     Member member;
@@ -46,6 +50,27 @@ class NuboUtils {
     // The decimal digit of _x at position _index, 1 being the ones; negative for a negative _x.
     static std::int32_t GetNumberTen(std::int32_t _x, std::int32_t _index);
     static std::string GetDeviceUniqueIdentifier();
+
+    // A new object `name` under `_parent` (none: top level) at local position zero and scale one,
+    // carrying a new T; none once the application has begun to quit.
+    template <class T> static T* CreateBindingGameObject(std::string name, engine::Transform* _parent) {
+        if (engine::Application::isQuitting()) {
+            return nullptr;
+        }
+        engine::SceneObject* object = engine::SceneObject::Create(std::move(name));
+        object->transform()->SetParent(_parent);
+        object->transform()->localScale = engine::Vector3::one();
+        object->transform()->localPosition = engine::Vector3::zero();
+        return object->AddComponent<T>();
+    }
+
+    static engine::Quaternion QuaternionFromMatrix(const engine::Matrix4x4& m);
+    // World rotation from the matrix's rotation part, world position from its column 3.
+    static void TransformFromMatrix(const engine::Matrix4x4& matrix, engine::Transform& trans);
+    // The plain sum of local positions from _curTrans up to (not including) _localTransRoot, which
+    // must be _curTrans or one of its ancestors.
+    static engine::Vector3 LocalPositionInTransform(const engine::Transform* _curTrans,
+                                                    const engine::Transform* _localTransRoot);
 
     // None (not an empty sequence) for an empty source or no converter.
     template <class SrcT, class DesT>
@@ -135,6 +160,7 @@ class NuboUtils {
     static void Store(const nlohmann::ordered_json& value, double& target);
     static void Store(const nlohmann::ordered_json& value, bool& target);
     static void Store(const nlohmann::ordered_json& value, std::string& target);
+    static void Store(const nlohmann::ordered_json& value, std::vector<std::string>& target);
     static void Store(const nlohmann::ordered_json& value, nlohmann::ordered_json& target);
 };
 

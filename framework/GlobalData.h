@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/debug/StatsOverlay.h"
+#include "framework/Config.h"
+#include "framework/ServerEnum.h"
+#include "framework/utils/NuboUtils.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Nubo {
+
+// The framework's root: one object "GlobalData" that lives for the whole run, parent of the
+// framework's service objects. Also the single reader of the host's server map.
+class GlobalData : public engine::Component {
+public:
+    static constexpr const char* LOCAL_FILE_WRITE_KEY = "LocalFileGetState";
+
+    // Time base of the server-time helpers.
+    static inline std::int64_t serverTimeWhenStartUser = 0;
+    static inline std::int32_t localTimeWhenStartUser = 0;
+
+    Config m_config;
+    engine::Ref<engine::StatsOverlay> appDebugInfo;
+
+    // The root; the first call creates it and runs the start-up. None once quitting has begun.
+    static GlobalData* GetOne();
+    // Set once the application has begun to quit; no framework object is created afterwards.
+    static bool isApplicationQuit() { return engine::Application::isQuitting(); }
+
+    template <class T> static T* CreateBindingGameObject(std::string name, engine::Transform* parent) {
+        return Utils::NuboUtils::CreateBindingGameObject<T>(std::move(name), parent);
+    }
+
+    // The five server entries in ServerEnum order; none without a host or a readable map.
+    static std::optional<std::array<std::string, 5>> getServerAddress();
+    // One entry; the empty text for an index outside the enum or without a map.
+    static std::string getServerAdderss(int server);
+    static std::string getServerAdderss(ServerEnum server) { return getServerAdderss(static_cast<int>(server)); }
+    static std::optional<std::string> getFileServerAddress();
+    // The record key of usage records: a credential, never logged.
+    static std::optional<std::string> getRecordKey();
+
+protected:
+    void Start() override;
+
+private:
+    void Init();
+
+    static inline engine::Ref<GlobalData> s_one;
+};
+
+} // namespace Nubo
