@@ -45,6 +45,7 @@ constexpr const char* kTimedOut = "Web request timed out";
 constexpr const char* kDropped = "Cannot read from server, server probably dropped the connection.";
 constexpr const char* kBadStatus = "Bad Status Code, server probably dropped the connection.";
 constexpr const char* kAborted = "Request aborted";
+constexpr const char* kCannotStart = "Cannot start the HTTP client";
 constexpr std::string_view kFileScheme = "file://";
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -125,7 +126,7 @@ bool Begin(State& s) {
     GlobalInit();
     s.easy = curl_easy_init();
     if (!s.easy) {
-        s.response.error = "Cannot start the HTTP client";
+        s.response.error = kCannotStart;
         return false;
     }
     SetOption(s, CURLOPT_URL, request.url.c_str());
@@ -219,7 +220,7 @@ class Transfers {
                 return;
             }
             state->Release();
-            state->response.error = "Cannot start the HTTP client";
+            state->response.error = kCannotStart;
         }
         ready_.push_back(std::move(state)); // answered in the next Poll
     }

@@ -50,8 +50,8 @@ bool PollUntil(const std::function<bool()>& done) {
     return true;
 }
 
-// A loopback port that nothing listens on.
-int ClosedPort() {
+// A socket bound to a free loopback port.
+int BindLoopback(int& port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -59,9 +59,43 @@ int ClosedPort() {
     socklen_t length = sizeof address;
     bind(fd, reinterpret_cast<sockaddr*>(&address), length);
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
+    port = ntohs(address.sin_port);
+    return fd;
 }
+
+// A loopback port that nothing listens on.
+int ClosedPort() {
+    int port = 0;
+    close(BindLoopback(port));
+    return port;
+}
+
+// Reads each request on a loopback port and hangs up without answering.
+class HangUpServer {
+  public:
+    HangUpServer() {
+        listener_ = BindLoopback(port_);
+        listen(listener_, 4);
+        thread_ = std::thread([this] {
+            for (int connection; (connection = accept(listener_, nullptr, nullptr)) >= 0;) {
+                char buffer[4096];
+                [[maybe_unused]] const auto read = recv(connection, buffer, sizeof buffer, 0);
+                close(connection);
+            }
+        });
+    }
+    ~HangUpServer() {
+        shutdown(listener_, SHUT_RDWR); // ends the accept loop
+        thread_.join();
+        close(listener_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+  private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
 
 struct Seen {
     std::string method, body, token, contentType, acceptEncoding;
@@ -158,8 +192,11 @@ TEST_F(HttpClientTest, GetAndPostArriveByteExactBothWays) {
         const char* name;
         std::string body;
     };
+    std::string large; // many network reads
+    for (int i = 0; i < 20000; ++i)
+        large += kBinary;
     for (const Case& c : {Case{HttpMethod::Get, "GET", ""}, Case{HttpMethod::Post, "POST", kBinary},
-                          Case{HttpMethod::Post, "POST", ""}}) {
+                          Case{HttpMethod::Post, "POST", ""}, Case{HttpMethod::Post, "POST", large}}) {
         SCOPED_TRACE(c.name + std::string(" body size ") + std::to_string(c.body.size()));
         HttpRequest request{c.method, base_ + "/echo", {}, c.body, 5s};
         request.SetHeader("x-auth-token", "replaced");
@@ -187,16 +224,28 @@ TEST_F(HttpClientTest, GetAndPostArriveByteExactBothWays) {
 }
 
 TEST_F(HttpClientTest, CompressedAndChunkedRepliesAreDecoded) {
+    struct Case {
+        const char* path;
+        const char* header; // shows how the reply travelled
+        const char* value;
+    };
+    const Case cases[] = {{"/gzip", "Content-Encoding", "gzip"},
+                          {"/deflate", "Content-Encoding", "deflate"},
+                          {"/chunked", "Transfer-Encoding", "chunked"}};
     std::vector<HttpOperation> ops;
-    for (const char* path : {"/gzip", "/deflate", "/chunked"})
-        ops.push_back(HttpClient::Send(Get(path)));
+    for (const Case& c : cases)
+        ops.push_back(HttpClient::Send(Get(c.path)));
     ASSERT_TRUE(
         PollUntil([&] { return std::all_of(ops.begin(), ops.end(), [](auto& op) { return op.done(); }); }));
-    for (const HttpOperation& op : ops) {
-        EXPECT_EQ(op.response().error, "");
-        EXPECT_EQ(op.response().body, kPlain);
+    for (size_t i = 0; i < ops.size(); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        const HttpResponse blocking = HttpClient::SendBlocking(Get(cases[i].path));
+        for (const HttpResponse* reply : {&ops[i].response(), &blocking}) {
+            EXPECT_EQ(reply->error, "");
+            EXPECT_EQ(reply->Header(cases[i].header), cases[i].value);
+            EXPECT_EQ(reply->body, kPlain);
+        }
     }
-    EXPECT_EQ(HttpClient::SendBlocking(Get("/gzip")).body, kPlain);
 }
 
 TEST_F(HttpClientTest, ErrorStatusKeepsTheBodyAndNamesTheStatus) {
@@ -254,7 +303,11 @@ TEST_F(HttpClientTest, FailuresAnswerWithAnErrorInBothModes) {
         HttpRequest request;
         std::string error; // empty: any text
     };
+    const HangUpServer hangUp;
     const std::vector<Case> cases = {
+        {"server hangs up",
+         {HttpMethod::Get, hangUp.Url(), {}, {}, 5s},
+         "Cannot read from server, server probably dropped the connection."},
         {"refused connection",
          {HttpMethod::Get, "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", {}, {}, 5s},
          ""},
