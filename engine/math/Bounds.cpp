@@ -11,16 +11,22 @@ void Bounds::SetMinMax(Vector3 min, Vector3 max) {
     center = min + extents;
 }
 
-void Bounds::Encapsulate(Vector3 point) { SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
+void Bounds::Encapsulate(Vector3 point) {
+    SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
     Encapsulate(other.min());
     Encapsulate(other.max());
 }
 
-void Bounds::Expand(float amount) { Expand(Vector3(amount, amount, amount)); }
+void Bounds::Expand(float amount) {
+    Expand(Vector3(amount, amount, amount));
+}
 
-void Bounds::Expand(Vector3 amount) { extents += amount * 0.5f; }
+void Bounds::Expand(Vector3 amount) {
+    extents += amount * 0.5f;
+}
 
 bool Bounds::Contains(Vector3 point) const {
     const Vector3 lo = min(), hi = max();

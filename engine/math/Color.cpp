@@ -4,6 +4,8 @@
 
 namespace engine {
 
-Color Color::Lerp(Color from, Color to, float t) { return from + (to - from) * Mathf::Clamp01(t); }
+Color Color::Lerp(Color from, Color to, float t) {
+    return from + (to - from) * Mathf::Clamp01(t);
+}
 
 } // namespace engine

@@ -35,8 +35,14 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + Sign(target - current) * maxDelta;
 }
 
-int RoundToInt(float v) { return ToInt(std::nearbyint(v)); }
-int FloorToInt(float v) { return ToInt(std::floor(v)); }
-int CeilToInt(float v) { return ToInt(std::ceil(v)); }
+int RoundToInt(float v) {
+    return ToInt(std::nearbyint(v));
+}
+int FloorToInt(float v) {
+    return ToInt(std::floor(v));
+}
+int CeilToInt(float v) {
+    return ToInt(std::ceil(v));
+}
 
 } // namespace engine::Mathf

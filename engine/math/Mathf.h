@@ -17,12 +17,22 @@ template <typename T> constexpr T Clamp(T v, std::type_identity_t<T> lo, std::ty
     if (v > hi) return hi;
     return v;
 }
-constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+constexpr float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+constexpr float Lerp(float a, float b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
 // Where v lies between a and b, in [0, 1]; 0 when a == b.
-constexpr float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
-constexpr float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+constexpr float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
+constexpr float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 bool Approximately(float a, float b);
 // t wrapped into [0, length).

@@ -15,8 +15,12 @@ int Index(int row, int col) {
 
 } // namespace
 
-float& Matrix4x4::operator()(int row, int col) { return m[Index(row, col)]; }
-float Matrix4x4::operator()(int row, int col) const { return m[Index(row, col)]; }
+float& Matrix4x4::operator()(int row, int col) {
+    return m[Index(row, col)];
+}
+float Matrix4x4::operator()(int row, int col) const {
+    return m[Index(row, col)];
+}
 
 Matrix4x4 Matrix4x4::identity() {
     Matrix4x4 r;
@@ -35,7 +39,9 @@ Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
     return r;
 }
 
-Matrix4x4 Matrix4x4::Translate(Vector3 v) { return TRS(v, Quaternion::identity(), Vector3::one()); }
+Matrix4x4 Matrix4x4::Translate(Vector3 v) {
+    return TRS(v, Quaternion::identity(), Vector3::one());
+}
 
 Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
     const Vector3 xa = q * Vector3::right(), ya = q * Vector3::up(), za = q * Vector3::forward();
@@ -46,7 +52,9 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
     return r;
 }
 
-Matrix4x4 Matrix4x4::Scale(Vector3 v) { return TRS(Vector3::zero(), Quaternion::identity(), v); }
+Matrix4x4 Matrix4x4::Scale(Vector3 v) {
+    return TRS(Vector3::zero(), Quaternion::identity(), v);
+}
 
 Matrix4x4 Matrix4x4::Perspective(float fovDeg, float aspect, float zNear, float zFar) {
     const float f = 1 / std::tan(fovDeg * Mathf::Deg2Rad / 2);
@@ -76,7 +84,9 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
     return v / w;
 }
 
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const { return MultiplyVector(p) + Vector3(m[12], m[13], m[14]); }
+Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
+    return MultiplyVector(p) + Vector3(m[12], m[13], m[14]);
+}
 
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
     return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
@@ -118,7 +128,8 @@ Matrix4x4 Matrix4x4::inverse() const {
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 r;
     for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) r(row, col) = (*this)(col, row);
+        for (int col = 0; col < 4; ++col)
+            r(row, col) = (*this)(col, row);
     return r;
 }
 
@@ -142,7 +153,8 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) {
             float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += a(row, k) * b(k, col);
+            for (int k = 0; k < 4; ++k)
+                sum += a(row, k) * b(k, col);
             r(row, col) = sum;
         }
     return r;

@@ -47,14 +47,18 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
     return AngleAxis(y, Vector3::up()) * AngleAxis(x, Vector3::right()) * AngleAxis(z, Vector3::forward());
 }
 
-Quaternion Quaternion::Euler(Vector3 angles) { return Euler(angles.x, angles.y, angles.z); }
+Quaternion Quaternion::Euler(Vector3 angles) {
+    return Euler(angles.x, angles.y, angles.z);
+}
 
 Vector3 Quaternion::eulerAngles() const {
     const Quaternion n = normalized();
     const double qx = n.x, qy = n.y, qz = n.z, qw = n.w;
     // Elements of the rotation matrix Ry * Rx * Rz.
-    const double m00 = 1 - 2 * (qy * qy + qz * qz), m01 = 2 * (qx * qy - qw * qz), m02 = 2 * (qx * qz + qw * qy);
-    const double m10 = 2 * (qx * qy + qw * qz), m11 = 1 - 2 * (qx * qx + qz * qz), m12 = 2 * (qy * qz - qw * qx);
+    const double m00 = 1 - 2 * (qy * qy + qz * qz), m01 = 2 * (qx * qy - qw * qz),
+                 m02 = 2 * (qx * qz + qw * qy);
+    const double m10 = 2 * (qx * qy + qw * qz), m11 = 1 - 2 * (qx * qx + qz * qz),
+                 m12 = 2 * (qy * qz - qw * qx);
     const double m22 = 1 - 2 * (qx * qx + qy * qy);
     const double sinX = -m12, cosX = std::hypot(m10, m11);
     const double ax = std::atan2(sinX, cosX);
@@ -130,7 +134,8 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
     if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
-    return Quaternion(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t)
+    return Quaternion(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t)
         .normalized();
 }
 
@@ -158,6 +163,8 @@ Vector3 operator*(Quaternion q, Vector3 v) {
     return v + t * q.w + Vector3::Cross(u, t);
 }
 
-bool operator==(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1 - 1e-6f; }
+bool operator==(Quaternion a, Quaternion b) {
+    return std::fabs(Quaternion::Dot(a, b)) > 1 - 1e-6f;
+}
 
 } // namespace engine

@@ -24,7 +24,9 @@ struct Rect {
     constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
 
     // Minimum edges inside, maximum edges outside, so neighbouring rectangles never both contain a point.
-    constexpr bool Contains(Vector2 p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+    }
     // Sharing only an edge is no overlap.
     constexpr bool Overlaps(const Rect& o) const {
         return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();

@@ -28,19 +28,45 @@ struct Vector2 {
     static float Angle(Vector2 from, Vector2 to);
     static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
-    constexpr Vector2& operator+=(Vector2 o) { x += o.x, y += o.y; return *this; }
-    constexpr Vector2& operator-=(Vector2 o) { x -= o.x, y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s, y *= s; return *this; }
-    constexpr Vector2& operator/=(float s) { x /= s, y /= s; return *this; }
+    constexpr Vector2& operator+=(Vector2 o) {
+        x += o.x, y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(Vector2 o) {
+        x -= o.x, y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s, y *= s;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float s) {
+        x /= s, y /= s;
+        return *this;
+    }
 };
 
-constexpr Vector2 operator+(Vector2 a, Vector2 b) { return a += b; }
-constexpr Vector2 operator-(Vector2 a, Vector2 b) { return a -= b; }
-constexpr Vector2 operator-(Vector2 a) { return {-a.x, -a.y}; }
-constexpr Vector2 operator*(Vector2 a, float s) { return a *= s; }
-constexpr Vector2 operator*(float s, Vector2 a) { return a *= s; }
-constexpr Vector2 operator/(Vector2 a, float s) { return a /= s; }
+constexpr Vector2 operator+(Vector2 a, Vector2 b) {
+    return a += b;
+}
+constexpr Vector2 operator-(Vector2 a, Vector2 b) {
+    return a -= b;
+}
+constexpr Vector2 operator-(Vector2 a) {
+    return {-a.x, -a.y};
+}
+constexpr Vector2 operator*(Vector2 a, float s) {
+    return a *= s;
+}
+constexpr Vector2 operator*(float s, Vector2 a) {
+    return a *= s;
+}
+constexpr Vector2 operator/(Vector2 a, float s) {
+    return a /= s;
+}
 // Approximate: equal when closer than about 1e-5.
-constexpr bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
+constexpr bool operator==(Vector2 a, Vector2 b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
 
 } // namespace engine

@@ -10,25 +10,36 @@ namespace engine {
 
 float& Vector3::operator[](int i) {
     switch (i) {
-    case 0: return x;
-    case 1: return y;
-    case 2: return z;
+    case 0:
+        return x;
+    case 1:
+        return y;
+    case 2:
+        return z;
     }
     throw std::out_of_range("Vector3 index out of range");
 }
 
-float Vector3::operator[](int i) const { return const_cast<Vector3&>(*this)[i]; }
+float Vector3::operator[](int i) const {
+    return const_cast<Vector3&>(*this)[i];
+}
 
-float Vector3::magnitude() const { return std::sqrt(sqrMagnitude()); }
+float Vector3::magnitude() const {
+    return std::sqrt(sqrMagnitude());
+}
 
 Vector3 Vector3::normalized() const {
     const float len = magnitude();
     return len > 1e-5f ? *this / len : zero();
 }
 
-float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+float Vector3::Distance(Vector3 a, Vector3 b) {
+    return (a - b).magnitude();
+}
 
-Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 float Vector3::Angle(Vector3 from, Vector3 to) {
     const float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
@@ -46,7 +57,9 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     return onNormal * (Dot(v, onNormal) / sqr);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
     const Vector3 d = target - current;
@@ -55,8 +68,12 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceD
     return current + d / dist * maxDistanceDelta;
 }
 
-Vector3 Vector3::Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-Vector3 Vector3::Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+Vector3 Vector3::Min(Vector3 a, Vector3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vector3 Vector3::Max(Vector3 a, Vector3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
 
 Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
     const float sqr = v.sqrMagnitude();

@@ -54,19 +54,45 @@ struct Vector3 {
     static Vector3 Max(Vector3 a, Vector3 b);
     static Vector3 ClampMagnitude(Vector3 v, float maxLength);
 
-    constexpr Vector3& operator+=(Vector3 o) { x += o.x, y += o.y, z += o.z; return *this; }
-    constexpr Vector3& operator-=(Vector3 o) { x -= o.x, y -= o.y, z -= o.z; return *this; }
-    constexpr Vector3& operator*=(float s) { x *= s, y *= s, z *= s; return *this; }
-    constexpr Vector3& operator/=(float s) { x /= s, y /= s, z /= s; return *this; }
+    constexpr Vector3& operator+=(Vector3 o) {
+        x += o.x, y += o.y, z += o.z;
+        return *this;
+    }
+    constexpr Vector3& operator-=(Vector3 o) {
+        x -= o.x, y -= o.y, z -= o.z;
+        return *this;
+    }
+    constexpr Vector3& operator*=(float s) {
+        x *= s, y *= s, z *= s;
+        return *this;
+    }
+    constexpr Vector3& operator/=(float s) {
+        x /= s, y /= s, z /= s;
+        return *this;
+    }
 };
 
-constexpr Vector3 operator+(Vector3 a, Vector3 b) { return a += b; }
-constexpr Vector3 operator-(Vector3 a, Vector3 b) { return a -= b; }
-constexpr Vector3 operator-(Vector3 a) { return {-a.x, -a.y, -a.z}; }
-constexpr Vector3 operator*(Vector3 a, float s) { return a *= s; }
-constexpr Vector3 operator*(float s, Vector3 a) { return a *= s; }
-constexpr Vector3 operator/(Vector3 a, float s) { return a /= s; }
+constexpr Vector3 operator+(Vector3 a, Vector3 b) {
+    return a += b;
+}
+constexpr Vector3 operator-(Vector3 a, Vector3 b) {
+    return a -= b;
+}
+constexpr Vector3 operator-(Vector3 a) {
+    return {-a.x, -a.y, -a.z};
+}
+constexpr Vector3 operator*(Vector3 a, float s) {
+    return a *= s;
+}
+constexpr Vector3 operator*(float s, Vector3 a) {
+    return a *= s;
+}
+constexpr Vector3 operator/(Vector3 a, float s) {
+    return a /= s;
+}
 // Approximate: equal when closer than about 1e-5.
-constexpr bool operator==(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-10f; }
+constexpr bool operator==(Vector3 a, Vector3 b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
 
 } // namespace engine
