@@ -100,6 +100,9 @@ struct Host : engine::Component {
 };
 
 struct Routines : testing::Test {
+    // Declared before the harness: routines still running at the end free their frames then.
+    bool freed = false;
+    bool secondFreed = false;
     test::Harness harness;
     Host* host = SceneObject::Create("host")->AddComponent<Host>();
 
@@ -170,7 +173,6 @@ TEST_F(Routines, NestedRoutineResumesItsParentAndPassesItsFailure) {
 }
 
 TEST_F(Routines, DeactivationStopsThemAndFreesTheirFrames) {
-    bool freed = false;
     host->StartRoutine(host->Guarded(&freed));
     harness.Frame();
     host->gameObject()->SetActive(false);
@@ -186,7 +188,6 @@ TEST_F(Routines, DeactivationStopsThemAndFreesTheirFrames) {
 }
 
 TEST_F(Routines, DisablingTheComponentKeepsThemRunning) {
-    bool freed = false;
     host->StartRoutine(host->Guarded(&freed));
     host->SetEnabled(false);
     harness.Frame();
@@ -194,7 +195,6 @@ TEST_F(Routines, DisablingTheComponentKeepsThemRunning) {
 }
 
 TEST_F(Routines, DestroyStopsThemAtTheEndOfTheFrame) {
-    bool freed = false;
     host->StartRoutine(host->Guarded(&freed));
     engine::Destroy(host->gameObject());
     EXPECT_FALSE(freed);
@@ -203,11 +203,10 @@ TEST_F(Routines, DestroyStopsThemAtTheEndOfTheFrame) {
 }
 
 TEST_F(Routines, StopRoutineEndsOnlyThatRoutine) {
-    bool firstFreed = false, secondFreed = false;
-    const auto first = host->StartRoutine(host->Guarded(&firstFreed));
+    const auto first = host->StartRoutine(host->Guarded(&freed));
     host->StartRoutine(host->Guarded(&secondFreed));
     host->StopRoutine(first);
-    EXPECT_TRUE(firstFreed);
+    EXPECT_TRUE(freed);
     harness.Frame();
     EXPECT_FALSE(secondFreed);
     EXPECT_THAT(Routine(), ElementsAre("tick@1"));
@@ -221,7 +220,6 @@ TEST_F(Routines, StopRoutineEndsOnlyThatRoutine) {
 
 TEST_F(Routines, FailureIsLoggedAndEndsOnlyThatRoutine) {
     ErrorCapture capture;
-    bool freed = false;
     host->StartRoutine(host->Failing());
     host->StartRoutine(host->Guarded(&freed));
     harness.Frame();
@@ -235,7 +233,6 @@ TEST_F(Routines, InvokeCallsOnceAfterTheDelayAndCancelInvokeDropsPendingCalls) {
     harness.Advance(1);
     EXPECT_THAT(Routine(), ElementsAre("invoked@3"));
 
-    bool freed = false;
     host->StartRoutine(host->Guarded(&freed));
     host->Invoke([this] { host->Mark("cancelled"); }, 0.1);
     host->CancelInvoke();
