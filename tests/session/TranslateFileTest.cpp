@@ -38,6 +38,8 @@ constexpr const char* kKeys[] = {
 TEST(TranslateFileTest, EveryLookedUpKeyHasBothTexts) {
     test::Harness harness;
     testing_support::RecordingHost host;
+    host.interfaceData = R"({"SceneIndex":2})";
+    host.language = "1";
     auto* manager = engine::SceneObject::Create("DataManager")->AddComponent<app::DataManager>();
     for (const char* key : kKeys) {
         SCOPED_TRACE(key);

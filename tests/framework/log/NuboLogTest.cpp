@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -20,6 +20,23 @@
 using Nubo::NuboLog;
 
 namespace {
+
+struct LineParts {
+    std::string stamp, tag, content;
+};
+
+// "[stamp][tag]content", the stamp all digits and the tag without "]".
+std::optional<LineParts> Split(const std::string& line) {
+    const auto stampEnd = line.find("][");
+    const auto tagEnd = line.find(']', stampEnd + 2);
+    if (!line.starts_with("[") || stampEnd == std::string::npos || tagEnd == std::string::npos)
+        return std::nullopt;
+    LineParts parts{line.substr(1, stampEnd - 1), line.substr(stampEnd + 2, tagEnd - stampEnd - 2),
+                    line.substr(tagEnd + 1)};
+    if (parts.stamp.empty() || parts.stamp.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return parts;
+}
 
 class NuboLogTest : public testing::Test {
   protected:
@@ -81,7 +98,6 @@ TEST_F(NuboLogTest, LineCarriesStampTagAndBareContentAtItsKind) {
 
     const auto logged = LoggerLines();
     ASSERT_EQ(logged.size(), 3u);
-    const std::regex form(R"(\[(\d+)\]\[([^\]]*)\](.*))");
     const struct {
         engine::LogLevel level;
         const char* tag;
@@ -91,13 +107,13 @@ TEST_F(NuboLogTest, LineCarriesStampTagAndBareContentAtItsKind) {
                     {engine::LogLevel::Error, "", "broken"}};
     for (std::size_t i = 0; i < logged.size(); ++i) {
         SCOPED_TRACE(logged[i].second);
-        std::smatch parts;
-        ASSERT_TRUE(std::regex_match(logged[i].second, parts, form));
-        const std::int64_t stamp = std::stoll(parts[1]);
+        const std::optional<LineParts> parts = Split(logged[i].second);
+        ASSERT_TRUE(parts);
+        const std::int64_t stamp = std::stoll(parts->stamp);
         EXPECT_GE(stamp, before);
         EXPECT_LE(stamp, after);
-        EXPECT_EQ(parts[2], expected[i].tag);
-        EXPECT_EQ(parts[3], expected[i].content);
+        EXPECT_EQ(parts->tag, expected[i].tag);
+        EXPECT_EQ(parts->content, expected[i].content);
         EXPECT_EQ(logged[i].first, expected[i].level);
     }
 }
