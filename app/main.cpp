@@ -5,6 +5,8 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/platform/Paths.h"
 #include "framework/GlobalData.h"
+#include "session/DataManager.h"
+#include "shell/ExtensionMethods.h"
 
 #include <charconv>
 #include <cstdio>
@@ -71,6 +73,15 @@ int main(int argc, char** argv) {
                 root->m_config.localFilePath.c_str());
     const auto servers = Nubo::GlobalData::getServerAddress();
     std::printf("command server: %s\n", servers ? (*servers)[0].c_str() : "(no server map)");
+
+    auto* session = engine::SceneObject::Create("DataManager")->AddComponent<app::DataManager>();
+    if (!session->m_InterfaceData) {
+        std::printf("no session record from the host: nothing to run\n");
+        return 1;
+    }
+    std::printf("session for user %s: scene index %d, language %s\n",
+                app::ExtensionMethods::GetHashtableStringValue(&*session->m_InterfaceData, "uid").c_str(), session->sceneIndex,
+                session->Language == 2 ? "Chinese" : "English");
 
     const double end = clock.Now() + options.seconds;
     int frames = 0;
