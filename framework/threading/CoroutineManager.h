@@ -9,7 +9,7 @@ namespace Nubo {
 // A routine host: frame-stepped routines of objects that are not components run on it. It lives
 // under the framework root, so its routines survive scene loads.
 class CoroutineManager : public engine::Component {
-public:
+  public:
     // Kept as a setting; routines start at once whatever it says.
     int maxCoroutineCount = 10;
 
@@ -23,13 +23,13 @@ public:
     // Started routines are not counted.
     int NowCount() const { return 0; }
 
-private:
+  private:
     static inline engine::Ref<CoroutineManager> s_instance;
 };
 
 // The second routine host, used by the framework's own download and resource routines.
 class InternalCoroutineManager {
-public:
+  public:
     // The host "InternalCoroutineManager", created under the root on first use with a
     // maxCoroutineCount of 15; none once quitting.
     static CoroutineManager* Instance();
@@ -38,7 +38,7 @@ public:
     static void SetMaxCoroutineCount(int count);
     static void PostCoroutine(engine::Routine routine);
 
-private:
+  private:
     static inline engine::Ref<CoroutineManager> s_instance;
 };
 

@@ -60,7 +60,8 @@ void RunAction(const MainThreadEventPoster::Action& action) {
     try {
         action();
     } catch (...) {
-        engine::Debug::LogError("MainThreadEventPoster: a posted action failed: " + Reason(std::current_exception()));
+        engine::Debug::LogError("MainThreadEventPoster: a posted action failed: " +
+                                Reason(std::current_exception()));
     }
 }
 
@@ -87,8 +88,9 @@ std::any MainThreadEventPoster::PostEventReturn(ReturnFunc func) {
     if (!mainThreadId) {
         lock.unlock();
         // Nothing would ever run a queued call: the caller would wait for ever.
-        engine::Debug::LogError("MainThreadEventPoster: no poster, so the main thread is unknown; the call is not run "
-                                "and its caller gets no result (create the framework root first)");
+        engine::Debug::LogError(
+            "MainThreadEventPoster: no poster, so the main thread is unknown; the call is not run "
+            "and its caller gets no result (create the framework root first)");
         return {};
     }
     if (*mainThreadId == std::this_thread::get_id()) {
@@ -136,8 +138,7 @@ void MainThreadEventPoster::Update() {
             events.pop_front();
         }
     }
-    if (action && *action)
-        RunAction(*action);
+    if (action && *action) RunAction(*action);
 }
 
 void MainThreadEventPoster::OnDestroy() {
@@ -154,8 +155,9 @@ void MainThreadEventPoster::OnDestroy() {
         mainThreadId.reset();
     }
     if (!droppedCalls.empty() || !droppedActions.empty())
-        engine::Debug::LogError("MainThreadEventPoster destroyed with " + std::to_string(droppedCalls.size()) +
-                                " calls-with-result and " + std::to_string(droppedActions.size()) +
+        engine::Debug::LogError("MainThreadEventPoster destroyed with " +
+                                std::to_string(droppedCalls.size()) + " calls-with-result and " +
+                                std::to_string(droppedActions.size()) +
                                 " actions not run; the waiting callers get no result");
 }
 

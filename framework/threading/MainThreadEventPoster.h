@@ -12,7 +12,7 @@ namespace Nubo {
 // Carries work from any thread to the main thread: actions, and calls whose result the posting
 // thread waits for. One action and one call-with-result run per frame, outside the lock.
 class MainThreadEventPoster : public engine::Component {
-public:
+  public:
     using Action = std::function<void()>;
     using ReturnFunc = std::function<std::any()>;
 
@@ -29,11 +29,11 @@ public:
     // Calls-with-result still waiting for the main thread.
     static std::size_t WaitingCallCount();
 
-protected:
+  protected:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     static inline engine::Ref<MainThreadEventPoster> s_instance;
 };
 

@@ -15,7 +15,7 @@ namespace Nubo {
 struct NuboThread::Job {
     StartFunc startFunc;
     std::any startParam;
-    std::any returnValue;  // written by the job's thread before isInvokeOk is set
+    std::any returnValue; // written by the job's thread before isInvokeOk is set
     std::atomic<bool> isInvokeOk = false;
     std::atomic<bool> shouldStop = false;
 };
@@ -59,14 +59,14 @@ std::any NuboThread::DispatchToMainThreadReturn(MainThreadEventPoster::ReturnFun
     return MainThreadEventPoster::PostEventReturn(std::move(func));
 }
 
-bool NuboThread::isInvokeOk() const { return job_->isInvokeOk.load(std::memory_order_acquire); }
+bool NuboThread::isInvokeOk() const {
+    return job_->isInvokeOk.load(std::memory_order_acquire);
+}
 
 void NuboThread::Update() {
-    if (!isInvokeOk())
-        return;
+    if (!isInvokeOk()) return;
     job_->isInvokeOk.store(false, std::memory_order_relaxed);
-    if (m_thread.joinable())
-        m_thread.join();  // the thread has only to return
+    if (m_thread.joinable()) m_thread.join(); // the thread has only to return
     if (callbackFunc) {
         try {
             callbackFunc(std::move(job_->returnValue));
@@ -80,15 +80,13 @@ void NuboThread::Update() {
 }
 
 void NuboThread::OnDestroy() {
-    if (engine::Application::isQuitting())
-        job_->shouldStop.store(true, std::memory_order_release);
+    if (engine::Application::isQuitting()) job_->shouldStop.store(true, std::memory_order_release);
 }
 
 NuboThread::~NuboThread() {
     // Destroyed before its completion (scene unloaded, quitting): the work keeps running on its own
     // and owns what it uses through the shared job.
-    if (m_thread.joinable())
-        m_thread.detach();
+    if (m_thread.joinable()) m_thread.detach();
 }
 
 } // namespace Nubo

@@ -15,9 +15,9 @@ namespace Nubo {
 // belongs to the scene active at Create: when that scene is unloaded first, the completion never
 // runs (the work still finishes).
 class NuboThread : public engine::Component {
-public:
+  public:
     using StartFunc = std::function<std::any(std::any)>;
-    using CallbackFunc = std::function<int(std::any)>;  // its result is ignored
+    using CallbackFunc = std::function<int(std::any)>; // its result is ignored
 
     // Main thread only. A work function that throws is logged as a warning and the completion gets
     // an empty result.
@@ -33,12 +33,12 @@ public:
     ~NuboThread() override;
     NuboThread(const NuboThread&) = delete;
 
-protected:
+  protected:
     void Update() override;
     void OnDestroy() override;
 
-private:
-    struct Job;  // shared with the job's thread, which may outlive this component
+  private:
+    struct Job; // shared with the job's thread, which may outlive this component
     static void Run(const std::shared_ptr<Job>& job);
 
     std::shared_ptr<Job> job_;

@@ -20,16 +20,17 @@ std::shared_ptr<NuboThreadWorker> NuboThreadWorker::CreateWorker(std::function<v
 }
 
 void NuboThreadWorker::ExecuteThreadedWork() {
-    if (!isAborted.load(std::memory_order_acquire) && workDo)
-        workDo();
+    if (!isAborted.load(std::memory_order_acquire) && workDo) workDo();
 }
 
-void NuboThreadWorker::AbortThreadedWork() { isAborted.store(true, std::memory_order_release); }
+void NuboThreadWorker::AbortThreadedWork() {
+    isAborted.store(true, std::memory_order_release);
+}
 
 // Runs one batch at a time on up to maxThreads threads that share the batch's items; the thread
 // that finishes last calls the completion. Failing items are logged and the batch goes on.
 class NuboThreadManager::ThreadPool {
-public:
+  public:
     using Completion = void (*)(const Workers&);
 
     ThreadPool() = default;
@@ -45,9 +46,8 @@ public:
     }
 
     bool busy() {
-        if (!idle_.load(std::memory_order_acquire))
-            return true;
-        JoinAll();  // the finished batch's threads have only to return
+        if (!idle_.load(std::memory_order_acquire)) return true;
+        JoinAll(); // the finished batch's threads have only to return
         return false;
     }
 
@@ -72,7 +72,7 @@ public:
         }
     }
 
-private:
+  private:
     void Drain() {
         for (std::size_t i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < batch_->size();) {
             try {
@@ -114,13 +114,14 @@ NuboThreadManager::~NuboThreadManager() = default;
 NuboThreadManager* NuboThreadManager::sharedManager() {
     if (!s_manager) {
         s_manager = GlobalData::CreateChildOfRoot<NuboThreadManager>("_threadManager");
-        if (s_manager)
-            s_manager->init();
+        if (s_manager) s_manager->init();
     }
     return s_manager.get();
 }
 
-void NuboThreadManager::init() { StartRoutine(StartBatches()); }
+void NuboThreadManager::init() {
+    StartRoutine(StartBatches());
+}
 
 void NuboThreadManager::QueueThreadWork(std::function<void()> action) {
     threadWorkers.Add(NuboThreadWorker::CreateWorker(std::move(action)));

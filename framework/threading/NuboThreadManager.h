@@ -13,7 +13,7 @@ namespace Nubo {
 
 // One work item of the thread manager's pool.
 class NuboThreadWorker {
-public:
+  public:
     static std::shared_ptr<NuboThreadWorker> CreateWorker(std::function<void()> workDo);
 
     // On a pool thread: runs workDo unless it is missing or the item was aborted.
@@ -27,7 +27,7 @@ public:
 // Starts queued work items in batches on a pool of at most MaxCount threads: every frame in which
 // the pool is idle, all items queued so far go as one batch.
 class NuboThreadManager : public engine::Component {
-public:
+  public:
     using Workers = Utils::Array<std::shared_ptr<NuboThreadWorker>>;
 
     int MaxCount = 10;
@@ -45,7 +45,7 @@ public:
     ~NuboThreadManager() override;
     NuboThreadManager(const NuboThreadManager&) = delete;
 
-private:
+  private:
     class ThreadPool;
 
     void init();

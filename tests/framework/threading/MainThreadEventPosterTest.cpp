@@ -18,7 +18,7 @@ using threading_test::WaitFor;
 namespace {
 
 class MainThreadEventPosterTest : public threading_test::ThreadingTest {
-protected:
+  protected:
     void SetUp() override {
         ThreadingTest::SetUp();
         root = GlobalData::GetOne();
@@ -41,7 +41,7 @@ TEST_F(MainThreadEventPosterTest, RootStartUpCreatesThePosterAndMainThreadCallsR
 }
 
 TEST_F(MainThreadEventPosterTest, OneCallWithResultAndOneActionPerFrame) {
-    std::vector<std::string> ran;  // main thread only: posted code runs there
+    std::vector<std::string> ran; // main thread only: posted code runs there
     std::any callResult;
     std::thread caller([&] {
         callResult = MainThreadEventPoster::PostEventReturn([&]() -> std::any {
@@ -52,7 +52,7 @@ TEST_F(MainThreadEventPosterTest, OneCallWithResultAndOneActionPerFrame) {
     ASSERT_TRUE(WaitFor([] { return MainThreadEventPoster::WaitingCallCount() == 1; }));
     for (const char* name : {"a1", "a2", "a3"})
         MainThreadEventPoster::PostEvent([&ran, name] { ran.push_back(name); });
-    MainThreadEventPoster::PostEvent(nullptr);  // skipped, but takes its frame
+    MainThreadEventPoster::PostEvent(nullptr); // skipped, but takes its frame
 
     harness.Frame();
     EXPECT_EQ(ran, (std::vector<std::string>{"call", "a1"}));
@@ -73,7 +73,8 @@ TEST_F(MainThreadEventPosterTest, EachPosterOfTheSameFunctionGetsItsOwnResult) {
     std::vector<int> results(4);
     std::vector<std::thread> posters;
     for (int& result : results)
-        posters.emplace_back([&next, &result] { result = std::any_cast<int>(MainThreadEventPoster::PostEventReturn(next)); });
+        posters.emplace_back(
+            [&next, &result] { result = std::any_cast<int>(MainThreadEventPoster::PostEventReturn(next)); });
 
     EXPECT_TRUE(FramesUntil([&] { return calls == 4; }));
     for (std::thread& poster : posters)
@@ -92,7 +93,8 @@ TEST_F(MainThreadEventPosterTest, FailingCodeIsLoggedAndTheQueueMovesOn) {
     std::any next;
     std::atomic<bool> finished = false;
     std::thread caller([&] {
-        failed = MainThreadEventPoster::PostEventReturn([]() -> std::any { throw std::runtime_error("bad call"); });
+        failed = MainThreadEventPoster::PostEventReturn(
+            []() -> std::any { throw std::runtime_error("bad call"); });
         next = MainThreadEventPoster::PostEventReturn([]() -> std::any { return 5; });
         finished = true;
     });
@@ -105,15 +107,18 @@ TEST_F(MainThreadEventPosterTest, FailingCodeIsLoggedAndTheQueueMovesOn) {
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "bad call"));
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "bad action"));
     // The failing call on the main thread itself gives the same.
-    EXPECT_FALSE(MainThreadEventPoster::PostEventReturn([]() -> std::any { throw std::runtime_error("x"); }).has_value());
+    EXPECT_FALSE(MainThreadEventPoster::PostEventReturn([]() -> std::any {
+                     throw std::runtime_error("x");
+                 }).has_value());
 }
 
 TEST_F(MainThreadEventPosterTest, DestroyedPosterReleasesWaitingCallers) {
     std::any result = 1;
-    std::thread caller([&] { result = MainThreadEventPoster::PostEventReturn([]() -> std::any { return 2; }); });
+    std::thread caller(
+        [&] { result = MainThreadEventPoster::PostEventReturn([]() -> std::any { return 2; }); });
     ASSERT_TRUE(WaitFor([] { return MainThreadEventPoster::WaitingCallCount() == 1; }));
     engine::SceneObject* poster = root->gameObject()->Find("MainThreadEventPoster");
-    poster->SetActive(false);  // so that its last frame runs nothing
+    poster->SetActive(false); // so that its last frame runs nothing
     engine::Destroy(poster);
     harness.Frame();
     caller.join();
@@ -128,14 +133,21 @@ TEST(MainThreadEventPosterWithoutRoot, CallsAreRefusedWithAnError) {
     test::Harness harness;
     std::vector<std::string> errors;
     const auto previous = engine::Debug::SetSink([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error)
-            errors.emplace_back(line);
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
     });
     bool ran = false;
     std::any onMain = 1;
     std::any onWorker = 1;
-    onMain = MainThreadEventPoster::PostEventReturn([&]() -> std::any { ran = true; return 2; });
-    std::thread worker([&] { onWorker = MainThreadEventPoster::PostEventReturn([&]() -> std::any { ran = true; return 2; }); });
+    onMain = MainThreadEventPoster::PostEventReturn([&]() -> std::any {
+        ran = true;
+        return 2;
+    });
+    std::thread worker([&] {
+        onWorker = MainThreadEventPoster::PostEventReturn([&]() -> std::any {
+            ran = true;
+            return 2;
+        });
+    });
     worker.join();
     engine::Debug::SetSink(previous);
 

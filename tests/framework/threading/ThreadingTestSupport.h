@@ -4,10 +4,9 @@
 #include "framework/GlobalData.h"
 #include "tests/support/Harness.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,8 +22,7 @@ inline constexpr auto kPatience = std::chrono::seconds(20);
 inline bool WaitFor(const std::function<bool()>& predicate) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!predicate()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::yield();
     }
     return true;
@@ -32,7 +30,7 @@ inline bool WaitFor(const std::function<bool()>& predicate) {
 
 // A runtime with the framework root, capturing the log from every thread.
 class ThreadingTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previousSink = engine::Debug::SetSink([this](engine::LogLevel level, std::string_view line) {
             std::lock_guard lock(logMutex);
@@ -45,15 +43,15 @@ protected:
     // take part).
     bool FramesUntil(const std::function<bool()>& predicate) {
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        return harness.RunUntil([&] { return predicate() || std::chrono::steady_clock::now() > deadline; }, 1e9) &&
+        return harness.RunUntil([&] { return predicate() || std::chrono::steady_clock::now() > deadline; },
+                                1e9) &&
                predicate();
     }
 
     bool Logged(engine::LogLevel level, const std::string& part) {
         std::lock_guard lock(logMutex);
         for (const auto& [lineLevel, line] : log)
-            if (lineLevel == level && line.find(part) != std::string::npos)
-                return true;
+            if (lineLevel == level && line.find(part) != std::string::npos) return true;
         return false;
     }
 
