@@ -68,8 +68,11 @@ void RunAction(const MainThreadEventPoster::Action& action) {
 } // namespace
 
 MainThreadEventPoster* MainThreadEventPoster::Create() {
-    if (!s_instance) {
-        s_instance = GlobalData::CreateChildOfRoot<MainThreadEventPoster>("MainThreadEventPoster");
+    // The root comes first: its start-up is what creates the poster.
+    GlobalData* root = GlobalData::GetOne();
+    if (root && !s_instance) {
+        s_instance = GlobalData::CreateBindingGameObject<MainThreadEventPoster>("MainThreadEventPoster",
+                                                                                root->transform());
         if (s_instance) {
             std::lock_guard lock(lockObj);
             mainThreadId = std::this_thread::get_id();

@@ -129,6 +129,14 @@ TEST_F(MainThreadEventPosterTest, DestroyedPosterReleasesWaitingCallers) {
     EXPECT_FALSE(MainThreadEventPoster::PostEventReturn([]() -> std::any { return 3; }).has_value());
 }
 
+TEST(MainThreadEventPosterWithoutRoot, CreateMakesTheRootWithItsOnePoster) {
+    test::Harness harness;
+    MainThreadEventPoster* poster = MainThreadEventPoster::Create();
+    ASSERT_NE(poster, nullptr);
+    EXPECT_EQ(GlobalData::GetOne()->gameObject()->GetComponentsInChildren<MainThreadEventPoster>(),
+              std::vector<MainThreadEventPoster*>{poster});
+}
+
 TEST(MainThreadEventPosterWithoutRoot, CallsAreRefusedWithAnError) {
     test::Harness harness;
     std::vector<std::string> errors;
