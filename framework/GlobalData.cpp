@@ -4,6 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/host/HostActivity.h"
 #include "engine/platform/Platform.h"
+#include "framework/threading/CoroutineManager.h"
+#include "framework/threading/MainThreadEventPoster.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +33,11 @@ std::optional<Json> ReadServerMap() {
     logged.erase("Key");
     engine::Debug::Log("data From Android :" + logged.dump());
     return map;
+}
+
+engine::Routine CallAfter(float delay, std::function<int()> func) {
+    co_await engine::Seconds{delay};
+    func();
 }
 
 // A map entry as text: a missing key or a null value gives the empty text.
@@ -66,12 +73,21 @@ void GlobalData::Init() {
     appDebugInfo = gameObject()->AddComponent<engine::StatsOverlay>();
     appDebugInfo->visible = m_config.showDebugInfo;
     appDebugInfo->SetLine("GameVersion", m_config.gameVersion);
+
+    MainThreadEventPoster::Create();
 }
 
 void GlobalData::Start() {
     if (engine::Platform::Current() == engine::PlatformId::IPhonePlayer)
         engine::Application::targetFrameRate = 60;
     engine::DontDestroyOnLoad(gameObject());
+}
+
+void GlobalData::delayToDoEverything(float delay, std::function<int()> func) {
+    if (!gameObject()->activeInHierarchy())
+        return;
+    if (CoroutineManager* host = CoroutineManager::Instance())
+        host->EnqCoroutine(CallAfter(delay, std::move(func)));
 }
 
 std::optional<std::array<std::string, 5>> GlobalData::getServerAddress() {

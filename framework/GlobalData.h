@@ -8,7 +8,9 @@
 #include "framework/utils/NuboUtils.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,9 +22,9 @@ class GlobalData : public engine::Component {
 public:
     static constexpr const char* LOCAL_FILE_WRITE_KEY = "LocalFileGetState";
 
-    // Time base of the server-time helpers.
-    static inline std::int64_t serverTimeWhenStartUser = 0;
-    static inline std::int32_t localTimeWhenStartUser = 0;
+    // Time base of the server-time helpers, which any thread may call.
+    static inline std::atomic<std::int64_t> serverTimeWhenStartUser = 0;
+    static inline std::atomic<std::int32_t> localTimeWhenStartUser = 0;
 
     Config m_config;
     engine::Ref<engine::StatsOverlay> appDebugInfo;
@@ -35,6 +37,15 @@ public:
     template <class T> static T* CreateBindingGameObject(std::string name, engine::Transform* parent) {
         return Utils::NuboUtils::CreateBindingGameObject<T>(std::move(name), parent);
     }
+    // A framework service object under the root, sharing its lifetime; none without a root.
+    template <class T> static T* CreateChildOfRoot(std::string name) {
+        GlobalData* root = GetOne();
+        return root ? CreateBindingGameObject<T>(std::move(name), root->transform()) : nullptr;
+    }
+
+    // Calls func once after `delay` seconds of game time, on the routine host CoroutineManager;
+    // nothing when the root is inactive. func's result is ignored.
+    void delayToDoEverything(float delay, std::function<int()> func);
 
     // The five server entries in ServerEnum order; none without a host or a readable map.
     static std::optional<std::array<std::string, 5>> getServerAddress();

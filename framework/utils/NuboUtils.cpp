@@ -1,9 +1,13 @@
 #include "framework/utils/NuboUtils.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/platform/DeviceInfo.h"
+#include "framework/GlobalData.h"
+#include "framework/threading/NuboThread.h"
 
 #include <algorithm>
+#include <any>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -122,7 +126,25 @@ template <class F> F ToFloating(const Json& value, const char* target) {
     }
 }
 
+// Whole seconds since start-up, rounded to nearest with ties to even, read on the main thread; 0 when
+// the main thread cannot be reached (the poster logs why).
+std::int32_t SecondsSinceStartup() {
+    const std::any read =
+        NuboThread::DispatchToMainThreadReturn([]() -> std::any { return engine::Time::realtimeSinceStartup(); });
+    const float* seconds = std::any_cast<float>(&read);
+    return seconds ? static_cast<std::int32_t>(std::lrint(*seconds)) : 0;
+}
+
 } // namespace
+
+void NuboUtils::setServerTime(std::int64_t serverTime) {
+    GlobalData::serverTimeWhenStartUser = serverTime;
+    GlobalData::localTimeWhenStartUser = SecondsSinceStartup();
+}
+
+std::int64_t NuboUtils::CurrentServerTime() {
+    return GlobalData::serverTimeWhenStartUser + (SecondsSinceStartup() - GlobalData::localTimeWhenStartUser);
+}
 
 std::int64_t NuboUtils::ConvertDateTimeInt(DateTime time) {
     // Truncates toward zero before the eight hours are taken off.

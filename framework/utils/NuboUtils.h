@@ -51,6 +51,11 @@ class NuboUtils {
     static std::int32_t GetNumberTen(std::int32_t _x, std::int32_t _index);
     static std::string GetDeviceUniqueIdentifier();
 
+    // Server time in seconds: setServerTime stores a server reading, CurrentServerTime advances it by
+    // the seconds passed since. Any thread; off the main thread each waits for the next frame.
+    static void setServerTime(std::int64_t serverTime);
+    static std::int64_t CurrentServerTime();
+
     // A new object `name` under `_parent` (none: top level) at local position zero and scale one,
     // carrying a new T; none once the application has begun to quit.
     template <class T> static T* CreateBindingGameObject(std::string name, engine::Transform* _parent) {
