@@ -35,7 +35,6 @@ public:
     }
 
     bool empty() const { return listeners_.empty(); }
-    void Clear() { listeners_.clear(); }
 
 private:
     struct Listener {

@@ -4,6 +4,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Input.h"
 
 #include <algorithm>
 #include <exception>
@@ -85,6 +87,7 @@ void Runtime::Frame(double deltaTime) {
     RunStarts();
     RunFixedSteps(deltaTime);
     CallEach(&Component::Update, "Update");
+    net::HttpClient::Poll();  // completed requests reach their callbacks and awaiting routines
     ResumeRoutines(false);
     CallEach(&Component::LateUpdate, "LateUpdate");
     RaiseHooks(renderHooks, "render hook");
@@ -92,6 +95,7 @@ void Runtime::Frame(double deltaTime) {
     RaiseHooks(frameHooks, "frame hook");
     RunDestroys();
     RunSceneActivation();
+    Input::EndFrame();
 }
 
 void Runtime::Run() {

@@ -21,8 +21,8 @@ class SceneObject;
 // OnDisable/OnDestroy calls), so each test can start from nothing.
 //
 // Frame(dt): Start of components created since the last frame; fixed steps of 0.02 s (FixedUpdate,
-// then physicsHooks); Update; due routines; LateUpdate; renderHooks; end-of-frame routines;
-// frameHooks; deferred destroys; scene activation.
+// then physicsHooks); Update; completed HTTP requests; due routines; LateUpdate; renderHooks;
+// end-of-frame routines; frameHooks; deferred destroys; scene activation; the end of the input frame.
 class Runtime {
 public:
     explicit Runtime(Clock& clock);

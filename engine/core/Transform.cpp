@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -14,6 +15,31 @@ namespace {
 Vector3 ScaleOf(const Matrix4x4& matrix, Quaternion rotation) {
     const Matrix4x4 unrotated = Matrix4x4::Rotate(Quaternion::Inverse(rotation)) * matrix;
     return {unrotated(0, 0), unrotated(1, 1), unrotated(2, 2)};
+}
+
+// Local rotation and scale that reproduce `relative` (the parent's world-to-local matrix times
+// the world matrix). The rotation the parent chain implies is kept when it fits; under mirroring
+// parents it may not, and the matrix is taken apart instead, so what is seen stays put.
+void Decompose(const Matrix4x4& relative, Quaternion implied, Quaternion& rotation, Vector3& scale) {
+    const Matrix4x4 unrotated = Matrix4x4::Rotate(Quaternion::Inverse(implied)) * relative;
+    float offDiagonal = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            if (row != col)
+                offDiagonal = std::max(offDiagonal, std::abs(unrotated(row, col)));
+    scale = {unrotated(0, 0), unrotated(1, 1), unrotated(2, 2)};
+    const float size = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z), 1e-6f});
+    if (offDiagonal <= 1e-4f * size) {
+        rotation = implied;
+        return;
+    }
+    const Vector3 x{relative(0, 0), relative(1, 0), relative(2, 0)};
+    const Vector3 y{relative(0, 1), relative(1, 1), relative(2, 1)};
+    const Vector3 z{relative(0, 2), relative(1, 2), relative(2, 2)};
+    scale = {x.magnitude(), y.magnitude(), z.magnitude()};
+    if (Vector3::Dot(Vector3::Cross(x, y), z) < 0)
+        scale.x = -scale.x;
+    rotation = Quaternion::LookRotation(z / scale.z, y / scale.y);
 }
 
 } // namespace
@@ -90,7 +116,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        localScale = ScaleOf(parent ? parent->worldToLocalMatrix() * world : world, localRotation);
+        Decompose(parent ? parent->worldToLocalMatrix() * world : world, localRotation, localRotation, localScale);
     }
     if (wasActive != self.activeInHierarchy())
         self.RefreshTree();

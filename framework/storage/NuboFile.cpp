@@ -119,21 +119,31 @@ std::vector<std::uint8_t> NuboFile::DecryptDES(std::span<const std::uint8_t> byt
 
 std::string NuboFile::EncryptDES(std::string_view text, std::string_view key) {
     try {
-        return base64Encode(encryptInMemory(bytesOf(text), key));
+        return EncryptDESChecked(text, key);
     } catch (const std::exception&) {
         return std::string(text);
     }
 }
 
+std::string NuboFile::EncryptDESChecked(std::string_view text, std::string_view key) {
+    return base64Encode(encryptInMemory(bytesOf(text), key));
+}
+
 std::string NuboFile::DecryptDES(std::string_view text, std::string_view key) {
     try {
-        if (const auto container = base64Decode(text)) {
-            const std::vector<std::uint8_t> data = decryptInMemory(*container, key);
-            return {data.begin(), data.end()};
-        }
+        return DecryptDESChecked(text, key);
     } catch (const std::exception&) {
+        return std::string(text);
     }
-    return std::string(text);
+}
+
+std::string NuboFile::DecryptDESChecked(std::string_view text, std::string_view key) {
+    const auto container = base64Decode(text);
+    if (!container) {
+        throw std::runtime_error("not the Base64 text of a container");
+    }
+    const std::vector<std::uint8_t> data = decryptInMemory(*container, key);
+    return {data.begin(), data.end()};
 }
 
 int NuboFile::WriteFileContent(const std::string& path, std::optional<std::span<const std::uint8_t>> bytes) {

@@ -19,9 +19,14 @@ public:
     static std::vector<std::uint8_t> DecryptDES(std::span<const std::uint8_t> bytes, std::string_view key);
     // Base64 of the container of the text's bytes; the text unchanged on any failure.
     static std::string EncryptDES(std::string_view text, std::string_view key);
+    // The same, raising on failure, for callers that must not store the text in the clear.
+    static std::string EncryptDESChecked(std::string_view text, std::string_view key);
     // The text inside a Base64 container; the input text unchanged on any failure, never the
     // bytes of a container that did not decrypt.
     static std::string DecryptDES(std::string_view text, std::string_view key);
+    // The same, raising when the text is not a container that decrypts under the key, for
+    // callers that must tell a failure from plain text.
+    static std::string DecryptDESChecked(std::string_view text, std::string_view key);
 
     // 0 written; -1 no bytes given; -2 write failed (logged). Creates the file's folder.
     static int WriteFileContent(const std::string& path, std::optional<std::span<const std::uint8_t>> bytes);

@@ -77,6 +77,8 @@ public:
     void removeAll();
 
     bool changed() const { return isChanged; }
+    // For a caller whose write of the text failed: the entries are still to be written.
+    void markChanged() { isChanged = true; }
 
     // The record's text; cached until the entries change.
     virtual std::string toDataString();

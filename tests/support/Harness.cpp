@@ -1,6 +1,8 @@
 #include "tests/support/Harness.h"
 
 #include "engine/core/Screen.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Paths.h"
 #include "engine/resources/Resources.h"
 
 #include <cmath>
@@ -22,12 +24,17 @@ std::filesystem::path MakeTempFolder() {
 } // namespace
 
 Harness::Harness() : dataFolder_(MakeTempFolder()) {
+    engine::Paths::SetPersistentDataPath((dataFolder_ / "data").string());
+    engine::Paths::SetTemporaryCachePath((dataFolder_ / "tmp").string());
+    engine::Input::Reset();
     runtime_.emplace(clock_);
     engine::Screen::SetSize(kScreenWidth, kScreenHeight);
 }
 
 Harness::~Harness() {
     runtime_.reset();  // objects go first: their OnDestroy may still use the data folder
+    engine::Paths::SetPersistentDataPath("");
+    engine::Paths::SetTemporaryCachePath("");
     std::error_code ignored;
     std::filesystem::remove_all(dataFolder_, ignored);
 }

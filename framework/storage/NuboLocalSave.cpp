@@ -1,0 +1,144 @@
+#include "framework/storage/NuboLocalSave.h"
+
+#include "engine/core/Debug.h"
+#include "engine/platform/Paths.h"
+#include "framework/storage/NuboFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace Nubo {
+
+namespace {
+
+bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0 && errno != EINTR) {
+            return false;
+        }
+        content.remove_prefix(written < 0 ? 0 : static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The content goes to a temporary file beside the target, reaches the disk, and only then takes
+// the target's name: a crash mid-write leaves the previous file in place, not an empty one.
+void replaceFile(const std::string& path, std::string_view content) {
+    const std::string temporary = path + ".tmp";
+    const auto fail = [&](const std::string& what, int error) {
+        ::unlink(temporary.c_str());
+        throw std::system_error(error, std::generic_category(), what);
+    };
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot create " + temporary);
+    }
+    const bool flushed = writeAll(fd, content) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    if (::close(fd) != 0 || !flushed) {
+        fail("cannot write " + temporary, flushed ? errno : writeError);
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        fail("cannot replace " + path, errno);
+    }
+}
+
+} // namespace
+
+NuboLocalSave& NuboLocalSave::Instance() {
+    static NuboLocalSave instance;
+    return instance;
+}
+
+NuboLocalSave::NuboLocalSave() {
+    try {
+        path = engine::Paths::PersistentDataPath() + "/" + fileName;
+        if (const auto bytes = NuboFile::ReadFileContent(path)) {
+            // Only a container that decrypts holds the store's text: garbled bytes read as
+            // entries would be written back over the file by the next save.
+            const std::string text = NuboFile::DecryptDESChecked(
+                std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), encrypt_key);
+            std::string error;
+            if (!saveData.fromStringData(text, error)) {
+                throw std::runtime_error(error);
+            }
+        }
+    } catch (const std::exception& e) {
+        saveData.removeAll();
+        engine::Debug::LogError("load file  error:" + path + " cannot be read (" + e.what() +
+                                "); the store starts empty and the file stays until the next save");
+    }
+    // Reading marks the record changed, yet it matches the file.
+    saveData.toDataString();
+}
+
+template <class T> void NuboLocalSave::set(const std::string& key, T value) {
+    saveData.setValue(key, std::move(value));
+    Save();
+}
+
+void NuboLocalSave::setString(const std::string& key, std::string value) {
+    set(key, std::move(value));
+}
+void NuboLocalSave::setInt(const std::string& key, std::int32_t value) {
+    set(key, value);
+}
+void NuboLocalSave::setFloat(const std::string& key, float value) {
+    set(key, value);
+}
+void NuboLocalSave::setBool(const std::string& key, bool value) {
+    set(key, value);
+}
+void NuboLocalSave::setData(const std::string& key, std::shared_ptr<NuboStringData> value) {
+    set(key, std::move(value));
+}
+
+std::optional<std::string> NuboLocalSave::getString(const std::string& key) const {
+    return saveData.getStringValue(key);
+}
+std::int32_t NuboLocalSave::getInt(const std::string& key) const {
+    return saveData.getIntValue(key);
+}
+float NuboLocalSave::getFloat(const std::string& key) const {
+    return saveData.getFloatValue(key);
+}
+bool NuboLocalSave::getBool(const std::string& key) const {
+    return saveData.getBoolValue(key);
+}
+std::shared_ptr<NuboStringData> NuboLocalSave::getData(const std::string& key) const {
+    return saveData.getDataValue(key);
+}
+
+bool NuboLocalSave::hasKey(const std::string& key) const {
+    return saveData.hasKeyValue(key);
+}
+void NuboLocalSave::deleteKey(const std::string& key) {
+    saveData.removeKeyValue(key);
+}
+void NuboLocalSave::deleteAll() {
+    saveData.removeAll();
+}
+
+void NuboLocalSave::Save() {
+    if (!saveData.changed()) {
+        return;
+    }
+    try {
+        if (path.empty()) {
+            throw std::runtime_error("the data folder is unknown");
+        }
+        replaceFile(path, NuboFile::EncryptDESChecked(saveData.toDataString(), encrypt_key));
+    } catch (const std::exception& e) {
+        saveData.markChanged();
+        engine::Debug::LogError(std::string("save values  error:") + e.what());
+    }
+}
+
+} // namespace Nubo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// The hub of one design session: the host's session record and language, and the language table
+// every screen takes its texts from. One instance, in the entry scene.
+class DataManager : public engine::Component {
+  public:
+    using Json = nlohmann::ordered_json;
+
+    // The hub once it has been created; none before.
+    static DataManager* Instance();
+
+    // The host's session record; none without a host or a readable record. Holds the token: never logged.
+    std::optional<Json> m_InterfaceData;
+    // 1 photo room set-up, 2 editor on a stored room, other values AR mode.
+    int sceneIndex = 2;
+    // 1 English, 2 Chinese.
+    int Language = 0;
+    // key -> [key, English text, Chinese text], so that Language indexes it directly.
+    std::map<std::string, std::array<std::string, 3>, std::less<>> DicTranslate;
+
+    // Asks the host for the session record and the language index; refreshes sceneIndex and Language
+    // when the host gives usable values, and keeps them otherwise.
+    std::optional<Json> GetInterfaceData();
+    // (Re)loads the language table from the text resource "TranslateFile".
+    void parsejson();
+    // The empty text for an empty key, "err" for a key the table lacks or a language index outside 0 to 2.
+    std::string getLanguageValue(std::string_view key) const;
+    // 0, 90, 180 or 270, from the host's orientation text for the photo; 0 without a host.
+    static int GetEXIFInfo(const std::string& path);
+
+  protected:
+    void Awake() override;
+
+  private:
+    static inline engine::Ref<DataManager> s_instance;
+};
+
+} // namespace app

@@ -1,0 +1,85 @@
+#include "tests/support/Harness.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/resources/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+
+using engine::Resources;
+using engine::SceneObject;
+
+namespace {
+
+// Points the resource root at the harness's temporary folder for one test.
+struct ResourceFolder : testing::Test {
+    ResourceFolder() {
+        if (const char* value = std::getenv("ROOMDESIGN_RESOURCES"))
+            previous = value;
+        setenv("ROOMDESIGN_RESOURCES", harness.dataFolder().c_str(), 1);
+    }
+    ~ResourceFolder() override {
+        if (previous)
+            setenv("ROOMDESIGN_RESOURCES", previous->c_str(), 1);
+        else
+            unsetenv("ROOMDESIGN_RESOURCES");
+    }
+    void Write(const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((harness.dataFolder() / path).parent_path());
+        std::ofstream(harness.dataFolder() / path) << text;
+    }
+    test::Harness harness;
+    std::optional<std::string> previous;
+};
+
+TEST_F(ResourceFolder, LoadTextTriesTheKnownExtensionsInOrder) {
+    EXPECT_EQ(Resources::Root(), harness.dataFolder());
+    Write("config.json", "json");
+    Write("config.xml", "xml");
+    Write("Lang/table.xml", "table");
+    Write("plain", "no extension");
+    EXPECT_EQ(Resources::LoadText("config"), "json");
+    Write("config.txt", "text");
+    EXPECT_EQ(Resources::LoadText("config"), "text");
+    EXPECT_EQ(Resources::LoadText("Lang/table"), "table");
+    EXPECT_EQ(Resources::LoadText("plain"), "no extension");
+    EXPECT_EQ(Resources::LoadText("missing"), std::nullopt);
+    for (const char* outside : {"../secret", "/etc/passwd", "a/../../b", ""})
+        EXPECT_EQ(Resources::LoadText(outside), std::nullopt) << outside;
+}
+
+struct Label : engine::Component {
+    void Awake() override { sawText = gameObject()->Find("text") != nullptr; }
+    bool sawText = false;
+};
+
+TEST(Templates, InstantiateBuildsTheRegisteredTreeUnderTheParent) {
+    test::Harness harness;
+    Resources::RegisterTemplate("Prefabs/Common/Toast", [](SceneObject& root) {
+        root.AddComponent<Label>();
+        SceneObject* text = SceneObject::Create("text");
+        text->transform()->SetParent(root.transform(), false);
+        root.transform()->localPosition = {1, 0, 0};
+    });
+    SceneObject* canvas = SceneObject::Create("canvas");
+    canvas->transform()->localPosition = {10, 0, 0};
+
+    SceneObject* toast = Resources::Instantiate("Prefabs/Common/Toast", canvas->transform());
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->name, "Toast");
+    EXPECT_EQ(toast->transform()->parent(), canvas->transform());
+    EXPECT_EQ(toast->transform()->position(), engine::Vector3(11, 0, 0));
+    EXPECT_TRUE(toast->GetComponent<Label>()->sawText) << "wakes once the whole tree exists";
+
+    EXPECT_EQ(Resources::Instantiate("Prefabs/Unknown"), nullptr);
+    Resources::RegisterTemplate("Prefabs/Broken", [](SceneObject&) { throw std::runtime_error("bad template"); });
+    EXPECT_EQ(Resources::Instantiate("Prefabs/Broken"), nullptr);
+    harness.Frame();
+    EXPECT_EQ(harness.runtime().activeScene().rootCount(), 1) << "the broken tree is gone";
+}
+
+} // namespace
