@@ -1,7 +1,7 @@
 #include "framework/net/CMDManager.h"
 
 #include "engine/resources/Resources.h"
-#include "framework/net/NetLog.h"
+#include "framework/log/NuboLog.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +32,8 @@ std::optional<CMDManager> CMDManager::FromJsonString(std::string_view text) {
     const Json json = Json::parse(text, nullptr, false);
     const auto list = json.is_object() ? json.find("CMDList") : json.end();
     if (!json.is_object() || list == json.end() || !list->is_array()) {
-        NetLogError("CMDManage: not a JSON object with the array \"CMDList\"");
+        NuboLog::LogError("CMDManage", NuboLog::Level_Nubo_Base,
+                          "not a JSON object with the array \"CMDList\"");
         return std::nullopt;
     }
     CMDManager manager;
@@ -42,8 +43,9 @@ std::optional<CMDManager> CMDManager::FromJsonString(std::string_view text) {
         // A row with a switch missing would send a command without credentials or in the clear.
         if (!row.is_object() || !Read(row, "name", cmd.name) || !Read(row, "subname", cmd.subname) ||
             !Read(row, "needCK", cmd.needCK) || !Read(row, "encrypt", cmd.encrypt)) {
-            NetLogError("CMDManage: row " + std::to_string(i) +
-                        " needs the texts name and subname and the switches needCK and encrypt");
+            NuboLog::LogError("CMDManage", NuboLog::Level_Nubo_Base,
+                              "row " + std::to_string(i) +
+                                  " needs the texts name and subname and the switches needCK and encrypt");
             return std::nullopt;
         }
         Read(row, "desc", cmd.desc);
@@ -57,7 +59,7 @@ const CMDManager* CMDManager::sharedManager() {
         if (const std::optional<std::string> text = engine::Resources::LoadText("CMDManage"))
             s_manager = FromJsonString(*text);
         else
-            NetLogError("CMDManage: the command table is missing");
+            NuboLog::LogError("CMDManage", NuboLog::Level_Nubo_Base, "the command table is missing");
     }
     return s_manager ? &*s_manager : nullptr;
 }

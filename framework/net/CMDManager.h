@@ -9,9 +9,9 @@ namespace Nubo {
 
 // One row of the command table.
 struct CMD {
-    std::string name;    // the message's cmd
-    std::string subname; // the message's subcmd
-    bool needCK = false; // the user's credentials go with it
+    std::string name;     // the message's cmd
+    std::string subname;  // the message's subcmd
+    bool needCK = false;  // the user's credentials go with it
     bool encrypt = false; // the payload goes RSA-encrypted
     std::string desc;
 };

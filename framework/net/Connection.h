@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine::net {
 struct HttpResponse;
@@ -64,12 +65,17 @@ class Connection {
     Connection() = default;
 
     // The reply of a completed exchange: the failure, the message read from the body, or none.
-    std::optional<Msg> ReadReply(const engine::net::HttpResponse& response, const Msg& request) const;
+    // Lines of the main thread go to the framework logger, those of worker threads to the engine log.
+    using Log = void (*)(std::string_view tag, int level, std::string_view content, bool error);
+
+    // The body is logged under the tag, after the prefix.
+    std::optional<Msg> ReadReply(const engine::net::HttpResponse& response, const Msg& request, Log log,
+                                 std::string_view tag, std::string_view prefix) const;
     void ResponseHandle(const engine::net::HttpResponse& response, const Msg& request,
                         const ReplyCallBack& callback);
     void Deliver(const Msg& reply, const ReplyCallBack& callback);
     // With userid, ck and token copied in; none without a stored user id.
-    std::optional<Msg> WithCredentials(Msg message) const;
+    std::optional<Msg> WithCredentials(Msg message, Log log) const;
 
     std::mutex m_lock; // synchronous exchanges run one at a time
 

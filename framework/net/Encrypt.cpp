@@ -1,7 +1,7 @@
 #include "framework/net/Encrypt.h"
 
+#include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
-#include "framework/net/NetLog.h"
 #include "framework/net/Param.h"
 
 #include <memory>
@@ -27,7 +27,11 @@ const unsigned char* Bytes(std::string_view text) {
 // valid sequence counts as one unit of its own.
 std::pair<int, std::size_t> NextCharacter(std::string_view text, std::size_t i) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
     if (length == 0 || i + length > text.size()) return {1, 1};
     for (std::size_t k = 1; k < length; ++k)
         if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return {1, 1};
@@ -37,7 +41,7 @@ std::pair<int, std::size_t> NextCharacter(std::string_view text, std::size_t i) 
 std::optional<std::string> Base64Decode(std::string_view text) {
     std::string bytes(text.size() / 4 * 3 + 3, '\0');
     std::unique_ptr<EVP_ENCODE_CTX, decltype(&EVP_ENCODE_CTX_free)> context(EVP_ENCODE_CTX_new(),
-                                                                           EVP_ENCODE_CTX_free);
+                                                                            EVP_ENCODE_CTX_free);
     int length = 0, last = 0;
     auto* out = reinterpret_cast<unsigned char*>(bytes.data());
     EVP_DecodeInit(context.get());
@@ -144,8 +148,10 @@ std::optional<std::string> Encrypt::encrypt(std::string_view text) {
     if (!s_publicKey) s_publicKey = engine::Resources::LoadText("ChannelKey");
     const Key key = ReadPublicKey(s_publicKey.value_or(""));
     if (!key) {
-        NetLogError(s_publicKey ? "Encrypt: the channel key is not an RSA public key in the XML form"
-                                : "Encrypt: the channel key (resource \"ChannelKey\") is missing");
+        // The engine log: synchronous sends encrypt on worker threads.
+        engine::Debug::LogError(s_publicKey
+                                    ? "Encrypt: the channel key is not an RSA public key in the XML form"
+                                    : "Encrypt: the channel key (resource \"ChannelKey\") is missing");
         return std::nullopt;
     }
     const std::vector<std::string> chunks = Chunks(text);
@@ -154,8 +160,8 @@ std::optional<std::string> Encrypt::encrypt(std::string_view text) {
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         const std::optional<std::string> cell = CellEncrypt(key.get(), chunks[i]);
         if (!cell) {
-            NetLogError("Encrypt: the channel key cannot encrypt a chunk of " + std::to_string(chunks[i].size()) +
-                        " bytes");
+            engine::Debug::LogError("Encrypt: the channel key cannot encrypt a chunk of " +
+                                    std::to_string(chunks[i].size()) + " bytes");
             return std::nullopt;
         }
         param.AddPara("msg" + std::to_string(i), *cell);

@@ -1,11 +1,12 @@
 #include "framework/net/Param.h"
 
-#include "framework/net/NetLog.h"
+#include "engine/core/Debug.h"
 
 namespace Nubo {
 
 Param::Param() {
-    NetLog("Param", 1, "this is init of the inputpara");
+    // The engine log: a record is also made on worker threads, where the framework logger cannot go.
+    engine::Debug::Log("this is init of the inputpara");
 }
 
 Param::Param(std::string command) {
@@ -24,7 +25,7 @@ int Param::AddPara(const std::string& key, int value) {
 
 int Param::AddPara(const std::string& key, std::string value) {
     if (Find(key)) {
-        NetLogError("Param: the key " + key + " is already there");
+        engine::Debug::LogError("Param: the key " + key + " is already there");
         return -1;
     }
     m_paralist.emplace_back(key, std::move(value));

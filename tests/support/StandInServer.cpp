@@ -111,7 +111,8 @@ struct StandInServer::KeyPair {
     }
 };
 
-StandInServer::StandInServer() : key_(std::make_unique<KeyPair>()), server_(std::make_unique<httplib::Server>()) {
+StandInServer::StandInServer()
+    : key_(std::make_unique<KeyPair>()), server_(std::make_unique<httplib::Server>()) {
     // One request per connection and short socket waits keep the stop, and so each test, bounded.
     server_->set_keep_alive_max_count(1);
     server_->set_read_timeout(5, 0);
@@ -225,10 +226,12 @@ StandInServer::Reply StandInServer::AnswerCommand(const httplib::Request& reques
     {
         const std::lock_guard lock(mutex_);
         received_.push_back(received);
-        if (const auto found = commands_.find(cmd + "/" + subcmd); found != commands_.end()) handler = found->second;
+        if (const auto found = commands_.find(cmd + "/" + subcmd); found != commands_.end())
+            handler = found->second;
     }
     if (handler) return handler(received.message);
-    return Message({{"cmd", cmd}, {"subcmd", subcmd}, {"err", 404}, {"errmsg", "No handler for " + cmd + "/" + subcmd}});
+    return Message(
+        {{"cmd", cmd}, {"subcmd", subcmd}, {"err", 404}, {"errmsg", "No handler for " + cmd + "/" + subcmd}});
 }
 
 } // namespace testing_support

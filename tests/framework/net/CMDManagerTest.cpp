@@ -1,5 +1,7 @@
 #include "framework/net/CMDManager.h"
 
+#include "tests/support/Harness.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,12 +16,17 @@ TEST(CMDManagerTest, TheTableHasARowForEveryCommandTheApplicationSends) {
         const char *name, *subname;
         bool needCK, encrypt;
     } rows[] = {
-        {"fennickcommon", "DesignSorting", false, false},   {"fennickcommon", "getSection", false, false},
-        {"fennickcommon", "productcategory", false, false}, {"fennickcommon", "getWebSkuInfo", false, false},
-        {"fennickcommon", "getWebSpuInfo", false, false},   {"fennickcommon", "getarobj", false, false},
-        {"bdesignphoto", "createDesignPhoto", true, false}, {"busercollection", "getcustombyUserid", true, false},
+        {"fennickcommon", "DesignSorting", false, false},
+        {"fennickcommon", "getSection", false, false},
+        {"fennickcommon", "productcategory", false, false},
+        {"fennickcommon", "getWebSkuInfo", false, false},
+        {"fennickcommon", "getWebSpuInfo", false, false},
+        {"fennickcommon", "getarobj", false, false},
+        {"bdesignphoto", "createDesignPhoto", true, false},
+        {"busercollection", "getcustombyUserid", true, false},
         {"bcamerasettingmax", "addcamerasettingmax", true, false},
-        {"bslidepage", "createSlidePage", true, false},     {"velmor", "add", false, false},
+        {"bslidepage", "createSlidePage", true, false},
+        {"velmor", "add", false, false},
         {"bacount", "loginsign", false, true},
     };
     for (const auto& row : rows) {
@@ -33,6 +40,7 @@ TEST(CMDManagerTest, TheTableHasARowForEveryCommandTheApplicationSends) {
 }
 
 TEST(CMDManagerTest, AnIllFormedTableIsRefused) {
+    test::Harness harness; // the refusals are logged by the framework logger
     for (const char* text : {"", "[]", R"({"CMDList":{}})", R"({"CMDList":[1]})",
                              R"({"CMDList":[{"name":"a","subname":"b","needCK":true}]})",
                              R"({"CMDList":[{"name":"a","subname":"b","needCK":"true","encrypt":false}]})"})

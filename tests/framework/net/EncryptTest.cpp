@@ -1,9 +1,9 @@
 #include "framework/net/Encrypt.h"
+
 #include "framework/net/Param.h"
 #include "tests/support/StandInServer.h"
 
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <string>
 #include <vector>
@@ -87,8 +87,8 @@ TEST(EncryptTest, ThePayloadIsAPercentEncodedRecordOfOneBlockPerChunk) {
     std::string xml;
     for (std::size_t i = 0; i < payload->size(); i += 3)
         xml += static_cast<char>(std::stoi(payload->substr(i + 1, 2), nullptr, 16));
-    EXPECT_TRUE(std::regex_match(
-        xml, std::regex("<para><msgcount>2</msgcount><msg0>[A-Za-z0-9+/]{171}=</msg0><msg1>[A-Za-z0-9+/]{171}=</msg1></para>")))
+    EXPECT_TRUE(std::regex_match(xml, std::regex("<para><msgcount>2</msgcount><msg0>[A-Za-z0-9+/]{171}=</"
+                                                 "msg0><msg1>[A-Za-z0-9+/]{171}=</msg1></para>")))
         << xml;
 
     EXPECT_EQ(Encrypt::encrypt(""), Encrypt::UrlEncode("<para><msgcount>0</msgcount></para>"));

@@ -1,8 +1,7 @@
 #include "framework/net/Msg.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -28,9 +27,11 @@ TEST(MsgTest, WritesPureAsciiWithTheShortEscapes) {
         {"\"\\", R"("\"\\")"},
         {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
         {"\x01\x1f\x7f", R"("\u0001\u001f\u007f")"},
-        {"\xc3\xa9\xe4\xb8\xad", R"("\u00e9\u4e2d")"},             // é 中
-        {"\xf0\x9f\x98\x80", R"("\ud83d\ude00")"},                 // outside the BMP: a surrogate pair
-        {"a\xff" "b", R"("a\ufffdb")"},                            // invalid UTF-8 does not stop the writer
+        {"\xc3\xa9\xe4\xb8\xad", R"("\u00e9\u4e2d")"}, // é 中
+        {"\xf0\x9f\x98\x80", R"("\ud83d\ude00")"},     // outside the BMP: a surrogate pair
+        {"a\xff"
+         "b",
+         R"("a\ufffdb")"}, // invalid UTF-8 does not stop the writer
     };
     for (const auto& c : cases)
         EXPECT_EQ(WrittenText(c.text), c.written) << c.written;
@@ -64,8 +65,8 @@ TEST(MsgTest, ReadsMembersByNameAndKeepsDefaultsForTheRest) {
     EXPECT_TRUE(full->val["o"].is_object());
 
     // Missing and ill-typed members keep their defaults.
-    for (const char* body : {R"({})", R"({"err":"200","cmd":5,"val":[1]})", R"({"err":4294967496,"val":null})",
-                             R"({"err":2.5})"}) {
+    for (const char* body : {R"({})", R"({"err":"200","cmd":5,"val":[1]})",
+                             R"({"err":4294967496,"val":null})", R"({"err":2.5})"}) {
         const std::optional<Msg> message = Msg::CreateFromJsonString(body);
         ASSERT_TRUE(message) << body;
         EXPECT_EQ(message->err, 0) << body;
@@ -84,7 +85,8 @@ Msg WithSecrets() {
     message.userid = "u";
     message.ck = "ck-value";
     message.token = "token-value";
-    message.val = Json::parse(R"({"a":1,"b":"x","l":[1,{"key":"k2"}],"n":null,"key":"record","password":"p2"})");
+    message.val =
+        Json::parse(R"({"a":1,"b":"x","l":[1,{"key":"k2"}],"n":null,"key":"record","password":"p2"})");
     return message;
 }
 
