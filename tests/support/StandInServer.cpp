@@ -11,7 +11,9 @@
 namespace testing_support {
 namespace {
 
-constexpr const char* kChannelPath = "/channel";
+// The command server and the usage-record server both speak the channel (as in examples/servers.json).
+constexpr const char* kChannelPath = "/command";
+constexpr const char* kVelmorPath = "/velmor";
 
 const unsigned char* Bytes(const std::string& text) {
     return reinterpret_cast<const unsigned char*>(text.data());
@@ -168,7 +170,7 @@ StandInServer::Reply StandInServer::Message(const Json& message) {
 
 void StandInServer::Answer(const httplib::Request& request, httplib::Response& response) {
     Reply reply;
-    if (request.path == kChannelPath) {
+    if (request.path == kChannelPath || request.path == kVelmorPath) {
         reply = AnswerCommand(request);
     } else {
         PathHandler handler;

@@ -47,7 +47,8 @@ class StandInServer {
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;
 
-    // "http://127.0.0.1:port"; the command channel is served under ChannelAddress().
+    // "http://127.0.0.1:port"; the command channel is served under ChannelAddress() ("/command") and
+    // under "/velmor".
     std::string Address() const;
     std::string ChannelAddress() const;
     // The public half of the key pair in the XML key-value form the client is configured with.

@@ -35,7 +35,7 @@ std::string RefusingAddress() {
     bind(fd, reinterpret_cast<sockaddr*>(&address), length);
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/channel";
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/command";
 }
 
 class ConnectionTest : public testing::Test {
