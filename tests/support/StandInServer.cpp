@@ -1,0 +1,239 @@
+#include "tests/support/StandInServer.h"
+
+#include <charconv>
+#include <chrono>
+#include <httplib.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+#include <stdexcept>
+
+namespace testing_support {
+namespace {
+
+// The command server and the usage-record server both speak the channel (as in examples/servers.json).
+constexpr const char* kChannelPath = "/command";
+constexpr const char* kVelmorPath = "/velmor";
+
+const unsigned char* Bytes(const std::string& text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+std::string Base64(const std::string& bytes) {
+    std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), Bytes(bytes),
+                                       static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// Strict standard Base64 with padding; false for anything else.
+bool FromBase64(const std::string& text, std::string& bytes) {
+    if (text.empty() || text.size() % 4 != 0) return false;
+    bytes.assign(text.size() / 4 * 3, '\0');
+    if (EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()), Bytes(text),
+                        static_cast<int>(text.size())) < 0)
+        return false;
+    const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
+    bytes.resize(bytes.size() - padding);
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Every byte must come as "%" and two hex digits.
+bool PercentDecode(const std::string& text, std::string& decoded) {
+    if (text.size() % 3 != 0) return false;
+    decoded.clear();
+    for (std::size_t i = 0; i < text.size(); i += 3) {
+        const int high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
+        if (text[i] != '%' || high < 0 || low < 0) return false;
+        decoded += static_cast<char>(high * 16 + low);
+    }
+    return true;
+}
+
+// The text of <name>...</name> in the record; false when the element is missing.
+bool Element(const std::string& xml, const std::string& name, std::string& text) {
+    const std::string open = "<" + name + ">", close = "</" + name + ">";
+    const auto begin = xml.find(open);
+    const auto end = begin == std::string::npos ? begin : xml.find(close, begin);
+    if (end == std::string::npos) return false;
+    text = xml.substr(begin + open.size(), end - begin - open.size());
+    return true;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string Text(const StandInServer::Json& message, const char* key) {
+    const auto found = message.find(key);
+    return found != message.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+} // namespace
+
+struct StandInServer::KeyPair {
+    EVP_PKEY* key = nullptr;
+    KeyPair() : key(EVP_RSA_gen(1024)) {
+        if (!key) throw std::runtime_error("StandInServer: cannot make an RSA key pair");
+    }
+    ~KeyPair() { EVP_PKEY_free(key); }
+    KeyPair(const KeyPair&) = delete;
+    KeyPair& operator=(const KeyPair&) = delete;
+
+    std::string Number(const char* name) const {
+        BIGNUM* number = nullptr;
+        EVP_PKEY_get_bn_param(key, name, &number);
+        std::string bytes(static_cast<std::size_t>(BN_num_bytes(number)), '\0');
+        BN_bn2bin(number, reinterpret_cast<unsigned char*>(bytes.data()));
+        BN_free(number);
+        return Base64(bytes);
+    }
+
+    bool Decrypt(const std::string& block, std::string& plain) const {
+        EVP_PKEY_CTX* context = EVP_PKEY_CTX_new(key, nullptr);
+        std::size_t length = static_cast<std::size_t>(EVP_PKEY_get_size(key));
+        plain.assign(length, '\0');
+        const bool ok = context && EVP_PKEY_decrypt_init(context) == 1 &&
+                        EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING) == 1 &&
+                        EVP_PKEY_decrypt(context, reinterpret_cast<unsigned char*>(plain.data()), &length,
+                                         Bytes(block), block.size()) == 1;
+        EVP_PKEY_CTX_free(context);
+        plain.resize(ok ? length : 0);
+        return ok;
+    }
+};
+
+StandInServer::StandInServer()
+    : key_(std::make_unique<KeyPair>()), server_(std::make_unique<httplib::Server>()) {
+    // One request per connection and short socket waits keep the stop, and so each test, bounded.
+    server_->set_keep_alive_max_count(1);
+    server_->set_read_timeout(5, 0);
+    server_->set_write_timeout(5, 0);
+    server_->Post(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+        Answer(request, response);
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("StandInServer: cannot bind a loopback port");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() before the accept loop runs would leave the thread waiting for ever.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+StandInServer::~StandInServer() {
+    server_->stop();
+    thread_.join();
+}
+
+std::string StandInServer::Address() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+std::string StandInServer::ChannelAddress() const {
+    return Address() + kChannelPath;
+}
+
+std::string StandInServer::PublicKeyXml() const {
+    return "<RSAKeyValue><Modulus>" + key_->Number(OSSL_PKEY_PARAM_RSA_N) + "</Modulus><Exponent>" +
+           key_->Number(OSSL_PKEY_PARAM_RSA_E) + "</Exponent></RSAKeyValue>";
+}
+
+void StandInServer::OnCommand(const std::string& cmd, const std::string& subcmd, CommandHandler handler) {
+    const std::lock_guard lock(mutex_);
+    commands_[cmd + "/" + subcmd] = std::move(handler);
+}
+
+void StandInServer::OnPath(const std::string& path, PathHandler handler) {
+    const std::lock_guard lock(mutex_);
+    paths_[path] = std::move(handler);
+}
+
+std::vector<StandInServer::Received> StandInServer::Commands() const {
+    const std::lock_guard lock(mutex_);
+    return received_;
+}
+
+StandInServer::Reply StandInServer::Message(const Json& message) {
+    return Reply{200, message.dump(), "application/json"};
+}
+
+void StandInServer::Answer(const httplib::Request& request, httplib::Response& response) {
+    Reply reply;
+    if (request.path == kChannelPath || request.path == kVelmorPath) {
+        reply = AnswerCommand(request);
+    } else {
+        PathHandler handler;
+        {
+            const std::lock_guard lock(mutex_);
+            if (const auto found = paths_.find(request.path); found != paths_.end()) handler = found->second;
+        }
+        reply = handler ? handler(request.body) : Reply{404, "No handler for " + request.path, "text/plain"};
+    }
+    response.status = reply.status;
+    response.set_content(reply.body, reply.contentType.c_str());
+}
+
+std::string StandInServer::ReadPayload(const std::string& body, Received& received, std::string& why) const {
+    if (!body.starts_with("input=")) {
+        why = "the form has no field \"input\"";
+        return "";
+    }
+    const std::string payload = body.substr(6);
+    if (!payload.starts_with("%")) return Replace(payload, "%26", "&");
+
+    received.encrypted = true;
+    std::string xml, count;
+    if (!PercentDecode(payload, xml) || !xml.starts_with("<para>") || !xml.ends_with("</para>") ||
+        !Element(xml, "msgcount", count) ||
+        std::from_chars(count.data(), count.data() + count.size(), received.chunks).ec != std::errc{}) {
+        why = "the encrypted payload is not a percent-encoded <para> record";
+        return "";
+    }
+    std::string json;
+    for (int i = 0; i < received.chunks; ++i) {
+        std::string cell, block, plain;
+        if (!Element(xml, "msg" + std::to_string(i), cell) || !FromBase64(cell, block) ||
+            !key_->Decrypt(block, plain)) {
+            why = "chunk " + std::to_string(i) + " cannot be decrypted";
+            return "";
+        }
+        json += plain;
+    }
+    return json;
+}
+
+StandInServer::Reply StandInServer::AnswerCommand(const httplib::Request& request) {
+    Received received;
+    received.contentType = request.get_header_value("Content-Type");
+    received.acceptEncoding = request.get_header_value("Accept-Encoding");
+    std::string why;
+    received.json = ReadPayload(request.body, received, why);
+    received.message = Json::parse(received.json, nullptr, false);
+    if (why.empty() && !received.message.is_object()) why = "the payload is not a JSON object";
+    if (!why.empty()) return Reply{400, "Not a command channel message: " + why, "text/plain"};
+
+    const std::string cmd = Text(received.message, "cmd"), subcmd = Text(received.message, "subcmd");
+    CommandHandler handler;
+    {
+        const std::lock_guard lock(mutex_);
+        received_.push_back(received);
+        if (const auto found = commands_.find(cmd + "/" + subcmd); found != commands_.end())
+            handler = found->second;
+    }
+    if (handler) return handler(received.message);
+    return Message(
+        {{"cmd", cmd}, {"subcmd", subcmd}, {"err", 404}, {"errmsg", "No handler for " + cmd + "/" + subcmd}});
+}
+
+} // namespace testing_support

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace testing_support {
+
+// A loopback HTTP server (127.0.0.1, a free port) that speaks the command channel: it reads the form
+// field "input", undoes the "&" escape or, for an encrypted payload, decrypts and joins the RSA chunks
+// with its own key pair (made when it starts), and answers each command through the handler set for
+// its cmd and subcmd. Other POST paths are answered by path handlers. Stops when destroyed.
+class StandInServer {
+  public:
+    using Json = nlohmann::ordered_json;
+
+    struct Reply {
+        int status = 200;
+        std::string body;
+        std::string contentType = "application/json";
+    };
+    // One command as it arrived.
+    struct Received {
+        std::string json; // the message's JSON text as the client wrote it
+        Json message;
+        bool encrypted = false;
+        int chunks = 0; // RSA chunks joined, for an encrypted payload
+        std::string contentType;
+        std::string acceptEncoding;
+    };
+    using CommandHandler = std::function<Reply(const Json& message)>;
+    using PathHandler = std::function<Reply(const std::string& body)>;
+
+    StandInServer();
+    ~StandInServer();
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
+
+    // "http://127.0.0.1:port"; the command channel is served under ChannelAddress() ("/command") and
+    // under "/velmor".
+    std::string Address() const;
+    std::string ChannelAddress() const;
+    // The public half of the key pair in the XML key-value form the client is configured with.
+    std::string PublicKeyXml() const;
+
+    void OnCommand(const std::string& cmd, const std::string& subcmd, CommandHandler handler);
+    void OnPath(const std::string& path, PathHandler handler);
+    std::vector<Received> Commands() const;
+
+    // A reply carrying the message's JSON.
+    static Reply Message(const Json& message);
+
+  private:
+    void Answer(const httplib::Request& request, httplib::Response& response);
+    Reply AnswerCommand(const httplib::Request& request);
+    // The JSON text of the form body; empty, with `why` set, when the body is not a channel message.
+    std::string ReadPayload(const std::string& body, Received& received, std::string& why) const;
+
+    struct KeyPair;
+    std::unique_ptr<KeyPair> key_;
+    std::unique_ptr<httplib::Server> server_;
+    int port_ = 0;
+    std::thread thread_;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, CommandHandler> commands_;
+    std::map<std::string, PathHandler> paths_;
+    std::vector<Received> received_;
+};
+
+} // namespace testing_support
