@@ -1,5 +1,7 @@
 #include "framework/net/Connection.h"
 
+#include "framework/threading/NuboThread.h"
+
 #include "engine/core/Debug.h"
 #include "engine/net/HttpClient.h"
 #include "framework/GlobalData.h"
@@ -177,12 +179,21 @@ void Connection::Deliver(const Msg& reply, const ReplyCallBack& callback) {
 }
 
 std::optional<Msg> Connection::Send(const std::string& address, Msg message, bool encrypt) {
-    const std::lock_guard lock(m_lock);
-    WorkerLog("HTTP", 1, "current Server Address:" + address, false);
-    WorkerLog("HTTP", 1, "current Send Para:" + message.ToLogJsonString(), false);
-    const std::optional<engine::net::HttpRequest> request = MakeRequest(address, message, encrypt, TimeOut);
-    if (!request) return Failure(message, -999, kCannotEncrypt);
-    return ReadReply(HttpClient::SendBlocking(*request), message, WorkerLog, "HTTP", "current return :");
+    // Observers touch main-thread state: they run there, in a later frame.
+    if (m_sendCallBack) NuboThread::DispatchToMainThread([observer = m_sendCallBack, message] { observer(message); });
+    std::optional<Msg> reply;
+    {
+        const std::lock_guard lock(m_lock);
+        WorkerLog("HTTP", 1, "current Server Address:" + address, false);
+        WorkerLog("HTTP", 1, "current Send Para:" + message.ToLogJsonString(), false);
+        const std::optional<engine::net::HttpRequest> request = MakeRequest(address, message, encrypt, TimeOut);
+        reply = request ? ReadReply(HttpClient::SendBlocking(*request), message, WorkerLog, "HTTP",
+                                    "current return :")
+                        : Failure(message, -999, kCannotEncrypt);
+    }
+    if (reply && m_receiveCallBack)
+        NuboThread::DispatchToMainThread([observer = m_receiveCallBack, reply = *reply] { observer(reply); });
+    return reply;
 }
 
 std::optional<Msg> Connection::Send(Msg message, bool encrypt) {

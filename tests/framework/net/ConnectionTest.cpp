@@ -1,6 +1,7 @@
 #include "framework/net/Connection.h"
 
 #include "engine/core/Debug.h"
+#include "framework/GlobalData.h"
 #include "framework/net/Encrypt.h"
 #include "tests/support/Harness.h"
 #include "tests/support/RecordingHost.h"
@@ -291,6 +292,30 @@ TEST_F(ConnectionTest, NoCredentialReachesALogLine) {
     EXPECT_NE(all.find("current return"), std::string::npos);
     for (const std::string& secret : secrets)
         EXPECT_EQ(all.find(secret), std::string::npos) << secret << " in\n" << all;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConnectionTest, SynchronousSendRunsItsObserversOnTheMainThread) {
+    ASSERT_NE(Nubo::GlobalData::GetOne(), nullptr); // the root makes the main-thread poster
+    server.OnCommand("bslidepage", "createSlidePage", [](const Json& message) {
+        return StandInServer::Message({{"subcmd", message["subcmd"]}, {"err", 200}});
+    });
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::string> seen;
+    connection.m_sendCallBack = [&](const Msg& message) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        seen.push_back("sent " + message.subcmd);
+    };
+    connection.m_receiveCallBack = [&](const Msg& reply) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        seen.push_back("reply " + std::to_string(reply.err));
+    };
+    EXPECT_TRUE(OnWorker([&] { return connection.Send(Msg::Create("bslidepage", "createSlidePage"), false); }));
+    EXPECT_TRUE(harness.RunUntil([&] { return seen.size() == 2; }, 5));
+    EXPECT_EQ(seen, (std::vector<std::string>{"sent createSlidePage", "reply 200"}));
 }
 
 } // namespace
