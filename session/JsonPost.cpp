@@ -9,8 +9,7 @@ using engine::Debug;
 
 void Fail(const JsonPost::Error& error, const std::string& description) {
     Debug::LogError(description);
-    if (error)
-        error(description);
+    if (error) error(description);
 }
 
 // Ends the request when the routine goes away before its answer, so nothing is delivered after.
@@ -21,8 +20,9 @@ struct ReleaseOnExit {
 
 } // namespace
 
-engine::Routine JsonPost::SendPostRequest(std::string url, std::string token, engine::net::HttpHeaders headers,
-                                          Json data, Success success, Error error) {
+engine::Routine JsonPost::SendPostRequest(std::string url, std::string token,
+                                          engine::net::HttpHeaders headers, Json data, Success success,
+                                          Error error) {
     Debug::Log("=============================SendPostRequest=============================");
     Debug::Log("url:" + url);
     if (token.empty()) {
@@ -40,7 +40,8 @@ engine::Routine JsonPost::SendPostRequest(std::string url, std::string token, en
     try {
         request.body = data.dump();
     } catch (const Json::exception& failure) {
-        Fail(error, std::string("SendPostRequest: the parameters cannot be written as JSON: ") + failure.what());
+        Fail(error,
+             std::string("SendPostRequest: the parameters cannot be written as JSON: ") + failure.what());
         co_return;
     }
     Debug::Log("Param:" + request.body);
@@ -52,8 +53,7 @@ engine::Routine JsonPost::SendPostRequest(std::string url, std::string token, en
     const engine::net::HttpResponse& response = operation.response();
     if (const std::string failure = response.Failure(); !failure.empty()) {
         Debug::Log("request.error:" + failure);
-        if (error)
-            error(failure);
+        if (error) error(failure);
         co_return;
     }
     Debug::Log(response.body);

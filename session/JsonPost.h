@@ -13,7 +13,7 @@ namespace app {
 // The JSON POST transport of the request catalogue: the parameters as a JSON body, the session's
 // access token in "X-Auth-Token", a reply whose "val" goes to the caller.
 class JsonPost {
-public:
+  public:
     using Json = nlohmann::ordered_json;
     // The reply's "val": an object, or none when the server sent null or nothing.
     using Success = std::function<void(const Json* val)>;
@@ -26,8 +26,9 @@ public:
     // One send, run as a routine of the session component. At most one callback is called, once;
     // every failure (no token, network, HTTP status, time-out, unreadable reply) goes to error.
     // Stopping the routine ends the request without either callback.
-    static engine::Routine SendPostRequest(std::string url, std::string token, engine::net::HttpHeaders headers,
-                                           Json data, Success success, Error error);
+    static engine::Routine SendPostRequest(std::string url, std::string token,
+                                           engine::net::HttpHeaders headers, Json data, Success success,
+                                           Error error);
 };
 
 } // namespace app

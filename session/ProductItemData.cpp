@@ -8,7 +8,9 @@
 
 namespace app {
 
-void ProductItemData::SetProductsType(std::int32_t anchor) { _productsType = anchor == 0 ? 0 : anchor - 1; }
+void ProductItemData::SetProductsType(std::int32_t anchor) {
+    _productsType = anchor == 0 ? 0 : anchor - 1;
+}
 
 void ProductItemData::SetOrder(const Json* table) {
     // Clones share Dorder, so it is emptied in place.

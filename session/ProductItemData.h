@@ -27,7 +27,7 @@ struct MDictionary {
 // The record of one product: a catalogue tile's, a placed product's, a stored design's. Texts the
 // server may leave out are empty when absent.
 class ProductItemData {
-public:
+  public:
     using Json = nlohmann::ordered_json;
 
     std::int32_t addsource = 0; // 1 new product, 2 replacement of replaceproduct, 0 not set

@@ -1,8 +1,7 @@
 #include "session/FileServerAddress.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace app {
 namespace {
@@ -13,7 +12,7 @@ TEST(FileServerAddressTest, AddressesForEachOverload) {
     struct Case {
         const char* path;
         const char* plain;
-        const char* sized; // size 200
+        const char* sized;    // size 200
         const char* measured; // width 1080, height 2160
     };
     const Case cases[] = {
@@ -24,14 +23,16 @@ TEST(FileServerAddressTest, AddressesForEachOverload) {
          "https://files.test/read/blockid/7/filename/Newcache_7_room.jpg/size/200",
          "https://files.test/read/blockid/7/filename/Newcache_7_room.jpg/height/2160/width/1080"},
         // The block field need not be a number; the path may end after it.
-        {"Newcache_ab_x.obj", "https://files.test/read/blockid/ab/filename/Newcache_ab_x.obj", nullptr, nullptr},
+        {"Newcache_ab_x.obj", "https://files.test/read/blockid/ab/filename/Newcache_ab_x.obj", nullptr,
+         nullptr},
         {"Newcache_9", "https://files.test/read/blockid/9/filename/Newcache_9", nullptr, nullptr},
         // Without a second field it is an ordinary path.
         {"Newcache.jpg", "https://files.test/read/blockid/2/filename/Newcache.jpg", nullptr, nullptr},
         // Already addresses: unchanged, no suffix.
-        {"https://cdn.test/a.jpg", "https://cdn.test/a.jpg", "https://cdn.test/a.jpg", "https://cdn.test/a.jpg"},
-        {"http://cdn.test/Newcache_3_a.jpg", "http://cdn.test/Newcache_3_a.jpg", "http://cdn.test/Newcache_3_a.jpg",
-         "http://cdn.test/Newcache_3_a.jpg"},
+        {"https://cdn.test/a.jpg", "https://cdn.test/a.jpg", "https://cdn.test/a.jpg",
+         "https://cdn.test/a.jpg"},
+        {"http://cdn.test/Newcache_3_a.jpg", "http://cdn.test/Newcache_3_a.jpg",
+         "http://cdn.test/Newcache_3_a.jpg", "http://cdn.test/Newcache_3_a.jpg"},
         {"mirror_http_a.jpg", "mirror_http_a.jpg", "mirror_http_a.jpg", "mirror_http_a.jpg"},
         // The test is case-sensitive.
         {"HTTP.jpg", "https://files.test/read/blockid/2/filename/HTTP.jpg", nullptr, nullptr},
@@ -43,7 +44,8 @@ TEST(FileServerAddressTest, AddressesForEachOverload) {
             EXPECT_EQ(FileServerAddress::GetTheHttp(kTemplate, c.path, 200), c.sized);
         }
         if (c.measured) {
-            EXPECT_EQ(FileServerAddress::GetTheHttp(kTemplate, c.path, engine::Vector2(1080, 2160)), c.measured);
+            EXPECT_EQ(FileServerAddress::GetTheHttp(kTemplate, c.path, engine::Vector2(1080, 2160)),
+                      c.measured);
         }
     }
 }
@@ -58,13 +60,13 @@ TEST(FileServerAddressTest, BuiltInTemplateNamesTheSetServer) {
     const char* previous = std::getenv("ROOMDESIGN_FILE_SERVER");
     const std::string saved = previous ? previous : "";
     setenv("ROOMDESIGN_FILE_SERVER", "https://files.test", 1);
-    EXPECT_EQ(FileServerAddress::BuiltInTemplate(), "https://files.test/page/olvey/NEWreadFile/read/blockid/***/filename/");
+    EXPECT_EQ(FileServerAddress::BuiltInTemplate(),
+              "https://files.test/page/olvey/NEWreadFile/read/blockid/***/filename/");
     unsetenv("ROOMDESIGN_FILE_SERVER");
     const std::string fallback = FileServerAddress::BuiltInTemplate();
     EXPECT_TRUE(fallback.starts_with("https://"));
     EXPECT_TRUE(fallback.ends_with("/page/olvey/NEWreadFile/read/blockid/***/filename/"));
-    if (previous)
-        setenv("ROOMDESIGN_FILE_SERVER", saved.c_str(), 1);
+    if (previous) setenv("ROOMDESIGN_FILE_SERVER", saved.c_str(), 1);
 }
 
 } // namespace

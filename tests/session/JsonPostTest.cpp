@@ -4,12 +4,11 @@
 #include "engine/core/SceneObject.h"
 #include "tests/support/Harness.h"
 
-#include <gtest/gtest.h>
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -32,11 +31,10 @@ struct Outcome {
 class SessionObject : public engine::Component {};
 
 class JsonPostTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        previousSink = engine::Debug::SetSink([this](engine::LogLevel, std::string_view line) {
-            log += std::string(line) + "\n";
-        });
+        previousSink = engine::Debug::SetSink(
+            [this](engine::LogLevel, std::string_view line) { log += std::string(line) + "\n"; });
         server.Post("/echo", [this](const httplib::Request& request, httplib::Response& response) {
             const std::lock_guard lock(mutex);
             received = request;
@@ -86,8 +84,7 @@ protected:
             std::move(data),
             [&outcome](const Json* val) {
                 ++outcome.successes;
-                if (val)
-                    outcome.val = *val;
+                if (val) outcome.val = *val;
             },
             [&outcome](const std::string& error) {
                 ++outcome.errors;
@@ -100,15 +97,16 @@ protected:
     bool RunUntil(const std::function<bool()>& predicate, std::chrono::milliseconds limit = 5s) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!predicate()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
+            if (std::chrono::steady_clock::now() > end) return false;
             engine::net::HttpClient::Poll();
             harness.Frame();
             std::this_thread::sleep_for(1ms);
         }
         return true;
     }
-    void RunFor(std::chrono::milliseconds time) { RunUntil([] { return false; }, time); }
+    void RunFor(std::chrono::milliseconds time) {
+        RunUntil([] { return false; }, time);
+    }
 
     int Requests() {
         const std::lock_guard lock(mutex);
@@ -133,7 +131,8 @@ protected:
 };
 
 TEST_F(JsonPostTest, SendsTheParametersAsJsonWithTheTokenHeader) {
-    const Json data = {{"page", 0}, {"limit", 15}, {"AllBrand", {"b1", "b2"}}, {"search", "沙发"}, {"x", 1.5}};
+    const Json data = {
+        {"page", 0}, {"limit", 15}, {"AllBrand", {"b1", "b2"}}, {"search", "沙发"}, {"x", 1.5}};
     const std::string token = "tok+/=en 42";
     Outcome outcome;
     Send("/echo", outcome, data, token, {{"X-Extra", "1"}});
