@@ -1,0 +1,36 @@
+#include "editing/RevocationBehaviour.h"
+
+#include "editing/RevocationCantroller.h"
+
+namespace app {
+
+void RevocationBehaviour::Push(std::shared_ptr<RevocationBehaviour> record) {
+    if (RevocationCantroller* history = RevocationCantroller::Instance())
+        history->AddRevocationBehaviours(std::move(record), true);
+}
+
+std::shared_ptr<CreateNewProductBehaviour> CreateNewProductBehaviour::Init(engine::Transform* newProduct,
+                                                                           Action undo, Action redo) {
+    auto record = std::make_shared<CreateNewProductBehaviour>();
+    record->newProduct = newProduct;
+    record->revocation_action = std::move(undo);
+    record->recover_action = std::move(redo);
+    record->description = "新增操作";
+    Push(record);
+    return record;
+}
+
+std::shared_ptr<ReplaceBehaviour> ReplaceBehaviour::Init(engine::Transform* oldProduct,
+                                                         engine::Transform* newProduct, Action undo,
+                                                         Action redo) {
+    auto record = std::make_shared<ReplaceBehaviour>();
+    record->oldProduct = oldProduct;
+    record->newProduct = newProduct;
+    record->revocation_action = std::move(undo);
+    record->recover_action = std::move(redo);
+    record->description = "替换操作";
+    Push(record);
+    return record;
+}
+
+} // namespace app
