@@ -144,7 +144,8 @@ engine::Routine GlobalData::AndroidSync(int index) {
         index,
         [read = www](const std::string& copy) mutable {
             const std::string& body = read->response().body;
-            NuboFile::WriteFileContent(copy, std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+            NuboFile::WriteFileContent(
+                copy, std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
             read.reset(); // the bytes are on disk now
         },
         &GlobalData::SyncPartNext);
@@ -172,7 +173,8 @@ void GlobalData::StartPackJob(int index, std::function<void(const std::string& c
                               int (GlobalData::*completion)(std::any)) {
     bFilesOver = 2;
     NuboThread::Create(
-        [source = PackSource(index), copy = PackCopy(index), placeCopy = std::move(placeCopy)](std::any) -> std::any {
+        [source = PackSource(index), copy = PackCopy(index),
+         placeCopy = std::move(placeCopy)](std::any) -> std::any {
             engine::Debug::Log(" PATH ::: " + source);
             DeleteFile(copy);
             placeCopy(copy);
@@ -198,7 +200,8 @@ int GlobalData::syncCallBack(std::any result) {
     www.reset();
     bFilesOver = 1;
     if (packFailed) {
-        engine::Debug::LogWarning("not every shipped pack was installed: the install runs again at the next start");
+        engine::Debug::LogWarning(
+            "not every shipped pack was installed: the install runs again at the next start");
         return 0;
     }
     NuboLocalSave::Instance().setBool(LOCAL_FILE_WRITE_KEY, true);
