@@ -3,10 +3,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/debug/StatsOverlay.h"
+#include "engine/net/HttpClient.h"
 #include "framework/Config.h"
 #include "framework/ServerEnum.h"
 #include "framework/utils/NuboUtils.h"
 
+#include <any>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -28,6 +30,13 @@ public:
 
     Config m_config;
     engine::Ref<engine::StatsOverlay> appDebugInfo;
+
+    // First-run install of the shipped packs: 0 not done, 2 a pack is being unpacked, 1 done.
+    int bFilesOver = 0;
+    // The running read of a pack from the package.
+    std::optional<engine::net::HttpOperation> www;
+    // The pack being installed.
+    int currentIndex = 0;
 
     // The root; the first call creates it and runs the start-up. None once quitting has begun.
     static GlobalData* GetOne();
@@ -61,6 +70,22 @@ protected:
 
 private:
     void Init();
+
+    // Unpacks the packs of the streaming-assets folder "SyncFiles" into the persistent data
+    // folder, unless the local save says that was done. The done key is set only once every
+    // pack went in; otherwise the next start installs again from the first pack.
+    void WriteLocalFileWhenAppStart();
+    engine::Routine AndroidSync(int index);
+    engine::Routine IosSync();
+    // Unpacks pack `index` on a background job once `placeCopy` has written its temporary copy.
+    void StartPackJob(int index, std::function<void(const std::string& copy)> placeCopy,
+                      int (GlobalData::*completion)(std::any));
+    // Completions of a pack's job; an empty result is a pack that failed.
+    int SyncPartNext(std::any result);
+    int syncCallBack(std::any result);
+    static void DeleteFile(const std::string& path);
+
+    bool packFailed = false;
 
     static inline engine::Ref<GlobalData> s_one;
 };

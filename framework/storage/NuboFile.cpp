@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "framework/storage/DESFileClass.h"
+#include "framework/threading/NuboThread.h"
 
 #include <openssl/evp.h>
 
@@ -226,6 +227,13 @@ int NuboFile::MergeFolder(const std::string& source, const std::string& target) 
     for (const fs::path& folder : folders) {
         MergeFolder(folder.string(), (fs::path(target) / folder.filename()).string());
     }
+    return 0;
+}
+
+int NuboFile::DownloadFile(std::string address, LoadFileWWW::CallBack completion) {
+    NuboThread::DispatchToMainThread([address = std::move(address), completion = std::move(completion)] {
+        LoadFileWWW::Create(address, false, "", completion);
+    });
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/storage/ILoadWWW.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -40,6 +42,10 @@ public:
     // Copies the source tree into the target, replacing files of the same name. 0 done,
     // -1 source missing (the target is created all the same); copy errors are raised.
     static int MergeFolder(const std::string& source, const std::string& target);
+    // Any thread. Starts, on the main thread and without waiting, a download of the address
+    // without decryption; the completion runs there too, with the error text (empty on
+    // success) and the bytes (none on failure). Returns 0 at once.
+    static int DownloadFile(std::string address, LoadFileWWW::CallBack completion);
 };
 
 } // namespace Nubo

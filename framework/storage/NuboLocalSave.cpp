@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -53,8 +54,17 @@ void replaceFile(const std::string& path, std::string_view content) {
 } // namespace
 
 NuboLocalSave& NuboLocalSave::Instance() {
-    static NuboLocalSave instance;
-    return instance;
+    // The store belongs to its data folder: the app never moves it, a test harness gives each
+    // run its own.
+    static std::unique_ptr<NuboLocalSave> instance;
+    const std::string current = engine::Paths::PersistentDataPath() + "/" + fileName;
+    if (!instance || instance->path != current) {
+        if (instance) {
+            instance->Save();
+        }
+        instance = std::make_unique<NuboLocalSave>();
+    }
+    return *instance;
 }
 
 NuboLocalSave::NuboLocalSave() {

@@ -21,7 +21,8 @@ class NuboLocalSave {
     // under one password reads back only under the same one.
     static inline std::string encrypt_key = defaultEncryptKey;
 
-    // The app's one store, loaded on the first call.
+    // The store of the current persistent data folder, loaded on the first call and again when
+    // that folder has changed (the previous store's pending changes are saved first).
     static NuboLocalSave& Instance();
 
     // Loads the file of the current persistent data folder. A missing file gives an empty

@@ -161,4 +161,19 @@ TEST_F(NuboLocalSaveTest, AnUnreadableFileStartsEmptyAndStaysUntilASetReplacesIt
     }
 }
 
+TEST_F(NuboLocalSaveTest, InstanceIsTheStoreOfTheCurrentDataFolder) {
+    const fs::path other = root / "other";
+    NuboLocalSave::Instance().setBool("LocalFileGetState", true);
+    NuboLocalSave::Instance().setInt("gone", 1);
+    NuboLocalSave::Instance().deleteKey("gone"); // pending until the store is left
+
+    engine::Paths::SetPersistentDataPath(other.string());
+    EXPECT_EQ(NuboLocalSave::Instance().filePath(), (other / "NLS.bin").string());
+    EXPECT_FALSE(NuboLocalSave::Instance().hasKey("LocalFileGetState"));
+
+    engine::Paths::SetPersistentDataPath(root.string());
+    EXPECT_TRUE(NuboLocalSave::Instance().getBool("LocalFileGetState"));
+    EXPECT_FALSE(NuboLocalSave::Instance().hasKey("gone"));
+}
+
 } // namespace

@@ -3,48 +3,17 @@
 #include "StorageTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
-
-#include <sys/stat.h>
-
 #include <filesystem>
 
 using Nubo::ZipManager;
 using storage_test::LogCapture;
 using storage_test::readText;
 using storage_test::TempFolderTest;
+using storage_test::writeArchive;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Entry {
-    std::string name;
-    std::string content;  // a link's target when link is set
-    bool link = false;
-};
-
-// Writes an archive with these entries; a name ending in "/" is a folder entry.
-void writeArchive(const std::string& path, const std::vector<Entry>& entries) {
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(archive, nullptr) << code;
-    for (const Entry& e : entries) {
-        zip_int64_t index = 0;
-        if (e.name.ends_with('/')) {
-            index = zip_dir_add(archive, e.name.c_str(), ZIP_FL_ENC_UTF_8);
-        } else {
-            zip_source_t* source = zip_source_buffer(archive, e.content.data(), e.content.size(), 0);
-            index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        }
-        ASSERT_GE(index, 0) << e.name << ": " << zip_strerror(archive);
-        if (e.link) {
-            zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
-        }
-    }
-    ASSERT_EQ(zip_close(archive), 0);
-}
 
 class ZipManagerTest : public TempFolderTest {};
 

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/core/Routine.h"
+#include "engine/net/HttpClient.h"
+#include "framework/threading/NuboThreadManager.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Nubo {
+
+// The download jobs' work item is the pool's own.
+using LoadWWWWorker = NuboThreadWorker;
+
+// A download job: fetches one address (web or "file://") on the main thread across frames, then
+// hands its result to a callback on the main thread. Jobs are made by their Create, which starts
+// them; the job's routine keeps it alive until the callback has run.
+class ILoadWWW : public std::enable_shared_from_this<ILoadWWW> {
+  public:
+    virtual ~ILoadWWW() = default;
+    ILoadWWW(const ILoadWWW&) = delete;
+    ILoadWWW& operator=(const ILoadWWW&) = delete;
+
+    // Starts the job's routine on InternalCoroutineManager; none runs without that host.
+    virtual void Init();
+    // Calls the callback with the job's result, if one is set.
+    virtual void DoWhenDone() = 0;
+    // The load steps; sets isDone at the end, with or without success.
+    virtual engine::Routine Load() = 0;
+
+    // The request's error text as the jobs report it: empty when it is blank.
+    static std::string ErrorOf(const engine::net::HttpResponse& response);
+
+    std::optional<engine::net::HttpOperation> www;
+    std::string path;
+    bool isDone = false;
+    std::string ErrorMessage;
+
+  protected:
+    ILoadWWW() = default;
+    void SendRequest();
+
+  private:
+    static engine::Routine Run(std::shared_ptr<ILoadWWW> job);
+};
+
+// Hands over the finished request itself.
+class LoadWWW : public ILoadWWW {
+  public:
+    using CallBack = std::function<void(const engine::net::HttpOperation&)>;
+
+    static std::shared_ptr<LoadWWW> Create(std::string address, CallBack callBack);
+    using ILoadWWW::Init;
+    void Init(std::string address, CallBack callBack);
+    void DoWhenDone() override;
+    engine::Routine Load() override;
+
+    CallBack resCallBack;
+
+  private:
+    LoadWWW() = default;
+};
+
+// Hands over the fetched bytes, decrypted from the container format on a pool thread when asked.
+// A failed request gives its error text and no bytes; bytes that do not decrypt under the key
+// are handed over as they came, with no error.
+class LoadFileWWW : public ILoadWWW {
+  public:
+    using Bytes = std::vector<std::uint8_t>;
+    using CallBack = std::function<void(const std::string& error, const std::optional<Bytes>& bytes)>;
+
+    static std::shared_ptr<LoadFileWWW> Create(std::string address, bool encrypted, std::string key,
+                                               CallBack callBack);
+    using ILoadWWW::Init;
+    void Init(std::string address, bool encrypted, std::string key, CallBack callBack);
+    void DoWhenDone() override;
+    engine::Routine Load() override;
+
+    std::optional<Bytes> fileObject;
+    bool isEncrypted = false;
+    std::string EncryptKey;
+    CallBack resCallBack;
+    std::atomic<bool> isDecrypting = false;
+
+  private:
+    LoadFileWWW() = default;
+
+    Bytes decrypted; // written by the pool thread before it clears isDecrypting
+};
+
+} // namespace Nubo
