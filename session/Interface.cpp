@@ -9,7 +9,9 @@
 #include "shell/EventManager.h"
 #include "shell/FormatNumber.h"
 
+#include <any>
 #include <cstdlib>
+#include <utility>
 
 namespace app {
 namespace {
