@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/host/HostActivity.h"
 #include "engine/resources/Resources.h"
+#include "framework/GlobalData.h"
 
 #include <charconv>
 #include <cstdint>
@@ -42,6 +43,8 @@ DataManager* DataManager::Instance() {
 
 void DataManager::Awake() {
     s_instance = this;
+    if (const std::optional<std::string> file = Nubo::GlobalData::getFileServerAddress(); file && !file->empty())
+        loadingHttp = *file;
     m_InterfaceData = GetInterfaceData();
     parsejson();
 }
@@ -109,6 +112,31 @@ int DataManager::GetEXIFInfo(const std::string& path) {
     for (const int angle : {90, 180, 270})
         if (orientation.find(std::to_string(angle)) != std::string::npos) return angle;
     return 0;
+}
+
+std::string DataManager::GetTheHttp(std::string_view path) {
+    return FileServerAddress::GetTheHttp(loadingHttp, path);
+}
+
+std::string DataManager::GetTheHttp(std::string_view path, int size) {
+    return FileServerAddress::GetTheHttp(loadingHttp, path, size);
+}
+
+std::string DataManager::GetTheHttp(std::string_view path, engine::Vector2 size) {
+    return FileServerAddress::GetTheHttp(loadingHttp, path, size);
+}
+
+std::string DataManager::token() const {
+    if (!m_InterfaceData) return "";
+    const auto found = m_InterfaceData->find("token");
+    if (found == m_InterfaceData->end() || found->is_null()) return "";
+    return found->is_string() ? found->get<std::string>() : found->dump();
+}
+
+void DataManager::SendPost(std::string url, engine::net::HttpHeaders headers, Json data, JsonPost::Success success,
+                           JsonPost::Error error) {
+    StartRoutine(JsonPost::SendPostRequest(std::move(url), token(), std::move(headers), std::move(data),
+                                           std::move(success), std::move(error)));
 }
 
 } // namespace app

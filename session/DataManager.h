@@ -1,7 +1,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+#include "engine/net/HttpClient.h"
+#include "session/FileServerAddress.h"
+#include "session/JsonPost.h"
 
 #include <array>
 #include <functional>
@@ -31,6 +36,14 @@ class DataManager : public engine::Component {
     // key -> [key, English text, Chinese text], so that Language indexes it directly.
     std::map<std::string, std::array<std::string, 3>, std::less<>> DicTranslate;
 
+    // File-read address template: built in until a hub is created, then the host's "File" entry.
+    static inline std::string loadingHttp = FileServerAddress::BuiltInTemplate();
+    // The session's user and design; the session start fills them.
+    std::string user_id;
+    std::string slide_page_id;
+    // Raised once, before the session's first design save.
+    engine::Event<> OnDesignFinsh;
+
     // Asks the host for the session record and the language index; refreshes sceneIndex and Language
     // when the host gives usable values, and keeps them otherwise.
     std::optional<Json> GetInterfaceData();
@@ -40,6 +53,17 @@ class DataManager : public engine::Component {
     std::string getLanguageValue(std::string_view key) const;
     // 0, 90, 180 or 270, from the host's orientation text for the photo; 0 without a host.
     static int GetEXIFInfo(const std::string& path);
+
+    // Download address of a file-server path (see FileServerAddress), from the current template.
+    static std::string GetTheHttp(std::string_view path);
+    static std::string GetTheHttp(std::string_view path, int size);
+    static std::string GetTheHttp(std::string_view path, engine::Vector2 size);
+
+    // The session record's "token" as text; empty without one. A credential: never logged.
+    std::string token() const;
+    // Starts the JSON POST on this component and returns at once; the session token goes along.
+    void SendPost(std::string url, engine::net::HttpHeaders headers, Json data, JsonPost::Success success,
+                  JsonPost::Error error);
 
   protected:
     void Awake() override;

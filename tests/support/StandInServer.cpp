@@ -164,8 +164,17 @@ std::vector<StandInServer::Received> StandInServer::Commands() const {
     return received_;
 }
 
+std::vector<StandInServer::Posted> StandInServer::Posts() const {
+    const std::lock_guard lock(mutex_);
+    return posted_;
+}
+
 StandInServer::Reply StandInServer::Message(const Json& message) {
     return Reply{200, message.dump(), "application/json"};
+}
+
+StandInServer::Reply StandInServer::Val(const Json& val, int err) {
+    return Message({{"err", err}, {"val", val}});
 }
 
 void StandInServer::Answer(const httplib::Request& request, httplib::Response& response) {
@@ -176,6 +185,8 @@ void StandInServer::Answer(const httplib::Request& request, httplib::Response& r
         PathHandler handler;
         {
             const std::lock_guard lock(mutex_);
+            posted_.push_back({request.path, request.body, request.get_header_value("Content-Type"),
+                               request.get_header_value("X-Auth-Token")});
             if (const auto found = paths_.find(request.path); found != paths_.end()) handler = found->second;
         }
         reply = handler ? handler(request.body) : Reply{404, "No handler for " + request.path, "text/plain"};

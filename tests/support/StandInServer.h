@@ -39,6 +39,13 @@ class StandInServer {
         std::string contentType;
         std::string acceptEncoding;
     };
+    // One POST to a path other than the channel's, as it arrived.
+    struct Posted {
+        std::string path;
+        std::string body;
+        std::string contentType;
+        std::string authToken; // "X-Auth-Token"
+    };
     using CommandHandler = std::function<Reply(const Json& message)>;
     using PathHandler = std::function<Reply(const std::string& body)>;
 
@@ -57,9 +64,12 @@ class StandInServer {
     void OnCommand(const std::string& cmd, const std::string& subcmd, CommandHandler handler);
     void OnPath(const std::string& path, PathHandler handler);
     std::vector<Received> Commands() const;
+    std::vector<Posted> Posts() const;
 
     // A reply carrying the message's JSON.
     static Reply Message(const Json& message);
+    // A JSON POST reply {"err": err, "val": val}.
+    static Reply Val(const Json& val, int err = 200);
 
   private:
     void Answer(const httplib::Request& request, httplib::Response& response);
@@ -77,6 +87,7 @@ class StandInServer {
     std::map<std::string, CommandHandler> commands_;
     std::map<std::string, PathHandler> paths_;
     std::vector<Received> received_;
+    std::vector<Posted> posted_;
 };
 
 } // namespace testing_support
