@@ -1,13 +1,26 @@
 #include "session/DataManager.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SceneObject.h"
 #include "engine/host/HostActivity.h"
+#include "engine/platform/Paths.h"
 #include "engine/resources/Resources.h"
 #include "framework/GlobalData.h"
+#include "framework/net/Connection.h"
+#include "framework/net/Error.h"
+#include "session/Bridging.h"
+#include "session/SceneDataController.h"
+#include "shell/EventManager.h"
+#include "shell/ExtensionMethods.h"
 
+#include <any>
 #include <charconv>
 #include <cstdint>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <system_error>
 
 namespace app {
 namespace {
@@ -35,6 +48,52 @@ std::optional<int> ReadIndex(const Json& record, const char* key) {
     return std::nullopt;
 }
 
+std::string Text(const std::optional<Json>& record, std::string_view key) {
+    return ExtensionMethods::GetHashtableStringValue(record ? &*record : nullptr, key);
+}
+
+// The date of a "yyyyMMdd" name; none for anything else.
+std::optional<Nubo::Utils::DateTime> ReadDate(const std::string& name) {
+    if (name.size() != 8) return std::nullopt;
+    int parts[3] = {};
+    const std::size_t bounds[4] = {0, 4, 6, 8};
+    for (int i = 0; i < 3; ++i) {
+        const char* first = name.data() + bounds[i];
+        const char* last = name.data() + bounds[i + 1];
+        const auto [end, error] = std::from_chars(first, last, parts[i]);
+        if (error != std::errc() || end != last) return std::nullopt;
+    }
+    const std::chrono::year_month_day date{std::chrono::year(parts[0]), std::chrono::month(parts[1]),
+                                           std::chrono::day(parts[2])};
+    if (!date.ok() || parts[0] < 1) return std::nullopt;
+    return Nubo::Utils::DateTime::FromParts(parts[0], parts[1], parts[2]);
+}
+
+// Each row's tag goes out with the usage record of its event.
+struct UsageTags {
+    const char* finish;
+    const char* save;
+    const char* visit;
+};
+
+std::optional<UsageTags> UsageTagsFor(int sceneIndex, const std::string& editType) {
+    if (sceneIndex == 1 || sceneIndex == 3)
+        return UsageTags{"quennet.lumora.realPhotos.newAddPro", "quennet.lumora.realPhotos.cancel",
+                         "quennet.lumora.realPhotos.visit"};
+    if (editType == "realscene")
+        return UsageTags{nullptr, "quennet.lumora.realPhotos.cancel", "quennet.lumora.realPhotos.visit"};
+    if (editType == "template")
+        return UsageTags{nullptr, "quennet.lumora.designPro.cancel", "quennet.lumora.designPro.visit"};
+    return std::nullopt;
+}
+
+// The usage record itself goes out with the usage-record requests; until then the tag is only shown.
+void SetUsageEvent(engine::Event<>& event, const char* tag) {
+    event = {};
+    if (!tag) return;
+    event.Add([tag = std::string(tag)] { engine::Debug::Log("usage event " + tag); });
+}
+
 } // namespace
 
 DataManager* DataManager::Instance() {
@@ -42,11 +101,229 @@ DataManager* DataManager::Instance() {
 }
 
 void DataManager::Awake() {
+    // The framework root comes first: everything of the session builds on it.
+    Nubo::GlobalData::GetOne();
     s_instance = this;
+    engine::DontDestroyOnLoad(gameObject());
     if (const std::optional<std::string> file = Nubo::GlobalData::getFileServerAddress(); file && !file->empty())
         loadingHttp = *file;
     m_InterfaceData = GetInterfaceData();
     parsejson();
+}
+
+void DataManager::Start() {
+    PurgeDatedLogs(std::filesystem::path(engine::Paths::PersistentDataPath()) / "log",
+                   Nubo::Utils::DateTime::Now());
+    Run();
+    engine::Application::targetFrameRate = 30;
+}
+
+void DataManager::Run() {
+    SceneDataController::Instance()->escBtn_canuse = false;
+    EventManager::Instance().RegisterEvent(EventKey::OnReturnErr, [this](const std::any& code) {
+        if (const int* value = std::any_cast<int>(&code)) ErrorCodeReturnWarning(*value);
+    });
+    Loadingpercent(0);
+    _callback = [this](const Json* reply) { InitData(reply); };
+    m_InterfaceData = GetInterfaceData();
+
+    const std::string uid = Text(m_InterfaceData, "uid");
+    const std::optional<std::filesystem::path> draft = LocalDataPath(uid);
+    if (!draft && !uid.empty())
+        engine::Debug::LogWarning("the user id cannot name a file in the data folder: no local draft is looked for");
+    std::error_code ignored;
+    if (draft && std::filesystem::is_regular_file(*draft, ignored)) {
+        OfferLocalData(*draft);
+        return;
+    }
+    uselocaldata = false;
+    LoadScene();
+}
+
+void DataManager::OfferLocalData(const std::filesystem::path& draft) {
+    // The answers are taken from the dialog.
+    (void)draft;
+}
+
+void DataManager::RestoreLocalData(const std::filesystem::path& draft) {
+    uselocaldata = true;
+    std::ifstream file(draft, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    engine::Debug::Log(text.str());
+    localedata = Json::parse(text.str(), nullptr, false);
+    if (!file || !localedata->is_object()) {
+        // A draft that cannot be used goes the way of a declined one.
+        engine::Debug::LogError("the local draft " + draft.filename().string() +
+                                " cannot be read as a JSON object: it is deleted and the session starts without it");
+        std::error_code ignored;
+        std::filesystem::remove(draft, ignored);
+        uselocaldata = false;
+        localedata.reset();
+        LoadScene();
+        return;
+    }
+    sceneIndex = 2;
+    if (m_InterfaceData)
+        for (const char* key : {"type", "slide_page_id", "add_type"})
+            (*m_InterfaceData)[key] = ExtensionMethods::GetHashtableStringValue(&*localedata, key);
+    LoadScene();
+}
+
+void DataManager::LoadScene() {
+    const std::string uid = Text(m_InterfaceData, "uid");
+    Nubo::Connection::GetConnection().setUserInfo(uid, "", "", "", token());
+    if (m_InterfaceData) {
+        slide_page_id = Text(m_InterfaceData, "slide_page_id");
+        type = ExtensionMethods::isKeyNull(&*m_InterfaceData, "type") ? "add" : Text(m_InterfaceData, "type");
+        user_id = uid;
+        if (type == "add" || type == "clone") slide_page_id.clear();
+        scheme_edit_opt = type == "add" ? "create" : type == "clone" ? "redesign" : "edit";
+        if (m_InterfaceData->contains("record")) {
+            const Json* record = ExtensionMethods::GetHashtable(&*m_InterfaceData, "record");
+            scheme_edit_from = ExtensionMethods::GetHashtableStringValue(record, "scheme_edit_from");
+            scheme_edit_type = ExtensionMethods::GetHashtableStringValue(record, "scheme_edit_type");
+            is_own = ExtensionMethods::GetHashtableStringValue(record, "is_own");
+        }
+        const std::optional<UsageTags> tags = UsageTagsFor(sceneIndex, scheme_edit_type);
+        SetUsageEvent(OnDesignFinsh, tags ? tags->finish : nullptr);
+        SetUsageEvent(OnDesignSave, tags ? tags->save : nullptr);
+        SetUsageEvent(OnDesignVisit, tags ? tags->visit : nullptr);
+    }
+
+    if (sceneIndex == 1) {
+        SceneDataController::Instance()->cameraset_type = "4";
+        const std::string path = Text(m_InterfaceData, "TextureBytes");
+        if (path.empty()) {
+            EnableBackKey();
+            engine::Debug::Log("----GetTexturePath is NULL----");
+            return;
+        }
+        DoFinish();
+        Launch(LoadLocalTexture(path));
+    } else if (sceneIndex == 2) {
+        if (!m_InterfaceData) return;
+        Signal signal;
+        signal.id = Text(m_InterfaceData, "slide_page_id");
+        signal.type = Text(m_InterfaceData, "type");
+        signal.uid = uid;
+        signal.add_type = Text(m_InterfaceData, "add_type");
+        CreateInterface()->getCameraSettingHouseOptionbyid(_callback, signal, [this](const std::string& error) {
+            engine::Debug::LogError("the room's camera setting cannot be read: " + error);
+            ShowWarning();
+        });
+    } else {
+        LoadARProduct();
+    }
+}
+
+void DataManager::LoadARProduct() {
+    const std::string productId = Text(m_InterfaceData, "product_id");
+    if (productId.empty()) {
+        ProductItemData_AR.id.clear();
+    } else {
+        ProductItemData_AR.uid = ProductItemData::NextUid();
+        ProductItemData_AR.id = productId;
+        ProductItemData_AR.type = Text(m_InterfaceData, "product_type");
+        ProductItemData_AR.third_classify = Text(m_InterfaceData, "product_third_classify");
+        if (m_InterfaceData->contains("name")) ProductItemData_AR.name = Text(m_InterfaceData, "name");
+        ProductItemData_AR.classify = Text(m_InterfaceData, "classify") == "C1" ? "家具" : "装饰物";
+    }
+    // The product's description is fetched by the AR scene's placement; the scene opens at once.
+    Launch(LoadScene(sceneIndex));
+}
+
+engine::Routine DataManager::LoadScene(int SceneIndex) {
+    engine::Debug::Log("--------DataManager LoadScene----------" + std::to_string(SceneIndex));
+    async = engine::SceneManager::LoadSceneAsync(SceneIndex);
+    if (!async) {
+        ShowWarning();
+        co_return;
+    }
+    async->allowSceneActivation = false;
+    co_await engine::NextFrame{};
+    EnableBackKey();
+}
+
+engine::Routine DataManager::LoadLocalTexture(std::string path) {
+    engine::Debug::Log("-----LoadLocalTexture begin----" + path);
+    engine::net::HttpRequest request;
+    request.url = "file://" + path;
+    engine::net::HttpOperation read = engine::net::HttpClient::Send(std::move(request));
+    co_await read;
+    if (const std::string failure = read.response().Failure(); !failure.empty()) {
+        engine::Debug::LogError("ERR:" + failure);
+        ShowWarning();
+        co_return;
+    }
+    rotate_Image = GetEXIFInfo(path);
+    DoFinish();
+    EnableBackKey();
+    Launch(LoadScene(1));
+}
+
+void DataManager::DoFinish(int howmany) {
+    if (howmany > 0) loadingpercent += 80 / ToDoSomethingIndex * howmany;
+}
+
+void DataManager::ErrorCodeReturnWarning(int code) {
+    if (code != Nubo::Error::ER_OK && code != Nubo::ErrorDefine::OK) ShowWarning();
+}
+
+void DataManager::ShowWarning() {
+    EnableBackKey();
+}
+
+void DataManager::EnableBackKey() {
+    SceneDataController::Instance()->escBtn_canuse = true;
+}
+
+void DataManager::Return() {
+    engine::Debug::Log("-----------------Return-----------------");
+    EventManager::Instance().RemoveListening(EventKey::OnReturnErr);
+    for (const engine::RoutineHandle routine : routines) StopRoutine(routine);
+    routines.clear();
+    async.reset();
+    Bridging::CallIosMethod("ExitTolka", "");
+}
+
+std::shared_ptr<Interface> DataManager::CreateInterface() {
+    netInterface = Interface::Create();
+    return netInterface;
+}
+
+void DataManager::RemoveEvent() {
+    _callback = {};
+    EventManager::Instance().RemoveListening(EventKey::OnReturnErr);
+}
+
+void DataManager::InitData(const Json* reply) {
+    val = reply ? std::optional<Json>(*reply) : std::nullopt;
+}
+
+void DataManager::Launch(engine::Routine routine) {
+    if (const engine::RoutineHandle handle = StartRoutine(std::move(routine))) routines.push_back(handle);
+}
+
+std::optional<std::filesystem::path> DataManager::LocalDataPath(std::string_view uid) {
+    constexpr std::string_view separators("/\\\0", 3);
+    if (uid.empty() || uid == "." || uid == ".." || uid.find_first_of(separators) != std::string_view::npos)
+        return std::nullopt;
+    return std::filesystem::path(engine::Paths::PersistentDataPath()) / std::string(uid);
+}
+
+void DataManager::PurgeDatedLogs(const std::filesystem::path& logFolder, Nubo::Utils::DateTime now) {
+    std::error_code error;
+    for (const auto& folder : std::filesystem::directory_iterator(logFolder, error)) {
+        if (!folder.is_directory(error)) continue;
+        for (const auto& file : std::filesystem::directory_iterator(folder.path(), error)) {
+            if (!file.is_regular_file(error)) continue;
+            const std::optional<Nubo::Utils::DateTime> date = ReadDate(file.path().stem().string());
+            if (date && (now.ticks - date->ticks) / Nubo::Utils::DateTime::TicksPerDay <= 10) continue;
+            std::error_code ignored;
+            std::filesystem::remove(file.path(), ignored);
+        }
+    }
 }
 
 std::optional<Json> DataManager::GetInterfaceData() {
@@ -135,7 +412,7 @@ std::string DataManager::token() const {
 
 void DataManager::SendPost(std::string url, engine::net::HttpHeaders headers, Json data, JsonPost::Success success,
                            JsonPost::Error error) {
-    StartRoutine(JsonPost::SendPostRequest(std::move(url), token(), std::move(headers), std::move(data),
+    Launch(JsonPost::SendPostRequest(std::move(url), token(), std::move(headers), std::move(data),
                                            std::move(success), std::move(error)));
 }
 

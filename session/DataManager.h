@@ -5,21 +5,29 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/SceneManager.h"
+#include "framework/utils/DateTime.h"
 #include "session/FileServerAddress.h"
+#include "session/Interface.h"
 #include "session/JsonPost.h"
+#include "session/ProductItemData.h"
 
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
-// The hub of one design session: the host's session record and language, and the language table
-// every screen takes its texts from. One instance, in the entry scene.
+// The hub of one design session: the host's session record and language, the language table every
+// screen takes its texts from, the session start-up that opens the scene the host asks for, and the
+// session-wide values other screens read. One instance, in the entry scene, kept for the whole run.
 class DataManager : public engine::Component {
   public:
     using Json = nlohmann::ordered_json;
@@ -41,8 +49,39 @@ class DataManager : public engine::Component {
     // The session's user and design; the session start fills them.
     std::string user_id;
     std::string slide_page_id;
-    // Raised once, before the session's first design save.
+    // "add", "clone", "update" or another host value.
+    std::string type;
+    // The product the host preselected for AR mode; an empty id when there is none.
+    ProductItemData ProductItemData_AR;
+    // The camera-setting reply; none until it arrives and after the session ends.
+    std::optional<Json> val;
+    // Reply handler of the camera-setting request.
+    Interface::OnReturnCallBack _callback;
+
+    // Loading steps; each finished one adds 80 / ToDoSomethingIndex to the percentage.
+    int ToDoSomethingIndex = 5;
+    int Loadingpercent() const { return loadingpercent; }
+    void Loadingpercent(int percent) { loadingpercent = percent; }
+    // The held scene load; the loading screen releases its activation and clears it.
+    std::shared_ptr<engine::AsyncOperation> async;
+
+    // Whether this session restores the local draft, and the draft as read.
+    bool uselocaldata = false;
+    std::optional<Json> localedata;
+    // Turn of the host's photo: 0, 90, 180 or 270 degrees.
+    int rotate_Image = 0;
+    // The request object CreateInterface made last.
+    std::shared_ptr<Interface> NetInterface() const { return netInterface; }
+
+    // Usage events: LoadScene fills them as the session asks, leaving clears them.
     engine::Event<> OnDesignFinsh;
+    engine::Event<> OnDesignSave;
+    engine::Event<> OnDesignVisit;
+    // Usage-record context from the session record.
+    std::string scheme_edit_from;
+    std::string scheme_edit_type;
+    std::string is_own;
+    std::string scheme_edit_opt;
 
     // Asks the host for the session record and the language index; refreshes sceneIndex and Language
     // when the host gives usable values, and keeps them otherwise.
@@ -59,6 +98,31 @@ class DataManager : public engine::Component {
     static std::string GetTheHttp(std::string_view path, int size);
     static std::string GetTheHttp(std::string_view path, engine::Vector2 size);
 
+    // Starts a session: the back key off, the start-up's error warning on, the draft offered, then the
+    // scene the record asks for. Also a host re-entry.
+    void Run();
+    // Applies the session record and takes the branch of sceneIndex.
+    void LoadScene();
+    // The held load of a scene: activation waits for the loading screen.
+    engine::Routine LoadScene(int SceneIndex);
+    // Adds howmany loading steps; nothing for 0 or less.
+    void DoFinish(int howmany = 1);
+    // Listener of the start-up's reply codes: the warning panel for a code other than 0 and 200.
+    void ErrorCodeReturnWarning(int code);
+    // Leaves to the host.
+    void Return();
+    // A fresh request object, remembered as NetInterface.
+    std::shared_ptr<Interface> CreateInterface();
+    // Removes the camera-setting reply handler and the reply-code listener.
+    void RemoveEvent();
+
+    // The local draft of a user: a file named by the user id in the data folder. None for an id that
+    // is empty or would name anything outside that folder.
+    static std::optional<std::filesystem::path> LocalDataPath(std::string_view uid);
+    // Deletes, in every subfolder of logFolder, the files whose name (without extension) is a date
+    // yyyyMMdd more than 10 whole days before now, and those whose name is no such date.
+    static void PurgeDatedLogs(const std::filesystem::path& logFolder, Nubo::Utils::DateTime now);
+
     // The session record's "token" as text; empty without one. A credential: never logged.
     std::string token() const;
     // Starts the JSON POST on this component and returns at once; the session token goes along.
@@ -67,8 +131,26 @@ class DataManager : public engine::Component {
 
   protected:
     void Awake() override;
+    void Start() override;
 
   private:
+    // The camera-setting reply; the scene configuration reads it.
+    void InitData(const Json* reply);
+    void OfferLocalData(const std::filesystem::path& draft);
+    void RestoreLocalData(const std::filesystem::path& draft);
+    void LoadARProduct();
+    engine::Routine LoadLocalTexture(std::string path);
+    // The warning panel under the UI root, the loading veil hidden and the back key on, so the user
+    // can leave a start-up that cannot go on.
+    void ShowWarning();
+    void EnableBackKey();
+    // Routines run on the hub, kept so that leaving can stop them all.
+    void Launch(engine::Routine routine);
+
+    int loadingpercent = 0;
+    std::shared_ptr<Interface> netInterface;
+    std::vector<engine::RoutineHandle> routines;
+
     static inline engine::Ref<DataManager> s_instance;
 };
 

@@ -23,15 +23,17 @@ std::string Setting(const char* name) {
     return value ? value : "";
 }
 
-// Sends by JSON POST to the Durrak server; its failures reach nobody, as the catalogue wants.
-void Post(std::string_view path, Json data, JsonPost::Success success) {
+// Sends by JSON POST to the Durrak server; its failures reach error when given, else nobody, as the
+// catalogue wants.
+void Post(std::string_view path, Json data, JsonPost::Success success, JsonPost::Error error = {}) {
     DataManager* hub = DataManager::Instance();
     if (!hub) {
         engine::Debug::LogError("[Interface]no session hub: " + std::string(path) + " is not sent");
         return;
     }
     hub->SendPost(Nubo::GlobalData::getServerAdderss(Nubo::ServerEnum::Durrak) + std::string(path), {},
-                  std::move(data), std::move(success), [](const std::string&) {});
+                  std::move(data), std::move(success),
+                  error ? std::move(error) : [](const std::string&) {});
 }
 
 // Both callbacks get the reply, each when given.
@@ -137,7 +139,8 @@ void Interface::getDesignSorting(CallBack callback, OnReturnCallBack onReturn) {
     Request(Commands::DesignSorting, Json::object(), std::move(callback), "getDesignSorting", std::move(onReturn));
 }
 
-void Interface::getCameraSettingHouseOptionbyid(OnReturnCallBack callback, const Signal& signal) {
+void Interface::getCameraSettingHouseOptionbyid(OnReturnCallBack callback, const Signal& signal,
+                                                JsonPost::Error onError) {
     Post(Paths::CameraSetting,
          {{"id", signal.id},
           {"type", signal.type},
@@ -148,7 +151,7 @@ void Interface::getCameraSettingHouseOptionbyid(OnReturnCallBack callback, const
           {"add_type", signal.add_type},
           {"u3d", 1},
           {"width", 140}},
-         Both(std::move(callback), {}));
+         Both(std::move(callback), {}), std::move(onError));
 }
 
 void Interface::getSection(CallBack callback, OnReturnCallBack onReturn, std::string id, std::string type,

@@ -2,6 +2,7 @@
 
 #include "engine/math/Vector3.h"
 #include "framework/net/HttpInterface.h"
+#include "session/JsonPost.h"
 #include "session/ProductItemData.h"
 
 #include <array>
@@ -113,7 +114,9 @@ class Interface : public Nubo::HttpInterface {
     static std::shared_ptr<Interface> Create();
 
     void getDesignSorting(CallBack callback, OnReturnCallBack onReturn);
-    void getCameraSettingHouseOptionbyid(OnReturnCallBack callback, const Signal& signal);
+    // onError: why the request failed; without it a failure reaches nobody.
+    void getCameraSettingHouseOptionbyid(OnReturnCallBack callback, const Signal& signal,
+                                         JsonPost::Error onError = {});
     void getSection(CallBack callback, OnReturnCallBack onReturn, std::string id, std::string type,
                     std::string user_id);
     void getproductcategory(CallBack callback, OnReturnCallBack onReturn, std::string model);

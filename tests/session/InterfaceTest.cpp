@@ -59,12 +59,15 @@ class InterfaceTest : public testing::Test {
         setenv("ROOMDESIGN_TEST_USERNAME", "tester", 1);
         setenv("ROOMDESIGN_TEST_PASSWORD", "password-secret", 1);
         SetChannel(server.ChannelAddress());
-        host.interfaceData = Json{{"SceneIndex", 2}, {"uid", "u1"}, {"token", kToken}}.dump();
+        // A photo session without a photo: the hub's own start-up sends nothing.
+        host.interfaceData = Json{{"SceneIndex", 1}, {"uid", "u1"}, {"token", kToken}}.dump();
         host.language = "2";
         ASSERT_NE(Nubo::GlobalData::GetOne(), nullptr);
         Nubo::Encrypt::SetPublicKey(server.PublicKeyXml());
-        Nubo::Connection::GetConnection().setUserInfo("u1", "", "", "ck-secret", kToken);
         hub = engine::SceneObject::Create("DataManager")->AddComponent<DataManager>();
+        harness.Frame();
+        // After the start-up, which gives the channel the record's credentials without a ck.
+        Nubo::Connection::GetConnection().setUserInfo("u1", "", "", "ck-secret", kToken);
         hub->user_id = "u1";
 
         EventManager::ResetInstance();

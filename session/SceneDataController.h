@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Scene-wide state that outlives scene changes: the room, the mapping between screen points and the
+// render texture the editor shows the photo through, and the back key's leave dialog. One instance,
+// kept across scene loads.
+class SceneDataController : public engine::Component {
+  public:
+    // The stored instance, else the first one in the active scene, else a new object "Singleton of
+    // SceneDataController" with one. None once the application quits.
+    static SceneDataController* Instance();
+
+    // Fractions of the screen's width and height the shown band of the render texture fills.
+    float screen_Change_width = 1;
+    float screen_Change_height = 1;
+    // The render-texture point, in its pixels, shown at the band's centre.
+    engine::Vector2 center_Larger;
+    float background_size_times = 1;
+    std::string cameraset_type;
+    std::string floorTexture = "board";
+    std::string light_direction = "top";
+    std::string _id;
+    // Floor corners of the room outline, metres, y up.
+    std::vector<engine::Vector3> pointers;
+    float high = 0;
+    float scale = 1;
+    bool canAdjustBackground = false;
+    // Whether the back key may open the leave dialog.
+    bool escBtn_canuse = true;
+
+    static constexpr engine::Vector2 kOffPicture{-1000, -1000};
+
+    // A screen point to render-texture pixels; kOffPicture on or outside the band's edges. Unchanged
+    // while the main camera draws to the screen.
+    engine::Vector2 ScreenVectorChange(engine::Vector2 point) const;
+    // A render-texture point (clamped to the texture) to the screen point inside the band.
+    engine::Vector2 ChangeToRealScreenVector(engine::Vector2 point) const;
+
+    void OnBackclickToCancel() { escBtn_canuse = true; }
+    void Init() {}
+
+  protected:
+    void Awake() override;
+    void Update() override;
+
+  private:
+    static inline engine::Ref<SceneDataController> s_instance;
+};
+
+} // namespace app
