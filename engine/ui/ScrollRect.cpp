@@ -49,9 +49,10 @@ void ScrollRect::SetNormalizedPosition(Vector2 position) {
                  target(view.yMin(), view.height, c.height, position.y) - c.yMin()});
 }
 
+// From the press, not from where the drag threshold was passed, so the content stays under the finger.
 void ScrollRect::OnBeginDrag(const PointerEventData& eventData) {
     if (!content || !isActiveAndEnabled() ||
-        !RectTransform::ScreenPointToLocalPointInRectangle(View(), eventData.position, dragStart_))
+        !RectTransform::ScreenPointToLocalPointInRectangle(View(), eventData.pressPosition, dragStart_))
         return;
     dragging_ = true;
     contentStart_ = content->anchoredPosition();
