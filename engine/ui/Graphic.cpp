@@ -1,7 +1,6 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -10,13 +9,7 @@ RectTransform& Graphic::rectTransform() const {
     return RectTransform::Of(*gameObject());
 }
 
-Canvas* Graphic::canvas() const {
-    for (Transform* t = transform(); t; t = t->parent())
-        if (auto* found = t->GetComponent<Canvas>())
-            return found;
-    return nullptr;
-}
-
+// At once, so that children laid out under this element see its rectangle.
 void Graphic::Awake() {
     rectTransform();
 }

@@ -5,7 +5,6 @@
 
 namespace engine {
 
-class Canvas;
 class RectTransform;
 
 // Base of everything drawn on a canvas. Only graphics with raycastTarget set are hit by pointers.
@@ -15,8 +14,6 @@ public:
     bool raycastTarget = true;
 
     RectTransform& rectTransform() const;
-    // The nearest canvas above (or on) the element; null outside any canvas.
-    Canvas* canvas() const;
 
 protected:
     Graphic() = default;
