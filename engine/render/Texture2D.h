@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/math/Color.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+// A picture in RGBA8, rows from the bottom up (pixel (0, 0) is the bottom left).
+class Texture2D {
+public:
+    // Transparent black; a negative size is refused with an error and gives an empty texture.
+    Texture2D(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // width × height × 4 bytes: red, green, blue, alpha.
+    std::span<const std::uint8_t> pixels() const { return pixels_; }
+
+    // Decodes PNG or JPEG bytes and takes the picture's size. Bad data returns false, logs the
+    // reason and leaves the texture as it was.
+    bool LoadImage(std::span<const std::uint8_t> bytes);
+
+    // Coordinates outside the texture are clamped to its edge; an empty texture reads clear.
+    Color GetPixel(int x, int y) const;
+    // width × height colours, rows from the bottom up; another count is refused with an error.
+    bool SetPixels(std::span<const Color> colors);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};
+
+} // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::OnPointerClick(const PointerEventData&) {
+    if (IsInteractable())
+        onClick.Raise();
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
+
+#include <vector>
+
+namespace engine {
+
+// A UI surface. A root canvas (one without a canvas above it) covers the screen and is laid out
+// for a reference width of 2048 units whatever the screen: canvas units = pixels × 2048 ÷ screen
+// width. Elements take the sorting order of their nearest canvas; a higher order lies on top.
+class Canvas : public Component {
+public:
+    static constexpr float referenceWidth = 2048;
+
+    int sortingOrder = 0;
+
+    // Screen pixels per canvas unit.
+    static float scaleFactor();
+    // The root canvas's size in canvas units.
+    static Vector2 size();
+
+    bool isRootCanvas() const;
+    // Enabled root canvases in the order they were enabled.
+    static std::vector<Canvas*> RootCanvases();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+
+#include <memory>
+
+namespace engine {
+
+// A sprite tinted by the colour; without a sprite, a plain block of colour.
+class Image : public Graphic {
+public:
+    std::shared_ptr<const Sprite> sprite;
+};
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+#include "engine/ui/Graphic.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+// Characters of UTF-8 text: code points, a malformed byte counting as one character.
+std::size_t CharacterCount(std::string_view text);
+// The text's first `count` characters (all of it when it has fewer).
+std::string_view FirstCharacters(std::string_view text, std::size_t count);
+
+// A text label. Its layout uses a fixed metric instead of a font, so that what fits is the same
+// on every machine: a character below U+0080 advances fontSize × 0.5, any other fontSize × 1.0; a
+// line is fontSize × 1.2 high. Lines break at "\n" and, when wrapping, before the first character
+// that would pass the right edge. Style and alignment do not change what fits.
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+
+    // How many leading characters of `value` this label would show in a box of `size` canvas
+    // units, with its own font size and wrap modes; the label's own rectangle without a size.
+    std::size_t VisibleCharacters(std::string_view value, Vector2 size) const;
+    std::size_t VisibleCharacters(std::string_view value) const;
+};
+
+} // namespace engine
