@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/host/HostActivity.h"
 #include "engine/platform/Paths.h"
 #include "engine/resources/Resources.h"
@@ -92,6 +93,27 @@ void SetUsageEvent(engine::Event<>& event, const char* tag) {
     event = {};
     if (!tag) return;
     event.Add([tag = std::string(tag)] { engine::Debug::Log("usage event " + tag); });
+}
+
+// A sprite over the whole picture; none for bytes that are no picture.
+std::shared_ptr<const engine::Sprite> MakeSprite(const std::string& bytes) {
+    auto texture = std::make_shared<engine::Texture2D>(0, 0);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (!texture->LoadImage({data, bytes.size()})) return nullptr;
+    const auto width = static_cast<float>(texture->width());
+    const auto height = static_cast<float>(texture->height());
+    return std::make_shared<const engine::Sprite>(engine::Sprite{std::move(texture), {0, 0, width, height}});
+}
+
+// A picture GET with the start-up's time-out. Sets failure, or picture (none when the reply holds none).
+engine::Routine GetPicture(std::string address, std::string& failure, std::shared_ptr<const engine::Sprite>& picture) {
+    engine::net::HttpRequest request;
+    request.url = std::move(address);
+    request.timeout = std::chrono::seconds(60);
+    engine::net::HttpOperation download = engine::net::HttpClient::Send(std::move(request));
+    co_await download;
+    failure = download.response().Failure();
+    if (failure.empty()) picture = MakeSprite(download.response().body);
 }
 
 } // namespace
@@ -251,15 +273,68 @@ engine::Routine DataManager::LoadLocalTexture(std::string path) {
     request.url = "file://" + path;
     engine::net::HttpOperation read = engine::net::HttpClient::Send(std::move(request));
     co_await read;
-    if (const std::string failure = read.response().Failure(); !failure.empty()) {
+    // A photo that cannot be read would open the set-up on no picture: the user is warned instead.
+    std::string failure = read.response().Failure();
+    std::shared_ptr<const engine::Sprite> picture;
+    if (failure.empty() && !(picture = MakeSprite(read.response().body))) failure = "the file is no PNG or JPEG picture";
+    if (!failure.empty()) {
         engine::Debug::LogError("ERR:" + failure);
         ShowWarning();
         co_return;
     }
     rotate_Image = GetEXIFInfo(path);
+    SceneDataController* scene = SceneDataController::Instance();
+    scene->background = picture;
+    scene->dic_Background[path] = picture;
     DoFinish();
     EnableBackKey();
     Launch(LoadScene(1));
+}
+
+engine::Routine DataManager::LoadTexture(std::string path) {
+    engine::Debug::Log("----Load Background Texture------" + path);
+    std::string failure;
+    std::shared_ptr<const engine::Sprite> picture;
+    co_await GetPicture(GetTheHttp(path, 200), failure, picture);
+    EnableBackKey();
+    if (!failure.empty()) {
+        engine::Debug::LogError(failure);
+        ShowWarning();
+        co_return;
+    }
+    engine::Debug::Log("----Load Background Success------" + path);
+    if (!picture) {
+        engine::Debug::LogError("the background " + path + " is no PNG or JPEG picture");
+        ShowWarning();
+        co_return;
+    }
+    engine::Debug::Log("----Load Background Success------" + std::to_string(picture->texture->width()) + "  " +
+                       std::to_string(picture->texture->height()));
+    SceneDataController::Instance()->background = picture;
+    DoFinish();
+    Launch(LoadScene(2));
+}
+
+engine::Routine DataManager::LoadTextureWithPathAndSize(std::string path, int size, Loaded loaded) {
+    (void)size;
+    const std::string address = GetTheHttp(
+        path, engine::Vector2(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())));
+    SceneDataController* scene = SceneDataController::Instance();
+    if (const auto cached = scene->dic_Background.find(address); cached != scene->dic_Background.end()) {
+        if (loaded) loaded(cached->second);
+        co_return;
+    }
+    std::string failure;
+    std::shared_ptr<const engine::Sprite> picture;
+    co_await GetPicture(address, failure, picture);
+    if (!failure.empty() || !picture) {
+        engine::Debug::LogError("the background " + address + " cannot be loaded: " +
+                                (failure.empty() ? "the reply is no PNG or JPEG picture" : failure));
+        co_return;
+    }
+    // The hub outlives scenes; the scene state may have been replaced meanwhile.
+    SceneDataController::Instance()->dic_Background.try_emplace(address, picture);
+    if (loaded) loaded(picture);
 }
 
 void DataManager::DoFinish(int howmany) {

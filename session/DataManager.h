@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/utils/DateTime.h"
 #include "session/FileServerAddress.h"
@@ -105,6 +106,15 @@ class DataManager : public engine::Component {
     void LoadScene();
     // The held load of a scene: activation waits for the loading screen.
     engine::Routine LoadScene(int SceneIndex);
+    using Loaded = std::function<void(std::shared_ptr<const engine::Sprite>)>;
+    // The host's room photo: the background of the photo room set-up, which it then opens.
+    engine::Routine LoadLocalTexture(std::string path);
+    // The stored room's background at size 200: the background of the editor, which it then opens.
+    engine::Routine LoadTexture(std::string path);
+    // A background at screen size for loaded, from the picture cache or the file server. size plays
+    // no part. A failed download is only logged.
+    engine::Routine LoadTextureWithPathAndSize(std::string path, int size, Loaded loaded);
+
     // Adds howmany loading steps; nothing for 0 or less.
     void DoFinish(int howmany = 1);
     // Listener of the start-up's reply codes: the warning panel for a code other than 0 and 200.
@@ -139,7 +149,6 @@ class DataManager : public engine::Component {
     void OfferLocalData(const std::filesystem::path& draft);
     void RestoreLocalData(const std::filesystem::path& draft);
     void LoadARProduct();
-    engine::Routine LoadLocalTexture(std::string path);
     // The warning panel under the UI root, the loading veil hidden and the back key on, so the user
     // can leave a start-up that cannot go on.
     void ShowWarning();

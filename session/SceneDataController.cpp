@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 
@@ -63,6 +64,17 @@ engine::Vector2 SceneDataController::ChangeToRealScreenVector(engine::Vector2 po
     const float cw = (1 - screen_Change_width) / 2 * sw;
     const float ch = (1 - screen_Change_height) / 2 * sh;
     return {cw + u * (sw - 2 * cw), ch + v * (sh - 2 * ch)};
+}
+
+void SceneDataController::SetPivot(engine::RectTransform& rect, engine::Vector2 pivot) const {
+    rect.SetPivot(pivot);
+    const engine::RenderTexture* target = MainTarget();
+    const float w = target ? static_cast<float>(target->width()) : 0;
+    const float h = target ? static_cast<float>(target->height()) : 0;
+    // Without a texture there is no centre to zoom about.
+    const float cx = w > 0 ? center_Larger.x / w : 0.5f;
+    const float cy = h > 0 ? center_Larger.y / h : 0.5f;
+    rect.SetAnchoredPosition({background_size_times * (pivot.x - cx) * w, background_size_times * (pivot.y - cy) * h});
 }
 
 void SceneDataController::Update() {

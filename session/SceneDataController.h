@@ -4,9 +4,16 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Sprite.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class RectTransform;
+}
 
 namespace app {
 
@@ -33,6 +40,9 @@ class SceneDataController : public engine::Component {
     std::vector<engine::Vector3> pointers;
     float high = 0;
     float scale = 1;
+    std::shared_ptr<const engine::Sprite> background;
+    // Background pictures by address or local path, kept for the whole run.
+    std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> dic_Background;
     bool canAdjustBackground = false;
     // Whether the back key may open the leave dialog.
     bool escBtn_canuse = true;
@@ -44,6 +54,9 @@ class SceneDataController : public engine::Component {
     engine::Vector2 ScreenVectorChange(engine::Vector2 point) const;
     // A render-texture point (clamped to the texture) to the screen point inside the band.
     engine::Vector2 ChangeToRealScreenVector(engine::Vector2 point) const;
+
+    // Re-anchors a picture for zoom about pivot, from the centre point and the zoom factor.
+    void SetPivot(engine::RectTransform& rect, engine::Vector2 pivot) const;
 
     void OnBackclickToCancel() { escBtn_canuse = true; }
     void Init() {}
