@@ -346,6 +346,7 @@ void DataManager::ErrorCodeReturnWarning(int code) {
 }
 
 void DataManager::ShowWarning() {
+    engine::Resources::Instantiate("Prefabs/Panel_Warning", nullptr);
     EnableBackKey();
 }
 

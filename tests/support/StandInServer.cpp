@@ -1,7 +1,10 @@
 #include "tests/support/StandInServer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <httplib.h>
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
@@ -79,6 +82,21 @@ std::string Text(const StandInServer::Json& message, const char* key) {
     return found != message.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
+// The path without a picture size the file server was asked for.
+std::string WithoutPictureSize(std::string path) {
+    for (const std::string marker : {"/size/", "/height/"})
+        if (const std::size_t at = path.rfind(marker); at != std::string::npos) return path.substr(0, at);
+    return path;
+}
+
+std::string ContentType(const std::filesystem::path& file) {
+    const std::string extension = file.extension().string();
+    if (extension == ".json") return "application/json";
+    if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
+    if (extension == ".png") return "image/png";
+    return "application/octet-stream";
+}
+
 } // namespace
 
 struct StandInServer::KeyPair {
@@ -122,6 +140,9 @@ StandInServer::StandInServer()
     server_->Post(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         Answer(request, response);
     });
+    server_->Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+        AnswerGet(request, response);
+    });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("StandInServer: cannot bind a loopback port");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -159,6 +180,18 @@ void StandInServer::OnPath(const std::string& path, PathHandler handler) {
     paths_[path] = std::move(handler);
 }
 
+void StandInServer::ServeFolder(std::string prefix, std::filesystem::path folder) {
+    const std::lock_guard lock(mutex_);
+    servedPrefix_ = std::move(prefix);
+    std::error_code ignored;
+    servedFolder_ = std::filesystem::weakly_canonical(folder, ignored);
+}
+
+std::vector<std::string> StandInServer::Fetched() const {
+    const std::lock_guard lock(mutex_);
+    return fetched_;
+}
+
 std::vector<StandInServer::Received> StandInServer::Commands() const {
     const std::lock_guard lock(mutex_);
     return received_;
@@ -193,6 +226,38 @@ void StandInServer::Answer(const httplib::Request& request, httplib::Response& r
     }
     response.status = reply.status;
     response.set_content(reply.body, reply.contentType.c_str());
+}
+
+void StandInServer::AnswerGet(const httplib::Request& request, httplib::Response& response) {
+    PathHandler handler;
+    {
+        const std::lock_guard lock(mutex_);
+        fetched_.push_back(request.path);
+        if (const auto found = paths_.find(request.path); found != paths_.end()) handler = found->second;
+    }
+    const Reply reply = handler ? handler("") : ReadServed(request.path);
+    response.status = reply.status;
+    response.set_content(reply.body, reply.contentType.c_str());
+}
+
+StandInServer::Reply StandInServer::ReadServed(const std::string& path) const {
+    const Reply missing{404, "No file for " + path, "text/plain"};
+    std::string prefix;
+    std::filesystem::path folder;
+    {
+        const std::lock_guard lock(mutex_);
+        prefix = servedPrefix_;
+        folder = servedFolder_;
+    }
+    if (prefix.empty() || !path.starts_with(prefix)) return missing;
+    std::error_code error;
+    const std::filesystem::path file =
+        std::filesystem::weakly_canonical(folder / WithoutPictureSize(path.substr(prefix.size())), error);
+    const auto [inside, rest] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    if (error || inside != folder.end() || !std::filesystem::is_regular_file(file, error)) return missing;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Reply{200, std::move(bytes), ContentType(file)};
 }
 
 std::string StandInServer::ReadPayload(const std::string& body, Received& received, std::string& why) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,7 +21,8 @@ namespace testing_support {
 // A loopback HTTP server (127.0.0.1, a free port) that speaks the command channel: it reads the form
 // field "input", undoes the "&" escape or, for an encrypted payload, decrypts and joins the RSA chunks
 // with its own key pair (made when it starts), and answers each command through the handler set for
-// its cmd and subcmd. Other POST paths are answered by path handlers. Stops when destroyed.
+// its cmd and subcmd. Other paths are answered by path handlers, GET or POST, or from a served folder.
+// Stops when destroyed.
 class StandInServer {
   public:
     using Json = nlohmann::ordered_json;
@@ -62,9 +64,15 @@ class StandInServer {
     std::string PublicKeyXml() const;
 
     void OnCommand(const std::string& cmd, const std::string& subcmd, CommandHandler handler);
+    // Answers GETs and POSTs of the path; a GET hands the handler an empty body.
     void OnPath(const std::string& path, PathHandler handler);
+    // GETs under prefix read the files of folder, as the file server gives them: a trailing picture size
+    // ("/size/N", "/height/H/width/W") is dropped. Paths leaving the folder are not found.
+    void ServeFolder(std::string prefix, std::filesystem::path folder);
     std::vector<Received> Commands() const;
     std::vector<Posted> Posts() const;
+    // Paths of the GETs, in the order they arrived.
+    std::vector<std::string> Fetched() const;
 
     // A reply carrying the message's JSON.
     static Reply Message(const Json& message);
@@ -73,6 +81,8 @@ class StandInServer {
 
   private:
     void Answer(const httplib::Request& request, httplib::Response& response);
+    void AnswerGet(const httplib::Request& request, httplib::Response& response);
+    Reply ReadServed(const std::string& path) const;
     Reply AnswerCommand(const httplib::Request& request);
     // The JSON text of the form body; empty, with `why` set, when the body is not a channel message.
     std::string ReadPayload(const std::string& body, Received& received, std::string& why) const;
@@ -88,6 +98,9 @@ class StandInServer {
     std::map<std::string, PathHandler> paths_;
     std::vector<Received> received_;
     std::vector<Posted> posted_;
+    std::vector<std::string> fetched_;
+    std::string servedPrefix_;
+    std::filesystem::path servedFolder_;
 };
 
 } // namespace testing_support

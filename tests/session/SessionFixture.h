@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/core/Debug.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "session/DataManager.h"
+#include "shell/EventManager.h"
+#include "tests/support/Harness.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/StandInServer.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace session_test {
+
+using Json = nlohmann::ordered_json;
+
+inline void AppendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+// A grey JPEG of the given size.
+inline std::string Jpeg(int width, int height) {
+    const std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width * height * 3), 128);
+    std::string file;
+    stbi_write_jpg_to_func(AppendBytes, &file, width, height, 3, rgb.data(), 90);
+    return file;
+}
+
+inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A session against the stand-in server: the host's server map points at it, the build list holds
+// empty scenes 0 to 3 and the engine log is kept.
+class SessionTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        previousSink = engine::Debug::SetSink(
+            [this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+        app::EventManager::ResetInstance();
+        host.language = "1";
+        host.serverAddress = Json{{"Tarnwell", server.ChannelAddress()}, {"Olvey", server.Address() + "/upload"},
+                                  {"Velmo", server.Address() + "/velmor"}, {"File", server.Address() + "/files/"},
+                                  {"Durrak", server.Address()}, {"Key", "record-key"}}
+                                 .dump();
+        std::vector<engine::SceneBuild> scenes;
+        for (const char* name : {"Entry", "PhotoRoom", "Editor", "AR"})
+            scenes.push_back({static_cast<int>(scenes.size()), name, [] {}});
+        engine::SceneManager::SetBuildList(std::move(scenes));
+        // The session only has to put the panel up.
+        engine::Resources::RegisterTemplate("Prefabs/Panel_Warning", [this](engine::SceneObject&) { ++warnings; });
+    }
+    void TearDown() override {
+        engine::Debug::SetSink(previousSink);
+        app::EventManager::ResetInstance();
+    }
+
+    app::DataManager* CreateHub(const Json& record) {
+        host.interfaceData = record.dump();
+        return engine::SceneObject::Create("DataManager")->AddComponent<app::DataManager>();
+    }
+
+    bool Logged(std::string_view text) const {
+        for (const std::string& line : log)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+
+    // A new run: hub, scene state and scenes from nothing, a fresh data folder.
+    test::Harness& Restart() {
+        run.reset();
+        app::EventManager::ResetInstance();
+        warnings = 0;
+        return run.emplace();
+    }
+    test::Harness& harness() { return *run; }
+    std::filesystem::path DataFolder() { return harness().dataFolder() / "data"; }
+
+    std::optional<test::Harness> run{std::in_place};
+    testing_support::RecordingHost host;
+    testing_support::StandInServer server;
+    engine::Debug::Sink previousSink;
+    std::vector<std::string> log;
+    int warnings = 0;
+};
+
+} // namespace session_test
