@@ -78,7 +78,11 @@ void SceneDataController::SetPivot(engine::RectTransform& rect, engine::Vector2 
 }
 
 void SceneDataController::Update() {
-    if (!engine::Input::GetKeyUp(engine::KeyCode::Escape) || !escBtn_canuse) return;
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) ShowLeaveDialog();
+}
+
+void SceneDataController::ShowLeaveDialog() {
+    if (!escBtn_canuse) return;
     escBtn_canuse = false;
 }
 

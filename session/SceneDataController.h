@@ -58,6 +58,10 @@ class SceneDataController : public engine::Component {
     // Re-anchors a picture for zoom about pivot, from the centre point and the zoom factor.
     void SetPivot(engine::RectTransform& rect, engine::Vector2 pivot) const;
 
+    // The leave dialog of the back key, unless leaving is off or the dialog is already open: "quit"
+    // hands back to the host, "continueDesign" or a click beside the dialog closes it.
+    void ShowLeaveDialog();
+
     void OnBackclickToCancel() { escBtn_canuse = true; }
     void Init() {}
 

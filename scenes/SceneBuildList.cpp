@@ -1,0 +1,75 @@
+#include "scenes/SceneBuildList.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/CanvasOverlayEventsController.h"
+#include "scenes/DravelAR.h"
+#include "scenes/InitScene.h"
+#include "scenes/ReturnButtonClickedEvent.h"
+#include "session/DataManager.h"
+#include "session/SceneDataController.h"
+
+namespace app {
+namespace {
+
+void AddMainCamera() {
+    engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<engine::Camera>();
+}
+
+engine::SceneObject* AddCanvas(const char* name) {
+    engine::SceneObject* canvas = engine::SceneObject::Create(name);
+    engine::RectTransform::Of(*canvas);
+    canvas->AddComponent<engine::Canvas>();
+    return canvas;
+}
+
+engine::SceneObject* AddButton(engine::SceneObject& canvas, const char* name) {
+    engine::SceneObject* button = engine::SceneObject::Create(name);
+    button->transform()->SetParent(canvas.transform(), false);
+    engine::RectTransform::Of(*button).SetSizeDelta({160, 160});
+    button->AddComponent<engine::Image>();
+    button->AddComponent<engine::Button>();
+    return button;
+}
+
+void BuildEntryScene() {
+    engine::SceneObject::Create("SceneDataController")->AddComponent<SceneDataController>();
+    engine::SceneObject::Create("DataManager")->AddComponent<DataManager>();
+}
+
+void BuildPhotoRoomScene() {
+    AddMainCamera();
+    engine::SceneObject* canvas = AddCanvas("Canvas_Overlay");
+    canvas->AddComponent<CanvasOverlayEventsController>();
+    AddButton(*canvas, "Button_Leave");
+}
+
+void BuildEditorScene() {
+    AddMainCamera();
+    engine::SceneObject::Create("InitScene")->AddComponent<InitScene>();
+    AddButton(*AddCanvas("Canvas_Editor"), "Button_Return")->AddComponent<ReturnButtonClickedEvent>();
+}
+
+void BuildARScene() {
+    AddMainCamera();
+    engine::SceneObject* canvas = AddCanvas("Canvas_AR");
+    canvas->AddComponent<DravelAR>();
+    AddButton(*canvas, "Button_Return");
+}
+
+} // namespace
+
+std::vector<engine::SceneBuild> SceneBuildList() {
+    return {{kEntryScene, "Entry", BuildEntryScene},
+            {kPhotoRoomScene, "PhotoRoomSetup", BuildPhotoRoomScene},
+            {kEditorScene, "Editor", BuildEditorScene},
+            {kARScene, "AR", BuildARScene}};
+}
+
+} // namespace app

@@ -1,0 +1,132 @@
+#include "engine/core/Debug.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "scenes/SceneBuildList.h"
+#include "session/DataManager.h"
+#include "session/SceneDataController.h"
+#include "shell/EventManager.h"
+#include "tests/support/Harness.h"
+#include "tests/support/RecordingHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using app::DataManager;
+using app::SceneDataController;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class SceneBuildListTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        app::EventManager::ResetInstance();
+        engine::SceneManager::SetBuildList(app::SceneBuildList());
+        previousSink = engine::Debug::SetSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+        host.language = "1";
+    }
+    void TearDown() override {
+        engine::Debug::SetSink(previousSink);
+        app::EventManager::ResetInstance();
+    }
+
+    // The entry scene on a session record, until the hub holds the load of the session's scene.
+    DataManager& StartSession(const Json& record) {
+        host.interfaceData = record.dump();
+        engine::SceneManager::LoadScene(app::kEntryScene);
+        EXPECT_TRUE(harness.RunUntil([] { return DataManager::Instance() && DataManager::Instance()->async; }, 3));
+        return *DataManager::Instance();
+    }
+    bool Open(DataManager& hub, const std::string& scene) {
+        hub.async->allowSceneActivation = true;
+        const bool opened =
+            harness.RunUntil([&] { return engine::SceneManager::GetActiveScene().name() == scene; }, 2);
+        harness.Frame();  // the scene's components start
+        return opened;
+    }
+    engine::Button* Button(const char* canvas) {
+        for (engine::SceneObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            if (root->name == canvas) return root->Find("Button_Return")->GetComponent<engine::Button>();
+        return nullptr;
+    }
+    int Finishes() const {
+        return static_cast<int>(std::count(host.calls.begin(), host.calls.end(), testing_support::RecordingHost::Call{"Finish", {}}));
+    }
+
+    test::Harness harness;
+    testing_support::RecordingHost host;
+    engine::Debug::Sink previousSink;
+    std::vector<std::string> log;
+};
+
+TEST_F(SceneBuildListTest, ScenesInBuildOrder) {
+    const std::vector<engine::SceneBuild> scenes = app::SceneBuildList();
+    ASSERT_EQ(scenes.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(scenes[static_cast<std::size_t>(i)].buildIndex, i);
+}
+
+TEST_F(SceneBuildListTest, ARSessionFromTheEntrySceneAndBack) {
+    DataManager& hub = StartSession({{"SceneIndex", 3}, {"uid", "u1"}, {"product_id", "p1"}});
+    SceneDataController* scene = SceneDataController::Instance();
+    scene->screen_Change_width = 0.5f;
+    int visits = 0;
+    hub.OnDesignVisit.Add([&] { ++visits; });
+    ASSERT_TRUE(Open(hub, "AR"));
+    EXPECT_EQ(DataManager::Instance(), &hub) << "the hub and the scene state are kept";
+    EXPECT_EQ(SceneDataController::Instance(), scene);
+    EXPECT_EQ(scene->screen_Change_width, 1);
+    EXPECT_EQ(visits, 1);
+    EXPECT_NE(std::find(log.begin(), log.end(), "AR: preselected product p1"), log.end());
+
+    ASSERT_NE(Button("Canvas_AR"), nullptr);
+    Button("Canvas_AR")->onClick.Raise();
+    EXPECT_EQ(Finishes(), 1);
+    EXPECT_NE(std::find(log.begin(), log.end(), "------------CallIosMethod-------------ExitTolka  success"), log.end());
+}
+
+// The editor draws the room into a texture of the picture's size, shown in a band of the screen.
+TEST_F(SceneBuildListTest, EditorSizesItsPictureBand) {
+    const struct {
+        float width, height;
+        float bandWidth, bandHeight;
+    } cases[] = {
+        {2048, 1024, 1, 1080.0f / 1920 / 2},   // wider than the screen
+        {540, 1920, 540.0f / 1920 / (1080.0f / 1920), 1},  // narrower
+    };
+    for (const auto& c : cases) {
+        SceneDataController* scene = SceneDataController::Instance();
+        auto texture = std::make_shared<engine::Texture2D>(1, 1);
+        scene->background = std::make_shared<const engine::Sprite>(engine::Sprite{texture, {0, 0, c.width, c.height}});
+        engine::SceneManager::LoadScene(app::kEditorScene);
+        harness.Frame();
+        harness.Frame();
+        ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), "Editor");
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_TRUE(camera && camera->targetTexture);
+        EXPECT_EQ(camera->targetTexture->width(), c.width);
+        EXPECT_EQ(camera->targetTexture->height(), c.height);
+        EXPECT_FLOAT_EQ(scene->screen_Change_width, c.bandWidth);
+        EXPECT_FLOAT_EQ(scene->screen_Change_height, c.bandHeight);
+        // The band's centre shows the picture's centre.
+        const engine::Vector2 centre = scene->ScreenVectorChange({540, 960});
+        EXPECT_NEAR(centre.x, c.width / 2, 1);
+        EXPECT_NEAR(centre.y, c.height / 2, 1);
+    }
+}
+
+TEST_F(SceneBuildListTest, EditorReturnButtonLeaves) {
+    ASSERT_TRUE(Open(StartSession({{"SceneIndex", 3}, {"uid", "u1"}}), "AR"));
+    engine::SceneManager::LoadScene(app::kEditorScene);
+    harness.Frame();
+    harness.Frame();
+    ASSERT_NE(Button("Canvas_Editor"), nullptr);
+    Button("Canvas_Editor")->onClick.Raise();
+    EXPECT_EQ(Finishes(), 1);
+}
+
+} // namespace
