@@ -1,15 +1,20 @@
 // The desktop host of a design session: hands the session record, the language and the server map to
-// the 3D part, runs its frame loop headless and reports what the session does.
+// the 3D part, runs its frame loop headless and tells in plain words what the session does.
+#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/platform/Paths.h"
-#include "framework/GlobalData.h"
+#include "engine/scene/SceneManager.h"
+#include "scenes/SceneBuildList.h"
 #include "session/DataManager.h"
-#include "shell/ExtensionMethods.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -19,8 +24,8 @@ struct Options {
     std::string session = "examples/session.json";
     std::string servers = "examples/servers.json";
     std::string language = "1";
-    std::string dataFolder;  // empty: the platform's default
-    double seconds = 2;
+    std::string dataFolder; // empty: the platform's default
+    double seconds = 8;
 };
 
 void Usage() {
@@ -31,8 +36,7 @@ void Usage() {
 bool Parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
-        if (i + 1 >= argc)
-            return false;
+        if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
         if (flag == "--session")
             options.session = value;
@@ -44,12 +48,46 @@ bool Parse(int argc, char** argv, Options& options) {
             options.dataFolder = value;
         else if (flag == "--seconds") {
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.seconds);
-            if (error != std::errc() || end != value.data() + value.size() || options.seconds <= 0)
-                return false;
+            if (error != std::errc() || end != value.data() + value.size() || options.seconds <= 0) return false;
         } else
             return false;
     }
     return true;
+}
+
+// Engine log lines worth telling, by their start, and how to tell them.
+struct Telling {
+    std::string_view start;
+    std::string_view words;
+};
+constexpr std::array kTellings{
+    Telling{"-----LoadLocalTexture begin----", "reading the room photo "},
+    Telling{"----GetTexturePath is NULL----", "the session names no room photo"},
+    Telling{"--------DataManager LoadScene----------", "loading scene "},
+    Telling{"----Load Background Texture------", "downloading the room's background "},
+    Telling{"----Load Background Success------", "background downloaded: "},
+    Telling{"url:", "request sent: "},
+    Telling{"request.error:", "request failed: "},
+    Telling{"==================SendPostRequest Back", "request answered"},
+    Telling{"usage event ", "usage record: "},
+    Telling{"-----------------Return-----------------", "the user pressed return"},
+    Telling{"------------CallIosMethod-------------", "host call: "},
+    Telling{"AR: ", "AR mode: "},
+};
+
+void Tell(engine::LogLevel level, std::string_view line) {
+    if (level != engine::LogLevel::Info) {
+        std::printf("  %s: %.*s\n", level == engine::LogLevel::Error ? "error" : "warning", static_cast<int>(line.size()),
+                    line.data());
+        return;
+    }
+    for (const Telling& telling : kTellings)
+        if (line.starts_with(telling.start)) {
+            const std::string_view rest = line.substr(telling.start.size());
+            std::printf("%.*s%.*s\n", static_cast<int>(telling.words.size()), telling.words.data(),
+                        static_cast<int>(rest.size()), rest.data());
+            return;
+        }
 }
 
 } // namespace
@@ -60,40 +98,50 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    if (!options.dataFolder.empty())
-        engine::Paths::SetPersistentDataPath(options.dataFolder);
+    if (!options.dataFolder.empty()) engine::Paths::SetPersistentDataPath(options.dataFolder);
+    const std::filesystem::path logFile = std::filesystem::path(engine::Paths::PersistentDataPath()) / "roomdesign.log";
+    std::ofstream log(logFile, std::ios::app);
+    engine::Debug::SetSink([&log](engine::LogLevel level, std::string_view line) {
+        log << line << '\n';
+        Tell(level, line);
+    });
+    std::printf("design session on %s (data folder %s; engine log in %s)\n", options.session.c_str(),
+                engine::Paths::PersistentDataPath().c_str(), logFile.string().c_str());
 
     engine::host::DesktopHost host(options.session, options.servers, options.language);
     engine::host::SetCurrent(&host);
     engine::RealClock clock;
-    engine::Runtime runtime(clock);
+    int exitCode = 0;
+    {
+        engine::Runtime runtime(clock);
+        engine::SceneManager::SetBuildList(app::SceneBuildList());
+        engine::SceneManager::LoadScene(app::kEntryScene);
 
-    Nubo::GlobalData* root = Nubo::GlobalData::GetOne();
-    std::printf("framework started: version %s, data folder %s\n", root->m_config.gameVersion.c_str(),
-                root->m_config.localFilePath.c_str());
-    const auto servers = Nubo::GlobalData::getServerAddress();
-    std::printf("command server: %s\n", servers ? (*servers)[0].c_str() : "(no server map)");
-
-    auto* session = engine::SceneObject::Create("DataManager")->AddComponent<app::DataManager>();
-    if (!session->m_InterfaceData) {
-        std::printf("no session record from the host: nothing to run\n");
-        return 1;
+        const double end = clock.Now() + options.seconds;
+        std::string scene;
+        int percent = -1;
+        int frames = 0;
+        runtime.frameHooks.Add([&] {
+            ++frames;
+            if (const std::string& active = engine::SceneManager::GetActiveScene().name(); active != scene) {
+                scene = active;
+                std::printf("scene opened: %s\n", scene.c_str());
+            }
+            if (const app::DataManager* hub = app::DataManager::Instance(); hub && hub->Loadingpercent() != percent) {
+                percent = hub->Loadingpercent();
+                if (percent > 0) std::printf("data loaded: %d%%\n", percent);
+            }
+            if (host.finishRequested() || clock.Now() >= end) engine::Application::Quit();
+        });
+        runtime.Run();
+        if (host.finishRequested()) {
+            std::printf("the session handed control back to the host after %d frames\n", frames);
+        } else {
+            std::printf("stopped after %g seconds (%d frames) in scene %s\n", options.seconds, frames, scene.c_str());
+        }
+        if (!app::DataManager::Instance() || !app::DataManager::Instance()->m_InterfaceData) exitCode = 1;
     }
-    std::printf("session for user %s: scene index %d, language %s\n",
-                app::ExtensionMethods::GetHashtableStringValue(&*session->m_InterfaceData, "uid").c_str(), session->sceneIndex,
-                session->Language == 2 ? "Chinese" : "English");
-
-    const double end = clock.Now() + options.seconds;
-    int frames = 0;
-    runtime.frameHooks.Add([&] {
-        ++frames;
-        if (host.finishRequested() || clock.Now() >= end)
-            engine::Application::Quit();
-    });
-    runtime.Run();
-    std::printf("%s after %d frames\n", host.finishRequested() ? "the session handed control back to the host"
-                                                              : "time is up",
-                frames);
+    engine::Debug::SetSink({});
     engine::host::SetCurrent(nullptr);
-    return 0;
+    return exitCode;
 }

@@ -346,6 +346,7 @@ void DataManager::ErrorCodeReturnWarning(int code) {
 }
 
 void DataManager::ShowWarning() {
+    engine::Debug::LogWarning("the start-up cannot go on: the warning panel is shown");
     engine::Resources::Instantiate("Prefabs/Panel_Warning", nullptr);
     EnableBackKey();
 }
