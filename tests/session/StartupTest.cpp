@@ -84,7 +84,7 @@ TEST_F(StartupTest, EachSceneIndexStartsItsWay) {
             << "the back key is off while the session starts";
 
         if (c.requestId) {
-            ASSERT_TRUE(fresh.RunUntil([&] { return hub->val.has_value(); }, 5));
+            ASSERT_TRUE(Until([&] { return hub->val.has_value(); }));
             const auto posts = server.Posts();
             ASSERT_EQ(posts.size(), postsBefore + 1);
             EXPECT_EQ(posts.back().path, kCameraSetting);
@@ -97,7 +97,7 @@ TEST_F(StartupTest, EachSceneIndexStartsItsWay) {
         EXPECT_TRUE(server.Commands().empty());
 
         if (c.percentAtHeldLoad >= 0) {
-            ASSERT_TRUE(fresh.RunUntil([&] { return hub->async != nullptr; }, 5));
+            ASSERT_TRUE(Until([&] { return hub->async != nullptr; }));
             EXPECT_EQ(hub->Loadingpercent(), c.percentAtHeldLoad);
             fresh.Frame();
             EXPECT_EQ(ActiveScene(), "") << "activation waits for the loading screen";
@@ -125,7 +125,7 @@ TEST_F(StartupTest, PhotoSessionKeepsThePictureAndItsTurn) {
     session_test::WriteFile(photo, session_test::Jpeg(8, 6));
     host.exifInfo = "90";
     DataManager* hub = CreateHub({{"SceneIndex", 1}, {"uid", "u1"}, {"TextureBytes", photo.string()}});
-    ASSERT_TRUE(harness().RunUntil([&] { return hub->async != nullptr; }, 5));
+    ASSERT_TRUE(Until([&] { return hub->async != nullptr; }));
     SceneDataController* scene = SceneDataController::Instance();
     EXPECT_EQ(scene->cameraset_type, "4");
     EXPECT_EQ(hub->rotate_Image, 90);
@@ -179,10 +179,10 @@ TEST_F(StartupTest, FailedStartUpsWarnAndLetTheUserLeave) {
         if (record.contains("TextureBytes")) record["TextureBytes"] = (DataFolder() / record["TextureBytes"]).string();
         DataManager* hub = CreateHub(record);
         fresh.Frame();
-        ASSERT_TRUE(fresh.RunUntil([&] { return warnings > 0; }, 5));
+        ASSERT_TRUE(Until([&] { return warnings > 0; }));
         EXPECT_EQ(warnings, 1);
         EXPECT_TRUE(SceneDataController::Instance()->escBtn_canuse);
-        fresh.Advance(0.2);
+        Settle();
         EXPECT_EQ(hub->async, nullptr);
         EXPECT_EQ(hub->Loadingpercent(), c.record["SceneIndex"] == 1 ? 16 : 0);
     }
@@ -240,7 +240,7 @@ TEST_F(StartupTest, StoredRoomBackground) {
         fresh.Frame();
         SceneDataController::Instance()->escBtn_canuse = false;
         hub->StartRoutine(hub->LoadTexture(c.path));
-        ASSERT_TRUE(fresh.RunUntil([&] { return hub->async || warnings > 0; }, 5));
+        ASSERT_TRUE(Until([&] { return hub->async || warnings > 0; }));
         EXPECT_EQ(hub->async != nullptr, c.opens);
         EXPECT_EQ(warnings, c.opens ? 0 : 1);
         EXPECT_EQ(hub->Loadingpercent(), c.opens ? 16 : 0);
@@ -265,7 +265,7 @@ TEST_F(StartupTest, ScreenSizeBackgroundsAreCached) {
     const auto keep = [&](std::shared_ptr<const engine::Sprite> sprite) { loaded.push_back(std::move(sprite)); };
 
     hub->StartRoutine(hub->LoadTextureWithPathAndSize("views/v1.jpg", 2048, keep));
-    ASSERT_TRUE(harness().RunUntil([&] { return !loaded.empty(); }, 5));
+    ASSERT_TRUE(Until([&] { return !loaded.empty(); }));
     ASSERT_TRUE(loaded[0]);
     hub->StartRoutine(hub->LoadTextureWithPathAndSize("views/v1.jpg", 2048, keep));
     ASSERT_EQ(loaded.size(), 2u) << "a cached picture is handed over at once";
@@ -273,7 +273,8 @@ TEST_F(StartupTest, ScreenSizeBackgroundsAreCached) {
     EXPECT_EQ(served, 1);
 
     hub->StartRoutine(hub->LoadTextureWithPathAndSize("views/missing.jpg", 2048, keep));
-    harness().Advance(0.5);
+    ASSERT_TRUE(Until([&] { return Logged("views/missing.jpg/height/1920/width/1080 cannot be loaded"); }));
+    Settle();
     EXPECT_EQ(loaded.size(), 2u) << "a failed download is only logged";
     EXPECT_EQ(SceneDataController::Instance()->dic_Background.size(), 1u);
 }
@@ -284,7 +285,7 @@ TEST_F(StartupTest, ReturnStopsTheStartUpAndLeaves) {
     DataManager* hub = CreateHub({{"SceneIndex", 1}, {"uid", "u1"}, {"TextureBytes", photo.string()}});
     harness().Frame();  // the photo is being read
     hub->Return();
-    harness().Advance(0.3);
+    Settle();
     EXPECT_EQ(hub->async, nullptr) << "the photo loader was stopped";
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), testing_support::RecordingHost::Call{"Finish", {}}), 1);
     app::EventManager::Instance().TriggerEvent(app::EventKey::OnReturnErr, 500);
