@@ -5,11 +5,13 @@
 #include "engine/platform/Paths.h"
 #include "engine/resources/Resources.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace test {
 namespace {
@@ -57,6 +59,19 @@ bool Harness::RunUntil(const std::function<bool()>& predicate, double limitSecon
         Frame();
     }
     return true;
+}
+
+bool Harness::RunUntilReal(const std::function<bool()>& predicate, double realLimitSeconds, int settleFrames) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realLimitSeconds);
+    while (!predicate() && std::chrono::steady_clock::now() < deadline) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int i = 0; i < settleFrames; ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return predicate();
 }
 
 std::filesystem::path Harness::resourceRoot() const { return engine::Resources::Root(); }

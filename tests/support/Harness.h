@@ -27,6 +27,10 @@ public:
     void Advance(double seconds);
     // Runs frames until the predicate holds or `limitSeconds` have passed; returns the predicate.
     bool RunUntil(const std::function<bool()>& predicate, double limitSeconds);
+    // For waits on other threads and sockets, which game time does not move: runs frames, pausing a
+    // millisecond between them, until the predicate holds or `realLimitSeconds` of real time have passed,
+    // then `settleFrames` more so that a second delivery would show; returns the predicate.
+    bool RunUntilReal(const std::function<bool()>& predicate, double realLimitSeconds = 5, int settleFrames = 0);
 
     engine::Runtime& runtime() { return *runtime_; }
     engine::ManualClock& clock() { return clock_; }

@@ -73,15 +73,7 @@ class ConnectionTest : public testing::Test {
             connection.SendCKAsync(std::move(message), collect, encrypt);
         else
             connection.SendAsync(std::move(message), collect, encrypt);
-        const auto limit = std::chrono::steady_clock::now() + 5s;
-        while (replies.empty() && std::chrono::steady_clock::now() < limit) {
-            harness.Frame();
-            std::this_thread::sleep_for(1ms);
-        }
-        for (int i = 0; i < 20; ++i) {
-            harness.Frame();
-            std::this_thread::sleep_for(1ms);
-        }
+        harness.RunUntilReal([&] { return !replies.empty(); }, 5, 20);
         return replies;
     }
 

@@ -75,17 +75,7 @@ class HttpInterfaceTest : public testing::Test {
     }
 
     // Frames until the predicate holds, then some more, so that a second delivery would show.
-    void FramesUntil(const std::function<bool()>& predicate) {
-        const auto limit = std::chrono::steady_clock::now() + 5s;
-        while (!predicate() && std::chrono::steady_clock::now() < limit) {
-            harness.Frame();
-            std::this_thread::sleep_for(1ms);
-        }
-        for (int i = 0; i < 20; ++i) {
-            harness.Frame();
-            std::this_thread::sleep_for(1ms);
-        }
-    }
+    void FramesUntil(const std::function<bool()>& predicate) { harness.RunUntilReal(predicate, 5, 20); }
 
     std::string Log() {
         const std::lock_guard lock(logMutex);

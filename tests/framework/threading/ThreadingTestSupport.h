@@ -42,10 +42,7 @@ class ThreadingTest : public testing::Test {
     // Runs frames until the predicate holds or patience runs out (in real time: other threads
     // take part).
     bool FramesUntil(const std::function<bool()>& predicate) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        return harness.RunUntil([&] { return predicate() || std::chrono::steady_clock::now() > deadline; },
-                                1e9) &&
-               predicate();
+        return harness.RunUntilReal(predicate, std::chrono::duration<double>(kPatience).count());
     }
 
     bool Logged(engine::LogLevel level, const std::string& part) {
