@@ -13,10 +13,8 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -90,22 +88,10 @@ class SessionTest : public testing::Test {
         return run.emplace();
     }
     test::Harness& harness() { return *run; }
-    // Frames until the predicate holds, in real time: the loopback server answers in its own time.
-    bool Until(const std::function<bool()>& predicate) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!predicate() && std::chrono::steady_clock::now() < limit) {
-            run->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return predicate();
-    }
-    // Frames for a tenth of a second of real time, for what must not happen meanwhile.
-    void Settle() {
-        for (int i = 0; i < 50; ++i) {
-            run->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
+    // Waits on the loopback server, which game time does not move.
+    bool Until(const std::function<bool()>& predicate) { return run->RunUntilReal(predicate); }
+    // A tenth of a second of real time, for what must not happen meanwhile.
+    void Settle() { run->RunUntilReal([] { return false; }, 0.1); }
     std::filesystem::path DataFolder() { return harness().dataFolder() / "data"; }
 
     std::optional<test::Harness> run{std::in_place};
