@@ -66,10 +66,11 @@ void BuildARScene() {
 } // namespace
 
 std::vector<engine::SceneBuild> SceneBuildList() {
-    return {{kEntryScene, "Entry", BuildEntryScene},
-            {kPhotoRoomScene, "PhotoRoomSetup", BuildPhotoRoomScene},
-            {kEditorScene, "Editor", BuildEditorScene},
-            {kARScene, "AR", BuildARScene}};
+    // Named as the shell's scene names, so that a switch by name finds them.
+    return {{kEntryScene, "MLoading", BuildEntryScene},
+            {kPhotoRoomScene, "AddModel", BuildPhotoRoomScene},
+            {kEditorScene, "BoxTest", BuildEditorScene},
+            {kARScene, "DravelAR", BuildARScene}};
 }
 
 } // namespace app

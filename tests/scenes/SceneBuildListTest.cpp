@@ -67,7 +67,11 @@ class SceneBuildListTest : public testing::Test {
 TEST_F(SceneBuildListTest, ScenesInBuildOrder) {
     const std::vector<engine::SceneBuild> scenes = app::SceneBuildList();
     ASSERT_EQ(scenes.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(scenes[static_cast<std::size_t>(i)].buildIndex, i);
+    const char* names[] = {"MLoading", "AddModel", "BoxTest", "DravelAR"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(scenes[i].buildIndex, static_cast<int>(i));
+        EXPECT_EQ(scenes[i].name, names[i]);
+    }
 }
 
 TEST_F(SceneBuildListTest, ARSessionFromTheEntrySceneAndBack) {
@@ -76,7 +80,7 @@ TEST_F(SceneBuildListTest, ARSessionFromTheEntrySceneAndBack) {
     scene->screen_Change_width = 0.5f;
     int visits = 0;
     hub.OnDesignVisit.Add([&] { ++visits; });
-    ASSERT_TRUE(Open(hub, "AR"));
+    ASSERT_TRUE(Open(hub, "DravelAR"));
     EXPECT_EQ(DataManager::Instance(), &hub) << "the hub and the scene state are kept";
     EXPECT_EQ(SceneDataController::Instance(), scene);
     EXPECT_EQ(scene->screen_Change_width, 1);
@@ -105,7 +109,7 @@ TEST_F(SceneBuildListTest, EditorSizesItsPictureBand) {
         engine::SceneManager::LoadScene(app::kEditorScene);
         harness.Frame();
         harness.Frame();
-        ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), "Editor");
+        ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), "BoxTest");
         const engine::Camera* camera = engine::Camera::main();
         ASSERT_TRUE(camera && camera->targetTexture);
         EXPECT_EQ(camera->targetTexture->width(), c.width);
@@ -120,7 +124,7 @@ TEST_F(SceneBuildListTest, EditorSizesItsPictureBand) {
 }
 
 TEST_F(SceneBuildListTest, EditorReturnButtonLeaves) {
-    ASSERT_TRUE(Open(StartSession({{"SceneIndex", 3}, {"uid", "u1"}}), "AR"));
+    ASSERT_TRUE(Open(StartSession({{"SceneIndex", 3}, {"uid", "u1"}}), "DravelAR"));
     engine::SceneManager::LoadScene(app::kEditorScene);
     harness.Frame();
     harness.Frame();
