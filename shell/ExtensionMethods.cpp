@@ -1,5 +1,6 @@
 #include "shell/ExtensionMethods.h"
 
+#include "engine/ui/Text.h"
 #include "shell/FormatNumber.h"
 
 #include <algorithm>
@@ -167,6 +168,17 @@ std::vector<std::string>& ExtensionMethods::AddUnique(std::vector<std::string>& 
                                                       const std::string& item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
     return list;
+}
+
+engine::Text& ExtensionMethods::SetText(engine::Text& label, std::string_view value) {
+    const std::size_t visible = label.VisibleCharacters(value);
+    if (visible >= engine::CharacterCount(value))
+        label.text = value;
+    else if (visible == 0)
+        label.text = "…";
+    else
+        label.text = std::string(engine::FirstCharacters(value, visible - 1)) + "…";
+    return label;
 }
 
 } // namespace app

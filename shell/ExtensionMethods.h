@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Text;
+}
+
 namespace app {
 
 // Safe reading of decoded JSON. An absent table (nullptr or a value that is not an object), a missing key,
@@ -36,6 +40,10 @@ class ExtensionMethods {
     static std::string Tostring(const std::vector<std::string>& list);
     // Appends item unless an equal text is already in the list.
     static std::vector<std::string>& AddUnique(std::vector<std::string>& list, const std::string& item);
+
+    // Shows value on the label, its end cut to "…" when it does not fit: the shown text has as many
+    // characters as the label can show.
+    static engine::Text& SetText(engine::Text& label, std::string_view value);
 };
 
 } // namespace app
