@@ -1,6 +1,7 @@
 #include "scenes/SceneBuildList.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,9 +13,15 @@
 #include "scenes/ReturnButtonClickedEvent.h"
 #include "session/DataManager.h"
 #include "session/SceneDataController.h"
+#include "shell/ShellTemplates.h"
 
 namespace app {
 namespace {
+
+// Every scene's dialogs and panels go under its UI root.
+void AddUIRoot() {
+    engine::Resources::Instantiate("Prefabs/UIRoot");
+}
 
 void AddMainCamera() {
     engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
@@ -39,11 +46,14 @@ engine::SceneObject* AddButton(engine::SceneObject& canvas, const char* name) {
 }
 
 void BuildEntryScene() {
+    RegisterShellTemplates();
     engine::SceneObject::Create("SceneDataController")->AddComponent<SceneDataController>();
     engine::SceneObject::Create("DataManager")->AddComponent<DataManager>();
+    AddUIRoot();
 }
 
 void BuildPhotoRoomScene() {
+    AddUIRoot();
     AddMainCamera();
     engine::SceneObject* canvas = AddCanvas("Canvas_Overlay");
     canvas->AddComponent<CanvasOverlayEventsController>();
@@ -51,12 +61,14 @@ void BuildPhotoRoomScene() {
 }
 
 void BuildEditorScene() {
+    AddUIRoot();
     AddMainCamera();
     engine::SceneObject::Create("InitScene")->AddComponent<InitScene>();
     AddButton(*AddCanvas("Canvas_Editor"), "Button_Return")->AddComponent<ReturnButtonClickedEvent>();
 }
 
 void BuildARScene() {
+    AddUIRoot();
     AddMainCamera();
     engine::SceneObject* canvas = AddCanvas("Canvas_AR");
     canvas->AddComponent<DravelAR>();

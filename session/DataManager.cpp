@@ -12,8 +12,11 @@
 #include "framework/net/Error.h"
 #include "session/Bridging.h"
 #include "session/SceneDataController.h"
+#include "engine/ui/Text.h"
 #include "shell/EventManager.h"
 #include "shell/ExtensionMethods.h"
+#include "shell/MessageNoTitle.h"
+#include "shell/UIRoot.h"
 
 #include <any>
 #include <charconv>
@@ -95,6 +98,16 @@ void SetUsageEvent(engine::Event<>& event, const char* tag) {
     event.Add([tag = std::string(tag)] { engine::Debug::Log("usage event " + tag); });
 }
 
+engine::Transform* UiRoot() {
+    UIRoot* root = UIRoot::Instance();
+    return root ? root->transform() : nullptr;
+}
+
+engine::SceneObject* LoadingVeil() {
+    UIRoot* root = UIRoot::Instance();
+    return root && root->LoadingImage ? root->LoadingImage->gameObject() : nullptr;
+}
+
 // A sprite over the whole picture; none for bytes that are no picture.
 std::shared_ptr<const engine::Sprite> MakeSprite(const std::string& bytes) {
     auto texture = std::make_shared<engine::Texture2D>(0, 0);
@@ -126,6 +139,7 @@ void DataManager::Awake() {
     // The framework root comes first: everything of the session builds on it.
     Nubo::GlobalData::GetOne();
     s_instance = this;
+    SessionHub::Set(this);
     engine::DontDestroyOnLoad(gameObject());
     if (const std::optional<std::string> file = Nubo::GlobalData::getFileServerAddress(); file && !file->empty())
         loadingHttp = *file;
@@ -163,8 +177,19 @@ void DataManager::Run() {
 }
 
 void DataManager::OfferLocalData(const std::filesystem::path& draft) {
-    // The answers are taken from the dialog.
-    (void)draft;
+    const engine::Ref<DataManager> self(this);
+    MessageNoTitle::Show(
+        "haslocaldata", "cancle", "sure", UiRoot(),
+        [self, draft] {
+            if (!self) return;
+            std::error_code ignored;
+            std::filesystem::remove(draft, ignored);
+            self->uselocaldata = false;
+            self->LoadScene();
+        },
+        [self, draft] {
+            if (self) self->RestoreLocalData(draft);
+        });
 }
 
 void DataManager::RestoreLocalData(const std::filesystem::path& draft) {
@@ -193,6 +218,8 @@ void DataManager::RestoreLocalData(const std::filesystem::path& draft) {
 }
 
 void DataManager::LoadScene() {
+    if (engine::SceneObject* veil = LoadingVeil())
+        if (auto* percent = veil->GetComponentInChildren<engine::Text>(true)) percent->gameObject()->SetActive(true);
     const std::string uid = Text(m_InterfaceData, "uid");
     Nubo::Connection::GetConnection().setUserInfo(uid, "", "", "", token());
     if (m_InterfaceData) {
@@ -347,7 +374,8 @@ void DataManager::ErrorCodeReturnWarning(int code) {
 
 void DataManager::ShowWarning() {
     engine::Debug::LogWarning("the start-up cannot go on: the warning panel is shown");
-    engine::Resources::Instantiate("Prefabs/Panel_Warning", nullptr);
+    engine::Resources::Instantiate("Prefabs/Panel_Warning", UiRoot());
+    if (engine::SceneObject* veil = LoadingVeil()) veil->SetActive(false);
     EnableBackKey();
 }
 
@@ -362,6 +390,11 @@ void DataManager::Return() {
     routines.clear();
     async.reset();
     Bridging::CallIosMethod("ExitTolka", "");
+}
+
+void DataManager::SceneLoadShown() {
+    loadingpercent = 0;
+    async.reset();
 }
 
 std::shared_ptr<Interface> DataManager::CreateInterface() {

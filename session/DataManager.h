@@ -12,6 +12,7 @@
 #include "session/Interface.h"
 #include "session/JsonPost.h"
 #include "session/ProductItemData.h"
+#include "shell/SessionHub.h"
 
 #include <array>
 #include <filesystem>
@@ -29,7 +30,7 @@ namespace app {
 // The hub of one design session: the host's session record and language, the language table every
 // screen takes its texts from, the session start-up that opens the scene the host asks for, and the
 // session-wide values other screens read. One instance, in the entry scene, kept for the whole run.
-class DataManager : public engine::Component {
+class DataManager : public engine::Component, public SessionHub {
   public:
     using Json = nlohmann::ordered_json;
 
@@ -90,7 +91,7 @@ class DataManager : public engine::Component {
     // (Re)loads the language table from the text resource "TranslateFile".
     void parsejson();
     // The empty text for an empty key, "err" for a key the table lacks or a language index outside 0 to 2.
-    std::string getLanguageValue(std::string_view key) const;
+    std::string getLanguageValue(std::string_view key) const override;
     // 0, 90, 180 or 270, from the host's orientation text for the photo; 0 without a host.
     static int GetEXIFInfo(const std::string& path);
 
@@ -101,7 +102,7 @@ class DataManager : public engine::Component {
 
     // Starts a session: the back key off, the start-up's error warning on, the draft offered, then the
     // scene the record asks for. Also a host re-entry.
-    void Run();
+    void Run() override;
     // Applies the session record and takes the branch of sceneIndex.
     void LoadScene();
     // The held load of a scene: activation waits for the loading screen.
@@ -120,7 +121,12 @@ class DataManager : public engine::Component {
     // Listener of the start-up's reply codes: the warning panel for a code other than 0 and 200.
     void ErrorCodeReturnWarning(int code);
     // Leaves to the host.
-    void Return();
+    void Return() override;
+
+    // What the loading screen reads and tells.
+    int LoadingPercentage() const override { return loadingpercent; }
+    std::shared_ptr<engine::AsyncOperation> HeldSceneLoad() const override { return async; }
+    void SceneLoadShown() override;
     // A fresh request object, remembered as NetInterface.
     std::shared_ptr<Interface> CreateInterface();
     // Removes the camera-setting reply handler and the reply-code listener.

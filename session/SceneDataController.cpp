@@ -6,7 +6,12 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "session/Bridging.h"
+#include "shell/MessageNoTitle.h"
+#include "shell/UIRoot.h"
+#include "shell/WarningWindowClicked.h"
 
 #include <algorithm>
 
@@ -83,7 +88,26 @@ void SceneDataController::Update() {
 
 void SceneDataController::ShowLeaveDialog() {
     if (!escBtn_canuse) return;
+    UIRoot* root = UIRoot::Instance();
+    engine::SceneObject* backdrop = engine::Resources::Instantiate("Prefabs/ClickToCancle", root ? root->transform() : nullptr);
+    if (!backdrop) return;
     escBtn_canuse = false;
+    const engine::Ref<SceneDataController> self(this);
+    if (auto* click = backdrop->GetComponent<WarningWindowClicked>())
+        click->OnBackImageClicked.Add([self] {
+            if (self) self->OnBackclickToCancel();
+        });
+    const engine::Ref<engine::SceneObject> shown(backdrop);
+    MessageNoTitle::Show(
+        "tip_exitEditor", "quit", "continueDesign", backdrop->transform(),
+        [self] {
+            if (self) self->escBtn_canuse = true;
+            Bridging::CallIosMethod("ExitTolka", "");
+        },
+        [self, shown] {
+            if (self) self->escBtn_canuse = true;
+            engine::Destroy(shown.get());
+        });
 }
 
 } // namespace app
