@@ -6,6 +6,8 @@
 #include "engine/scene/SceneManager.h"
 #include "session/DataManager.h"
 #include "shell/EventManager.h"
+#include "shell/ShellTemplates.h"
+#include "shell/UIRoot.h"
 #include "tests/support/Harness.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/StandInServer.h"
@@ -61,7 +63,7 @@ class SessionTest : public testing::Test {
             scenes.push_back({static_cast<int>(scenes.size()), name, [] {}});
         engine::SceneManager::SetBuildList(std::move(scenes));
         // The session only has to put the panel up.
-        engine::Resources::RegisterTemplate("Prefabs/Panel_Warning", [this](engine::SceneObject&) { ++warnings; });
+        CountWarnings();
     }
     void TearDown() override {
         engine::Debug::SetSink(previousSink);
@@ -92,6 +94,16 @@ class SessionTest : public testing::Test {
     bool Until(const std::function<bool()>& predicate) { return run->RunUntilReal(predicate); }
     // A tenth of a second of real time, for what must not happen meanwhile.
     void Settle() { run->RunUntilReal([] { return false; }, 0.1); }
+    // The shell's templates and a UI root; the warning panel stays counted.
+    app::UIRoot& WithUI() {
+        app::RegisterShellTemplates();
+        CountWarnings();
+        return *engine::Resources::Instantiate("Prefabs/UIRoot")->GetComponent<app::UIRoot>();
+    }
+    void CountWarnings() {
+        engine::Resources::RegisterTemplate("Prefabs/Panel_Warning", [this](engine::SceneObject&) { ++warnings; });
+    }
+
     std::filesystem::path DataFolder() { return harness().dataFolder() / "data"; }
 
     std::optional<test::Harness> run{std::in_place};
