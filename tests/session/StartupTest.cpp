@@ -80,8 +80,7 @@ TEST_F(StartupTest, EachSceneIndexStartsItsWay) {
         const std::size_t postsBefore = server.Posts().size();
         DataManager* hub = CreateHub(record);
         fresh.Frame();
-        EXPECT_FALSE(SceneDataController::Instance()->escBtn_canuse && c.percentAtHeldLoad > 0)
-            << "the back key is off while the session starts";
+        EXPECT_FALSE(SceneDataController::Instance()->escBtn_canuse) << "the back key is off while the session starts";
 
         if (c.requestId) {
             ASSERT_TRUE(Until([&] { return hub->val.has_value(); }));
