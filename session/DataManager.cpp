@@ -156,8 +156,8 @@ void DataManager::Start() {
 
 void DataManager::Run() {
     SceneDataController::Instance()->escBtn_canuse = false;
-    EventManager::Instance().RegisterEvent(EventKey::OnReturnErr, [this](const std::any& code) {
-        if (const int* value = std::any_cast<int>(&code)) ErrorCodeReturnWarning(*value);
+    EventManager::Instance().RegisterEvent(EventKey::OnReturnErr, [self = engine::Ref<DataManager>(this)](const std::any& code) {
+        if (const int* value = std::any_cast<int>(&code); value && self) self->ErrorCodeReturnWarning(*value);
     });
     Loadingpercent(0);
     _callback = [this](const Json* reply) { InitData(reply); };
@@ -178,7 +178,7 @@ void DataManager::Run() {
 
 void DataManager::OfferLocalData(const std::filesystem::path& draft) {
     const engine::Ref<DataManager> self(this);
-    MessageNoTitle::Show(
+    const MessageNoTitle* question = MessageNoTitle::Show(
         "haslocaldata", "cancle", "sure", UiRoot(),
         [self, draft] {
             if (!self) return;
@@ -190,6 +190,11 @@ void DataManager::OfferLocalData(const std::filesystem::path& draft) {
         [self, draft] {
             if (self) self->RestoreLocalData(draft);
         });
+    if (question) return;
+    // Without the question the draft is kept for the next start.
+    engine::Debug::LogError("the local draft cannot be offered: the session starts without it");
+    uselocaldata = false;
+    LoadScene();
 }
 
 void DataManager::RestoreLocalData(const std::filesystem::path& draft) {

@@ -6,6 +6,7 @@
 #include "tests/session/SessionFixture.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 using app::DataManager;
 using app::MessageNoTitle;
@@ -88,6 +89,19 @@ TEST_F(SessionDialogsTest, LocalDraftOfferedThenDeclinedOrRestored) {
             EXPECT_EQ(server.Posts().size(), posts);
         }
     }
+}
+
+TEST_F(SessionDialogsTest, DraftThatCannotBeOfferedIsKept) {
+    WithUI();
+    engine::Resources::RegisterTemplate("Prefabs/Common/MessageNoTitle",
+                                        [](engine::SceneObject&) { throw std::runtime_error("broken template"); });
+    session_test::WriteFile(DataFolder() / "u1", "{}");
+    DataManager* hub = CreateHub({{"SceneIndex", 3}, {"uid", "u1"}});
+    harness().Frame();
+    app::RegisterShellTemplates();
+    EXPECT_NE(hub->async, nullptr) << "the session does not wait for a question never asked";
+    EXPECT_FALSE(hub->uselocaldata);
+    EXPECT_TRUE(std::filesystem::exists(DataFolder() / "u1"));
 }
 
 TEST_F(SessionDialogsTest, UserIdThatLeavesTheDataFolderNamesNoDraft) {
