@@ -256,7 +256,11 @@ void DataManager::LoadScene() {
         DoFinish();
         Launch(LoadLocalTexture(path));
     } else if (sceneIndex == 2) {
-        if (!m_InterfaceData) return;
+        if (!m_InterfaceData) {
+            // Without a record there is no room to ask for; the user can only leave.
+            ShowWarning();
+            return;
+        }
         Signal signal;
         signal.id = Text(m_InterfaceData, "slide_page_id");
         signal.type = Text(m_InterfaceData, "type");

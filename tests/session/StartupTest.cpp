@@ -169,13 +169,15 @@ TEST_F(StartupTest, FailedStartUpsWarnAndLetTheUserLeave) {
         {"photo is no picture", {{"SceneIndex", 1}, {"uid", "u1"}, {"TextureBytes", "notes.jpg"}}},
         {"camera setting fails", {{"SceneIndex", 2}, {"uid", "u1"}, {"token", "t"}, {"slide_page_id", "d1"}}},
         {"camera setting without a token", {{"SceneIndex", 2}, {"uid", "u1"}, {"slide_page_id", "d1"}}},
+        {"editor without a session record", "not a record"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::Harness& fresh = Restart();
         session_test::WriteFile(DataFolder() / "notes.jpg", "not a picture");
         Json record = c.record;
-        if (record.contains("TextureBytes")) record["TextureBytes"] = (DataFolder() / record["TextureBytes"]).string();
+        if (record.is_object() && record.contains("TextureBytes"))
+            record["TextureBytes"] = (DataFolder() / record["TextureBytes"]).string();
         DataManager* hub = CreateHub(record);
         fresh.Frame();
         ASSERT_TRUE(Until([&] { return warnings > 0; }));
@@ -183,7 +185,7 @@ TEST_F(StartupTest, FailedStartUpsWarnAndLetTheUserLeave) {
         EXPECT_TRUE(SceneDataController::Instance()->escBtn_canuse);
         Settle();
         EXPECT_EQ(hub->async, nullptr);
-        EXPECT_EQ(hub->Loadingpercent(), c.record["SceneIndex"] == 1 ? 16 : 0);
+        EXPECT_EQ(hub->Loadingpercent(), c.record.is_object() && c.record["SceneIndex"] == 1 ? 16 : 0);
     }
 }
 
