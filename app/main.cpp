@@ -47,8 +47,10 @@ bool Parse(int argc, char** argv, Options& options) {
         else if (flag == "--data")
             options.dataFolder = value;
         else if (flag == "--seconds") {
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.seconds);
-            if (error != std::errc() || end != value.data() + value.size() || options.seconds <= 0) return false;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), options.seconds);
+            if (error != std::errc() || end != value.data() + value.size() || options.seconds <= 0)
+                return false;
         } else
             return false;
     }
@@ -77,8 +79,8 @@ constexpr std::array kTellings{
 
 void Tell(engine::LogLevel level, std::string_view line) {
     if (level != engine::LogLevel::Info) {
-        std::printf("  %s: %.*s\n", level == engine::LogLevel::Error ? "error" : "warning", static_cast<int>(line.size()),
-                    line.data());
+        std::printf("  %s: %.*s\n", level == engine::LogLevel::Error ? "error" : "warning",
+                    static_cast<int>(line.size()), line.data());
         return;
     }
     for (const Telling& telling : kTellings)
@@ -99,7 +101,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.dataFolder.empty()) engine::Paths::SetPersistentDataPath(options.dataFolder);
-    const std::filesystem::path logFile = std::filesystem::path(engine::Paths::PersistentDataPath()) / "roomdesign.log";
+    const std::filesystem::path logFile =
+        std::filesystem::path(engine::Paths::PersistentDataPath()) / "roomdesign.log";
     std::ofstream log(logFile, std::ios::app);
     engine::Debug::SetSink([&log](engine::LogLevel level, std::string_view line) {
         log << line << '\n';
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
         const double end = clock.Now() + options.seconds;
         std::string scene;
         int percent = -1;
+        bool held = false;
         int frames = 0;
         runtime.frameHooks.Add([&] {
             ++frames;
@@ -127,9 +131,13 @@ int main(int argc, char** argv) {
                 scene = active;
                 std::printf("scene opened: %s\n", scene.c_str());
             }
-            if (const app::DataManager* hub = app::DataManager::Instance(); hub && hub->Loadingpercent() != percent) {
-                percent = hub->Loadingpercent();
-                if (percent > 0) std::printf("data loaded: %d%%\n", percent);
+            if (const app::DataManager* hub = app::DataManager::Instance()) {
+                if (hub->Loadingpercent() != percent) {
+                    percent = hub->Loadingpercent();
+                    if (percent > 0) std::printf("data loaded: %d%%\n", percent);
+                }
+                if (held && !hub->async) std::printf("the loading screen reached 100%%: the scene opens\n");
+                held = hub->async != nullptr;
             }
             if (host.finishRequested() || clock.Now() >= end) engine::Application::Quit();
         });
@@ -137,7 +145,8 @@ int main(int argc, char** argv) {
         if (host.finishRequested()) {
             std::printf("the session handed control back to the host after %d frames\n", frames);
         } else {
-            std::printf("stopped after %g seconds (%d frames) in scene %s\n", options.seconds, frames, scene.c_str());
+            std::printf("stopped after %g seconds (%d frames) in scene %s\n", options.seconds, frames,
+                        scene.c_str());
         }
         if (!app::DataManager::Instance() || !app::DataManager::Instance()->m_InterfaceData) exitCode = 1;
     }

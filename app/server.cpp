@@ -28,8 +28,10 @@ bool Parse(int argc, char** argv, Options& options) {
         } else if (flag == "--server-map") {
             options.serverMap = value;
         } else if (flag == "--seconds") {
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.seconds);
-            if (error != std::errc() || end != value.data() + value.size() || options.seconds <= 0) return false;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), options.seconds);
+            if (error != std::errc() || end != value.data() + value.size() || options.seconds <= 0)
+                return false;
         } else {
             return false;
         }
@@ -55,12 +57,15 @@ int main(int argc, char** argv) {
     testing_support::StandInServer server;
     server.ServeFolder("/files/", options.examples);
     const std::string address = server.Address();
-    const nlohmann::ordered_json map = {{"Tarnwell", address + "/command"}, {"Olvey", address + "/upload"},
-                                        {"Velmo", address + "/velmor"},    {"File", address + "/files/"},
-                                        {"Durrak", address},               {"Key", "example-record-key"}};
+    const nlohmann::ordered_json map = {{"Tarnwell", address + "/command"},
+                                        {"Olvey", address + "/upload"},
+                                        {"Velmo", address + "/velmor"},
+                                        {"File", address + "/files/"},
+                                        {"Durrak", address},
+                                        {"Key", "example-record-key"}};
     const std::filesystem::path partial = options.serverMap.string() + ".part";
     std::ofstream(partial) << map.dump(2) << '\n';
-    std::filesystem::rename(partial, options.serverMap);  // readers never see half a map
+    std::filesystem::rename(partial, options.serverMap); // readers never see half a map
     std::printf("stand-in server on %s serving %s\n", address.c_str(), options.examples.string().c_str());
     std::fflush(stdout);
 

@@ -16,8 +16,9 @@ void DravelAR::Awake() {
     DataManager* hub = DataManager::Instance();
     if (!hub) return;
     if (!hub->OnDesignVisit.empty()) hub->OnDesignVisit.Raise();
-    engine::Debug::Log(hub->ProductItemData_AR.id.empty() ? "AR: no product preselected"
-                                                          : "AR: preselected product " + hub->ProductItemData_AR.id);
+    engine::Debug::Log(hub->ProductItemData_AR.id.empty()
+                           ? "AR: no product preselected"
+                           : "AR: preselected product " + hub->ProductItemData_AR.id);
 }
 
 void DravelAR::Start() {

@@ -11,20 +11,23 @@
 namespace app {
 
 void InitScene::Start() {
-    if (DataManager* hub = DataManager::Instance(); hub && !hub->OnDesignVisit.empty()) hub->OnDesignVisit.Raise();
+    if (DataManager* hub = DataManager::Instance(); hub && !hub->OnDesignVisit.empty())
+        hub->OnDesignVisit.Raise();
 
     SceneDataController* scene = SceneDataController::Instance();
     engine::Camera* camera = engine::Camera::main();
     const engine::Sprite* picture = scene->background.get();
     if (!camera || !picture || picture->rect.width <= 0 || picture->rect.height <= 0) {
-        engine::Debug::LogError("InitScene: no main camera or no background picture: the room is drawn to the screen");
+        engine::Debug::LogError(
+            "InitScene: no main camera or no background picture: the room is drawn to the screen");
         return;
     }
     camera->targetTexture = std::make_shared<engine::RenderTexture>(static_cast<int>(picture->rect.width),
                                                                     static_cast<int>(picture->rect.height));
     // The picture fills the screen along the axis where it is relatively wider.
     const float pictureAspect = picture->rect.width / picture->rect.height;
-    const float screenAspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    const float screenAspect =
+        static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     scene->screen_Change_width = pictureAspect >= screenAspect ? 1 : pictureAspect / screenAspect;
     scene->screen_Change_height = pictureAspect >= screenAspect ? screenAspect / pictureAspect : 1;
     scene->center_Larger = {picture->rect.width / 2, picture->rect.height / 2};

@@ -1,8 +1,8 @@
 #include "scenes/SceneBuildList.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/resources/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

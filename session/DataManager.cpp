@@ -7,12 +7,12 @@
 #include "engine/host/HostActivity.h"
 #include "engine/platform/Paths.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Text.h"
 #include "framework/GlobalData.h"
 #include "framework/net/Connection.h"
 #include "framework/net/Error.h"
 #include "session/Bridging.h"
 #include "session/SceneDataController.h"
-#include "engine/ui/Text.h"
 #include "shell/EventManager.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/MessageNoTitle.h"
@@ -119,7 +119,8 @@ std::shared_ptr<const engine::Sprite> MakeSprite(const std::string& bytes) {
 }
 
 // A picture GET with the start-up's time-out. Sets failure, or picture (none when the reply holds none).
-engine::Routine GetPicture(std::string address, std::string& failure, std::shared_ptr<const engine::Sprite>& picture) {
+engine::Routine GetPicture(std::string address, std::string& failure,
+                           std::shared_ptr<const engine::Sprite>& picture) {
     engine::net::HttpRequest request;
     request.url = std::move(address);
     request.timeout = std::chrono::seconds(60);
@@ -141,7 +142,8 @@ void DataManager::Awake() {
     s_instance = this;
     SessionHub::Set(this);
     engine::DontDestroyOnLoad(gameObject());
-    if (const std::optional<std::string> file = Nubo::GlobalData::getFileServerAddress(); file && !file->empty())
+    if (const std::optional<std::string> file = Nubo::GlobalData::getFileServerAddress();
+        file && !file->empty())
         loadingHttp = *file;
     m_InterfaceData = GetInterfaceData();
     parsejson();
@@ -156,9 +158,11 @@ void DataManager::Start() {
 
 void DataManager::Run() {
     SceneDataController::Instance()->escBtn_canuse = false;
-    EventManager::Instance().RegisterEvent(EventKey::OnReturnErr, [self = engine::Ref<DataManager>(this)](const std::any& code) {
-        if (const int* value = std::any_cast<int>(&code); value && self) self->ErrorCodeReturnWarning(*value);
-    });
+    EventManager::Instance().RegisterEvent(
+        EventKey::OnReturnErr, [self = engine::Ref<DataManager>(this)](const std::any& code) {
+            if (const int* value = std::any_cast<int>(&code); value && self)
+                self->ErrorCodeReturnWarning(*value);
+        });
     Loadingpercent(0);
     _callback = [this](const Json* reply) { InitData(reply); };
     m_InterfaceData = GetInterfaceData();
@@ -166,7 +170,8 @@ void DataManager::Run() {
     const std::string uid = Text(m_InterfaceData, "uid");
     const std::optional<std::filesystem::path> draft = LocalDataPath(uid);
     if (!draft && !uid.empty())
-        engine::Debug::LogWarning("the user id cannot name a file in the data folder: no local draft is looked for");
+        engine::Debug::LogWarning(
+            "the user id cannot name a file in the data folder: no local draft is looked for");
     std::error_code ignored;
     if (draft && std::filesystem::is_regular_file(*draft, ignored)) {
         OfferLocalData(*draft);
@@ -206,8 +211,9 @@ void DataManager::RestoreLocalData(const std::filesystem::path& draft) {
     localedata = Json::parse(text.str(), nullptr, false);
     if (!file || !localedata->is_object()) {
         // A draft that cannot be used goes the way of a declined one.
-        engine::Debug::LogError("the local draft " + draft.filename().string() +
-                                " cannot be read as a JSON object: it is deleted and the session starts without it");
+        engine::Debug::LogError(
+            "the local draft " + draft.filename().string() +
+            " cannot be read as a JSON object: it is deleted and the session starts without it");
         std::error_code ignored;
         std::filesystem::remove(draft, ignored);
         uselocaldata = false;
@@ -224,7 +230,8 @@ void DataManager::RestoreLocalData(const std::filesystem::path& draft) {
 
 void DataManager::LoadScene() {
     if (engine::SceneObject* veil = LoadingVeil())
-        if (auto* percent = veil->GetComponentInChildren<engine::Text>(true)) percent->gameObject()->SetActive(true);
+        if (auto* percent = veil->GetComponentInChildren<engine::Text>(true))
+            percent->gameObject()->SetActive(true);
     const std::string uid = Text(m_InterfaceData, "uid");
     Nubo::Connection::GetConnection().setUserInfo(uid, "", "", "", token());
     if (m_InterfaceData) {
@@ -266,10 +273,11 @@ void DataManager::LoadScene() {
         signal.type = Text(m_InterfaceData, "type");
         signal.uid = uid;
         signal.add_type = Text(m_InterfaceData, "add_type");
-        CreateInterface()->getCameraSettingHouseOptionbyid(_callback, signal, [this](const std::string& error) {
-            engine::Debug::LogError("the room's camera setting cannot be read: " + error);
-            ShowWarning();
-        });
+        CreateInterface()->getCameraSettingHouseOptionbyid(
+            _callback, signal, [this](const std::string& error) {
+                engine::Debug::LogError("the room's camera setting cannot be read: " + error);
+                ShowWarning();
+            });
     } else {
         LoadARProduct();
     }
@@ -312,7 +320,8 @@ engine::Routine DataManager::LoadLocalTexture(std::string path) {
     // A photo that cannot be read would open the set-up on no picture: the user is warned instead.
     std::string failure = read.response().Failure();
     std::shared_ptr<const engine::Sprite> picture;
-    if (failure.empty() && !(picture = MakeSprite(read.response().body))) failure = "the file is no PNG or JPEG picture";
+    if (failure.empty() && !(picture = MakeSprite(read.response().body)))
+        failure = "the file is no PNG or JPEG picture";
     if (!failure.empty()) {
         engine::Debug::LogError("ERR:" + failure);
         ShowWarning();
@@ -344,8 +353,8 @@ engine::Routine DataManager::LoadTexture(std::string path) {
         ShowWarning();
         co_return;
     }
-    engine::Debug::Log("----Load Background Success------" + std::to_string(picture->texture->width()) + "  " +
-                       std::to_string(picture->texture->height()));
+    engine::Debug::Log("----Load Background Success------" + std::to_string(picture->texture->width()) +
+                       "  " + std::to_string(picture->texture->height()));
     SceneDataController::Instance()->background = picture;
     DoFinish();
     Launch(LoadScene(2));
@@ -353,8 +362,9 @@ engine::Routine DataManager::LoadTexture(std::string path) {
 
 engine::Routine DataManager::LoadTextureWithPathAndSize(std::string path, int size, Loaded loaded) {
     (void)size;
-    const std::string address = GetTheHttp(
-        path, engine::Vector2(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())));
+    const std::string address =
+        GetTheHttp(path, engine::Vector2(static_cast<float>(engine::Screen::width()),
+                                         static_cast<float>(engine::Screen::height())));
     SceneDataController* scene = SceneDataController::Instance();
     if (const auto cached = scene->dic_Background.find(address); cached != scene->dic_Background.end()) {
         if (loaded) loaded(cached->second);
@@ -395,7 +405,8 @@ void DataManager::EnableBackKey() {
 void DataManager::Return() {
     engine::Debug::Log("-----------------Return-----------------");
     EventManager::Instance().RemoveListening(EventKey::OnReturnErr);
-    for (const engine::RoutineHandle routine : routines) StopRoutine(routine);
+    for (const engine::RoutineHandle routine : routines)
+        StopRoutine(routine);
     routines.clear();
     async.reset();
     Bridging::CallIosMethod("ExitTolka", "");
@@ -529,10 +540,10 @@ std::string DataManager::token() const {
     return found->is_string() ? found->get<std::string>() : found->dump();
 }
 
-void DataManager::SendPost(std::string url, engine::net::HttpHeaders headers, Json data, JsonPost::Success success,
-                           JsonPost::Error error) {
+void DataManager::SendPost(std::string url, engine::net::HttpHeaders headers, Json data,
+                           JsonPost::Success success, JsonPost::Error error) {
     Launch(JsonPost::SendPostRequest(std::move(url), token(), std::move(headers), std::move(data),
-                                           std::move(success), std::move(error)));
+                                     std::move(success), std::move(error)));
 }
 
 } // namespace app

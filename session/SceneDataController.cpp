@@ -36,7 +36,8 @@ SceneDataController* SceneDataController::Instance() {
     if (engine::Application::isQuitting()) return nullptr;
     for (engine::SceneObject* root : engine::Runtime::Current().activeScene().GetRootGameObjects())
         if (auto* found = root->GetComponentInChildren<SceneDataController>(true)) return found;
-    return engine::SceneObject::Create("Singleton of SceneDataController")->AddComponent<SceneDataController>();
+    return engine::SceneObject::Create("Singleton of SceneDataController")
+        ->AddComponent<SceneDataController>();
 }
 
 void SceneDataController::Awake() {
@@ -79,7 +80,8 @@ void SceneDataController::SetPivot(engine::RectTransform& rect, engine::Vector2 
     // Without a texture there is no centre to zoom about.
     const float cx = w > 0 ? center_Larger.x / w : 0.5f;
     const float cy = h > 0 ? center_Larger.y / h : 0.5f;
-    rect.SetAnchoredPosition({background_size_times * (pivot.x - cx) * w, background_size_times * (pivot.y - cy) * h});
+    rect.SetAnchoredPosition(
+        {background_size_times * (pivot.x - cx) * w, background_size_times * (pivot.y - cy) * h});
 }
 
 void SceneDataController::Update() {
@@ -89,7 +91,8 @@ void SceneDataController::Update() {
 void SceneDataController::ShowLeaveDialog() {
     if (!escBtn_canuse) return;
     UIRoot* root = UIRoot::Instance();
-    engine::SceneObject* backdrop = engine::Resources::Instantiate("Prefabs/ClickToCancle", root ? root->transform() : nullptr);
+    engine::SceneObject* backdrop =
+        engine::Resources::Instantiate("Prefabs/ClickToCancle", root ? root->transform() : nullptr);
     if (!backdrop) return;
     escBtn_canuse = false;
     const engine::Ref<SceneDataController> self(this);

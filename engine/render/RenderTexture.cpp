@@ -4,6 +4,7 @@
 
 namespace engine {
 
-RenderTexture::RenderTexture(int width, int height) : width_(std::max(width, 0)), height_(std::max(height, 0)) {}
+RenderTexture::RenderTexture(int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {}
 
 } // namespace engine

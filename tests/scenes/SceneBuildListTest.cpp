@@ -1,18 +1,18 @@
+#include "scenes/SceneBuildList.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "scenes/SceneBuildList.h"
 #include "session/DataManager.h"
 #include "session/SceneDataController.h"
 #include "shell/EventManager.h"
 #include "tests/support/Harness.h"
 #include "tests/support/RecordingHost.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -27,7 +27,8 @@ class SceneBuildListTest : public testing::Test {
     void SetUp() override {
         app::EventManager::ResetInstance();
         engine::SceneManager::SetBuildList(app::SceneBuildList());
-        previousSink = engine::Debug::SetSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+        previousSink = engine::Debug::SetSink(
+            [this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
         host.language = "1";
     }
     void TearDown() override {
@@ -39,14 +40,15 @@ class SceneBuildListTest : public testing::Test {
     DataManager& StartSession(const Json& record) {
         host.interfaceData = record.dump();
         engine::SceneManager::LoadScene(app::kEntryScene);
-        EXPECT_TRUE(harness.RunUntil([] { return DataManager::Instance() && DataManager::Instance()->async; }, 3));
+        EXPECT_TRUE(
+            harness.RunUntil([] { return DataManager::Instance() && DataManager::Instance()->async; }, 3));
         return *DataManager::Instance();
     }
     bool Open(DataManager& hub, const std::string& scene) {
         hub.async->allowSceneActivation = true;
         const bool opened =
             harness.RunUntil([&] { return engine::SceneManager::GetActiveScene().name() == scene; }, 2);
-        harness.Frame();  // the scene's components start
+        harness.Frame(); // the scene's components start
         return opened;
     }
     engine::Button* Button(const char* canvas) {
@@ -55,7 +57,8 @@ class SceneBuildListTest : public testing::Test {
         return nullptr;
     }
     int Finishes() const {
-        return static_cast<int>(std::count(host.calls.begin(), host.calls.end(), testing_support::RecordingHost::Call{"Finish", {}}));
+        return static_cast<int>(std::count(host.calls.begin(), host.calls.end(),
+                                           testing_support::RecordingHost::Call{"Finish", {}}));
     }
 
     test::Harness harness;
@@ -90,7 +93,8 @@ TEST_F(SceneBuildListTest, ARSessionFromTheEntrySceneAndBack) {
     ASSERT_NE(Button("Canvas_AR"), nullptr);
     Button("Canvas_AR")->onClick.Raise();
     EXPECT_EQ(Finishes(), 1);
-    EXPECT_NE(std::find(log.begin(), log.end(), "------------CallIosMethod-------------ExitTolka  success"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "------------CallIosMethod-------------ExitTolka  success"),
+              log.end());
 }
 
 // The editor draws the room into a texture of the picture's size, shown in a band of the screen.
@@ -99,13 +103,14 @@ TEST_F(SceneBuildListTest, EditorSizesItsPictureBand) {
         float width, height;
         float bandWidth, bandHeight;
     } cases[] = {
-        {2048, 1024, 1, 1080.0f / 1920 / 2},   // wider than the screen
-        {540, 1920, 540.0f / 1920 / (1080.0f / 1920), 1},  // narrower
+        {2048, 1024, 1, 1080.0f / 1920 / 2},              // wider than the screen
+        {540, 1920, 540.0f / 1920 / (1080.0f / 1920), 1}, // narrower
     };
     for (const auto& c : cases) {
         SceneDataController* scene = SceneDataController::Instance();
         auto texture = std::make_shared<engine::Texture2D>(1, 1);
-        scene->background = std::make_shared<const engine::Sprite>(engine::Sprite{texture, {0, 0, c.width, c.height}});
+        scene->background =
+            std::make_shared<const engine::Sprite>(engine::Sprite{texture, {0, 0, c.width, c.height}});
         engine::SceneManager::LoadScene(app::kEditorScene);
         harness.Frame();
         harness.Frame();

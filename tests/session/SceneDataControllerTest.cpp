@@ -1,7 +1,8 @@
+#include "session/SceneDataController.h"
+
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "session/Bridging.h"
-#include "session/SceneDataController.h"
 #include "tests/session/SessionFixture.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ TEST_F(SceneDataControllerTest, ScreenPointsToTheTextureShown) {
 TEST_F(SceneDataControllerTest, TexturePointsToTheScreen) {
     MainCamera(2048, 1024);
     scene.screen_Change_height = 0.5f;
-    scene.background_size_times = 3;  // zoom and centre play no part
+    scene.background_size_times = 3; // zoom and centre play no part
     scene.center_Larger = {100, 100};
     const struct {
         const char* what;
@@ -69,7 +70,8 @@ TEST_F(SceneDataControllerTest, TexturePointsToTheScreen) {
         {"below zero: the band's lower left corner", {-5, -5}, {0, 480}},
         {"top right corner", {2048, 1024}, {1080, 1440}},
     };
-    for (const auto& c : cases) ExpectNear(scene.ChangeToRealScreenVector(c.point), c.expected, c.what);
+    for (const auto& c : cases)
+        ExpectNear(scene.ChangeToRealScreenVector(c.point), c.expected, c.what);
 }
 
 TEST_F(SceneDataControllerTest, DrawingToTheScreenOrAnEmptyTexture) {
@@ -118,7 +120,8 @@ TEST_F(SceneDataControllerTest, LeavingResetsTheSessionStateAndFinishesOnce) {
     EXPECT_EQ(scene.scale, 1);
     EXPECT_TRUE(scene.pointers.empty());
     EXPECT_FALSE(hub->val);
-    for (engine::Event<>* event : {&hub->OnDesignFinsh, &hub->OnDesignSave, &hub->OnDesignVisit}) event->Raise();
+    for (engine::Event<>* event : {&hub->OnDesignFinsh, &hub->OnDesignSave, &hub->OnDesignVisit})
+        event->Raise();
     EXPECT_EQ(raised, 0);
     EXPECT_EQ(scene.dic_Background.size(), 1u) << "pictures stay for the whole run";
     EXPECT_EQ(scene.center_Larger, Vector2(5, 6));

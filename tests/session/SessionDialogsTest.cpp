@@ -34,15 +34,19 @@ class SessionDialogsTest : public session_test::SessionTest {
         harness().Frame();
     }
     int Finishes() const {
-        return static_cast<int>(
-            std::count(host.calls.begin(), host.calls.end(), testing_support::RecordingHost::Call{"Finish", {}}));
+        return static_cast<int>(std::count(host.calls.begin(), host.calls.end(),
+                                           testing_support::RecordingHost::Call{"Finish", {}}));
     }
 };
 
 // The host asks for AR; the user's draft may take the session to the editor instead.
 TEST_F(SessionDialogsTest, LocalDraftOfferedThenDeclinedOrRestored) {
-    const Json record = {{"SceneIndex", 3}, {"uid", "u1"}, {"token", "t"}, {"type", "add"}, {"add_type", "soft"}};
-    const Json draft = {{"add_type", "hard"}, {"type", "update"}, {"savename", "Mine"}, {"slide_page_id", "d5"},
+    const Json record = {
+        {"SceneIndex", 3}, {"uid", "u1"}, {"token", "t"}, {"type", "add"}, {"add_type", "soft"}};
+    const Json draft = {{"add_type", "hard"},
+                        {"type", "update"},
+                        {"savename", "Mine"},
+                        {"slide_page_id", "d5"},
                         {"products", Json::array()}};
     const struct {
         const char* what;
@@ -58,7 +62,8 @@ TEST_F(SessionDialogsTest, LocalDraftOfferedThenDeclinedOrRestored) {
         SCOPED_TRACE(c.what);
         Restart();
         WithUI();
-        server.OnPath(kCameraSetting, [](const std::string&) { return testing_support::StandInServer::Val({}); });
+        server.OnPath(kCameraSetting,
+                      [](const std::string&) { return testing_support::StandInServer::Val({}); });
         const std::size_t posts = server.Posts().size();
         session_test::WriteFile(DataFolder() / "u1", c.file);
         DataManager* hub = CreateHub(record);
@@ -93,8 +98,9 @@ TEST_F(SessionDialogsTest, LocalDraftOfferedThenDeclinedOrRestored) {
 
 TEST_F(SessionDialogsTest, DraftThatCannotBeOfferedIsKept) {
     WithUI();
-    engine::Resources::RegisterTemplate("Prefabs/Common/MessageNoTitle",
-                                        [](engine::SceneObject&) { throw std::runtime_error("broken template"); });
+    engine::Resources::RegisterTemplate("Prefabs/Common/MessageNoTitle", [](engine::SceneObject&) {
+        throw std::runtime_error("broken template");
+    });
     session_test::WriteFile(DataFolder() / "u1", "{}");
     DataManager* hub = CreateHub({{"SceneIndex", 3}, {"uid", "u1"}});
     harness().Frame();
@@ -123,41 +129,45 @@ TEST_F(SessionDialogsTest, BackKeyOpensOneLeaveDialog) {
     EXPECT_TRUE(Dialogs().empty()) << "the back key is off while the session starts";
 
     scene.escBtn_canuse = true;
-    for (int i = 0; i < 3; ++i) PressBack();
+    for (int i = 0; i < 3; ++i)
+        PressBack();
     ASSERT_EQ(Dialogs().size(), 1u);
     EXPECT_FALSE(scene.escBtn_canuse);
     EXPECT_EQ(Dialogs()[0]->Text_Contont->text, "tip_exitEditor") << "no hub: the key itself";
 
-    Click(Dialogs()[0]->Button_GoOn);  // "continueDesign"
+    Click(Dialogs()[0]->Button_GoOn); // "continueDesign"
     EXPECT_TRUE(Dialogs().empty());
-    EXPECT_TRUE(app::UIRoot::Instance()->gameObject()->GetComponentsInChildren<app::WarningWindowClicked>().empty());
+    EXPECT_TRUE(
+        app::UIRoot::Instance()->gameObject()->GetComponentsInChildren<app::WarningWindowClicked>().empty());
     EXPECT_TRUE(scene.escBtn_canuse);
     EXPECT_EQ(Finishes(), 0);
 
     PressBack();
-    auto backdrops = app::UIRoot::Instance()->gameObject()->GetComponentsInChildren<app::WarningWindowClicked>();
+    auto backdrops =
+        app::UIRoot::Instance()->gameObject()->GetComponentsInChildren<app::WarningWindowClicked>();
     ASSERT_EQ(backdrops.size(), 1u);
-    backdrops[0]->OnPointerClick({});  // a tap beside the dialog
+    backdrops[0]->OnPointerClick({}); // a tap beside the dialog
     harness().Frame();
     EXPECT_TRUE(Dialogs().empty());
     EXPECT_TRUE(scene.escBtn_canuse);
 
     PressBack();
-    Click(Dialogs()[0]->Button_Cancle);  // "quit"
+    Click(Dialogs()[0]->Button_Cancle); // "quit"
     EXPECT_TRUE(scene.escBtn_canuse);
     EXPECT_EQ(Finishes(), 1);
 }
 
 TEST_F(SessionDialogsTest, WarningPanelHidesTheVeilAndLetsTheUserLeave) {
     app::UIRoot& root = WithUI();
-    app::RegisterShellTemplates();  // the real panel
+    app::RegisterShellTemplates(); // the real panel
     server.OnPath(kCameraSetting, [](const std::string&) {
         return testing_support::StandInServer::Reply{503, "busy", "text/plain"};
     });
     CreateHub({{"SceneIndex", 2}, {"uid", "u1"}, {"token", "t"}, {"slide_page_id", "d1"}});
     harness().Frame();
     ASSERT_TRUE(root.LoadingImage);
-    engine::SceneObject* percent = root.LoadingImage->gameObject()->GetComponentInChildren<engine::Text>(true)->gameObject();
+    engine::SceneObject* percent =
+        root.LoadingImage->gameObject()->GetComponentInChildren<engine::Text>(true)->gameObject();
     EXPECT_TRUE(percent->activeSelf()) << "the percentage is shown while the session starts";
     ASSERT_TRUE(Until([&] { return !root.LoadingImage->gameObject()->activeSelf(); }));
     engine::SceneObject* panel = root.gameObject()->Find("Panel_Warning");

@@ -12,14 +12,13 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/support/StandInServer.h"
 
-#include <gtest/gtest.h>
-#include <stb_image_write.h>
-
 #include <cstdint>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
 #include <optional>
+#include <stb_image_write.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +28,8 @@ namespace session_test {
 using Json = nlohmann::ordered_json;
 
 inline void AppendBytes(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
 }
 
 // A grey JPEG of the given size.
@@ -54,10 +54,14 @@ class SessionTest : public testing::Test {
             [this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
         app::EventManager::ResetInstance();
         host.language = "1";
-        host.serverAddress = Json{{"Tarnwell", server.ChannelAddress()}, {"Olvey", server.Address() + "/upload"},
-                                  {"Velmo", server.Address() + "/velmor"}, {"File", server.Address() + "/files/"},
-                                  {"Durrak", server.Address()}, {"Key", "record-key"}}
-                                 .dump();
+        host.serverAddress = Json{
+            {"Tarnwell", server.ChannelAddress()},
+            {"Olvey", server.Address() + "/upload"},
+            {"Velmo", server.Address() + "/velmor"},
+            {"File", server.Address() + "/files/"},
+            {"Durrak", server.Address()},
+            {"Key",
+             "record-key"}}.dump();
         std::vector<engine::SceneBuild> scenes;
         for (const char* name : {"Entry", "PhotoRoom", "Editor", "AR"})
             scenes.push_back({static_cast<int>(scenes.size()), name, [] {}});
@@ -81,7 +85,6 @@ class SessionTest : public testing::Test {
         return false;
     }
 
-
     // A new run: hub, scene state and scenes from nothing, a fresh data folder.
     test::Harness& Restart() {
         run.reset();
@@ -93,7 +96,9 @@ class SessionTest : public testing::Test {
     // Waits on the loopback server, which game time does not move.
     bool Until(const std::function<bool()>& predicate) { return run->RunUntilReal(predicate); }
     // A tenth of a second of real time, for what must not happen meanwhile.
-    void Settle() { run->RunUntilReal([] { return false; }, 0.1); }
+    void Settle() {
+        run->RunUntilReal([] { return false; }, 0.1);
+    }
     // The shell's templates and a UI root; the warning panel stays counted.
     app::UIRoot& WithUI() {
         app::RegisterShellTemplates();
@@ -101,7 +106,8 @@ class SessionTest : public testing::Test {
         return *engine::Resources::Instantiate("Prefabs/UIRoot")->GetComponent<app::UIRoot>();
     }
     void CountWarnings() {
-        engine::Resources::RegisterTemplate("Prefabs/Panel_Warning", [this](engine::SceneObject&) { ++warnings; });
+        engine::Resources::RegisterTemplate("Prefabs/Panel_Warning",
+                                            [this](engine::SceneObject&) { ++warnings; });
     }
 
     std::filesystem::path DataFolder() { return harness().dataFolder() / "data"; }

@@ -38,33 +38,73 @@ using Tagged = std::vector<std::string>;
 
 TEST_F(StartupTest, EachSceneIndexStartsItsWay) {
     const Tagged none;
-    const Json template_record = {{"scheme_edit_from", "app"}, {"scheme_edit_type", "template"}, {"is_own", "1"}};
+    const Json template_record = {
+        {"scheme_edit_from", "app"}, {"scheme_edit_type", "template"}, {"is_own", "1"}};
     const struct {
         const char* what;
         Json record;
-        const char* requestId;  // id of the camera-setting request; none when none is sent
+        const char* requestId; // id of the camera-setting request; none when none is sent
         Tagged finish, save, visit;
-        int percentAtHeldLoad;  // -1: no held load
+        int percentAtHeldLoad; // -1: no held load
         const char* scene;
-        const char* type, *slidePageId, *editOpt;
+        const char *type, *slidePageId, *editOpt;
     } cases[] = {
         {"photo room set-up",
-         {{"SceneIndex", 1}, {"uid", "u1"}, {"token", "t"}, {"type", "add"}, {"slide_page_id", "old"},
-          {"TextureBytes", "the photo"}, {"record", template_record}},
-         nullptr, {"quennet.lumora.realPhotos.newAddPro"}, {"quennet.lumora.realPhotos.cancel"},
-         {"quennet.lumora.realPhotos.visit"}, 32, "PhotoRoom", "add", "", "create"},
+         {{"SceneIndex", 1},
+          {"uid", "u1"},
+          {"token", "t"},
+          {"type", "add"},
+          {"slide_page_id", "old"},
+          {"TextureBytes", "the photo"},
+          {"record", template_record}},
+         nullptr,
+         {"quennet.lumora.realPhotos.newAddPro"},
+         {"quennet.lumora.realPhotos.cancel"},
+         {"quennet.lumora.realPhotos.visit"},
+         32,
+         "PhotoRoom",
+         "add",
+         "",
+         "create"},
         {"editor on a cloned design",
-         {{"SceneIndex", 2}, {"uid", "u1"}, {"token", "t"}, {"type", "clone"}, {"slide_page_id", "d7"},
-          {"add_type", "soft"}, {"record", template_record}},
-         "d7", none, {"quennet.lumora.designPro.cancel"}, {"quennet.lumora.designPro.visit"}, -1, "", "clone", "",
+         {{"SceneIndex", 2},
+          {"uid", "u1"},
+          {"token", "t"},
+          {"type", "clone"},
+          {"slide_page_id", "d7"},
+          {"add_type", "soft"},
+          {"record", template_record}},
+         "d7",
+         none,
+         {"quennet.lumora.designPro.cancel"},
+         {"quennet.lumora.designPro.visit"},
+         -1,
+         "",
+         "clone",
+         "",
          "redesign"},
         {"editor updating a design, no usage context",
          {{"SceneIndex", "2"}, {"uid", "u1"}, {"token", "t"}, {"type", "update"}, {"slide_page_id", "d9"}},
-         "d9", none, none, none, -1, "", "update", "d9", "edit"},
+         "d9",
+         none,
+         none,
+         none,
+         -1,
+         "",
+         "update",
+         "d9",
+         "edit"},
         {"AR without a product, no type",
          {{"SceneIndex", 3}, {"uid", "u1"}, {"token", "t"}, {"product_id", ""}, {"record", template_record}},
-         nullptr, {"quennet.lumora.realPhotos.newAddPro"}, {"quennet.lumora.realPhotos.cancel"},
-         {"quennet.lumora.realPhotos.visit"}, 0, "AR", "add", "", "create"},
+         nullptr,
+         {"quennet.lumora.realPhotos.newAddPro"},
+         {"quennet.lumora.realPhotos.cancel"},
+         {"quennet.lumora.realPhotos.visit"},
+         0,
+         "AR",
+         "add",
+         "",
+         "create"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +120,8 @@ TEST_F(StartupTest, EachSceneIndexStartsItsWay) {
         const std::size_t postsBefore = server.Posts().size();
         DataManager* hub = CreateHub(record);
         fresh.Frame();
-        EXPECT_FALSE(SceneDataController::Instance()->escBtn_canuse) << "the back key is off while the session starts";
+        EXPECT_FALSE(SceneDataController::Instance()->escBtn_canuse)
+            << "the back key is off while the session starts";
 
         if (c.requestId) {
             ASSERT_TRUE(Until([&] { return hub->val.has_value(); }));
@@ -143,8 +184,13 @@ TEST_F(StartupTest, ARSessionTakesThePreselectedProduct) {
     } cases[] = {{"C1", "家具"}, {"C2", "装饰物"}, {"", "装饰物"}};
     for (const auto& c : cases) {
         test::Harness& fresh = Restart();
-        DataManager* hub = CreateHub({{"SceneIndex", 3}, {"uid", "u1"}, {"product_id", "p1"}, {"product_type", "sku"},
-                                      {"product_third_classify", "c311"}, {"classify", c.classify}, {"name", "Sofa"}});
+        DataManager* hub = CreateHub({{"SceneIndex", 3},
+                                      {"uid", "u1"},
+                                      {"product_id", "p1"},
+                                      {"product_type", "sku"},
+                                      {"product_third_classify", "c311"},
+                                      {"classify", c.classify},
+                                      {"name", "Sofa"}});
         fresh.Frame();
         EXPECT_EQ(hub->ProductItemData_AR.id, "p1");
         EXPECT_EQ(hub->ProductItemData_AR.type, "sku");
@@ -201,11 +247,12 @@ TEST_F(StartupTest, PhotoSessionWithoutAPhotoWaitsWithTheBackKeyOn) {
 TEST_F(StartupTest, StartUpReplyCodesWarnUntilTheListenerGoes) {
     DataManager* hub = CreateHub({{"SceneIndex", 1}, {"uid", "u1"}});
     harness().Frame();
-    for (const int code : {0, 200}) app::EventManager::Instance().TriggerEvent(app::EventKey::OnReturnErr, code);
+    for (const int code : {0, 200})
+        app::EventManager::Instance().TriggerEvent(app::EventKey::OnReturnErr, code);
     EXPECT_EQ(warnings, 0);
     app::EventManager::Instance().TriggerEvent(app::EventKey::OnReturnErr, 500);
     EXPECT_EQ(warnings, 1);
-    hub->Run();  // a host re-entry keeps one listener
+    hub->Run(); // a host re-entry keeps one listener
     app::EventManager::Instance().TriggerEvent(app::EventKey::OnReturnErr, -1);
     EXPECT_EQ(warnings, 2);
     hub->RemoveEvent();
@@ -216,9 +263,7 @@ TEST_F(StartupTest, StartUpReplyCodesWarnUntilTheListenerGoes) {
 
 TEST_F(StartupTest, LoadingSteps) {
     DataManager* hub = CreateHub({{"SceneIndex", 1}, {"uid", "u1"}});
-    const struct {
-        int howmany, percent;
-    } cases[] = {{1, 16}, {0, 16}, {-2, 16}, {3, 64}};
+    const struct { int howmany, percent; } cases[] = {{1, 16}, {0, 16}, {-2, 16}, {3, 64}};
     for (const auto& c : cases) {
         hub->DoFinish(c.howmany);
         EXPECT_EQ(hub->Loadingpercent(), c.percent) << c.howmany;
@@ -226,10 +271,12 @@ TEST_F(StartupTest, LoadingSteps) {
 }
 
 TEST_F(StartupTest, StoredRoomBackground) {
-    server.OnPath("/files/rooms/bg.jpg/size/200",
-                  [](const std::string&) { return testing_support::StandInServer::Reply{200, session_test::Jpeg(20, 10), "image/jpeg"}; });
-    server.OnPath("/files/rooms/text.jpg/size/200",
-                  [](const std::string&) { return testing_support::StandInServer::Reply{200, "{}", "application/json"}; });
+    server.OnPath("/files/rooms/bg.jpg/size/200", [](const std::string&) {
+        return testing_support::StandInServer::Reply{200, session_test::Jpeg(20, 10), "image/jpeg"};
+    });
+    server.OnPath("/files/rooms/text.jpg/size/200", [](const std::string&) {
+        return testing_support::StandInServer::Reply{200, "{}", "application/json"};
+    });
     const struct {
         const char* path;
         bool opens;
@@ -247,7 +294,8 @@ TEST_F(StartupTest, StoredRoomBackground) {
         EXPECT_EQ(hub->Loadingpercent(), c.opens ? 16 : 0);
         EXPECT_TRUE(SceneDataController::Instance()->escBtn_canuse);
         EXPECT_EQ(SceneDataController::Instance()->background != nullptr, c.opens);
-        EXPECT_TRUE(SceneDataController::Instance()->dic_Background.empty()) << "the start-up background is not kept";
+        EXPECT_TRUE(SceneDataController::Instance()->dic_Background.empty())
+            << "the start-up background is not kept";
         if (c.opens) {
             EXPECT_TRUE(OpenHeldScene(*hub, "Editor"));
         }
@@ -263,7 +311,9 @@ TEST_F(StartupTest, ScreenSizeBackgroundsAreCached) {
     DataManager* hub = CreateHub({{"SceneIndex", 1}, {"uid", "u1"}});
     harness().Frame();
     std::vector<std::shared_ptr<const engine::Sprite>> loaded;
-    const auto keep = [&](std::shared_ptr<const engine::Sprite> sprite) { loaded.push_back(std::move(sprite)); };
+    const auto keep = [&](std::shared_ptr<const engine::Sprite> sprite) {
+        loaded.push_back(std::move(sprite));
+    };
 
     hub->StartRoutine(hub->LoadTextureWithPathAndSize("views/v1.jpg", 2048, keep));
     ASSERT_TRUE(Until([&] { return !loaded.empty(); }));
@@ -284,18 +334,21 @@ TEST_F(StartupTest, ReturnStopsTheStartUpAndLeaves) {
     const std::filesystem::path photo = DataFolder() / "room.jpg";
     session_test::WriteFile(photo, session_test::Jpeg(8, 6));
     DataManager* hub = CreateHub({{"SceneIndex", 1}, {"uid", "u1"}, {"TextureBytes", photo.string()}});
-    harness().Frame();  // the photo is being read
+    harness().Frame(); // the photo is being read
     hub->Return();
     Settle();
     EXPECT_EQ(hub->async, nullptr) << "the photo loader was stopped";
-    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), testing_support::RecordingHost::Call{"Finish", {}}), 1);
+    EXPECT_EQ(
+        std::count(host.calls.begin(), host.calls.end(), testing_support::RecordingHost::Call{"Finish", {}}),
+        1);
     app::EventManager::Instance().TriggerEvent(app::EventKey::OnReturnErr, 500);
     EXPECT_EQ(warnings, 0);
 }
 
 TEST_F(StartupTest, DraftFileNamesStayInTheDataFolder) {
     EXPECT_EQ(DataManager::LocalDataPath("u1"), DataFolder() / "u1");
-    for (const std::string& uid : std::vector<std::string>{"", ".", "..", "../u1", "a/b", "a\\b", std::string("u\0", 2)})
+    for (const std::string& uid :
+         std::vector<std::string>{"", ".", "..", "../u1", "a/b", "a\\b", std::string("u\0", 2)})
         EXPECT_EQ(DataManager::LocalDataPath(uid), std::nullopt) << uid;
 }
 
@@ -305,18 +358,17 @@ TEST_F(StartupTest, DatedLogsOlderThanTenDaysGo) {
         const char* file;
         bool kept;
     } cases[] = {
-        {"http/20250301.txt", false},  // 11 days and 10 hours
-        {"http/20250302.txt", true},   // 10 days and 10 hours
-        {"http/20250312.json", true},
-        {"http/20250320.txt", true},  // ahead of the clock
-        {"run/notadate.txt", false},
-        {"run/20250230.txt", false},  // no such day
-        {"run/2025031.txt", false},
-        {"loose-20250101.txt", true},  // not in a subfolder
+        {"http/20250301.txt", false},                               // 11 days and 10 hours
+        {"http/20250302.txt", true},                                // 10 days and 10 hours
+        {"http/20250312.json", true}, {"http/20250320.txt", true},  // ahead of the clock
+        {"run/notadate.txt", false},  {"run/20250230.txt", false},  // no such day
+        {"run/2025031.txt", false},   {"loose-20250101.txt", true}, // not in a subfolder
     };
-    for (const auto& c : cases) session_test::WriteFile(logs / c.file, "x");
+    for (const auto& c : cases)
+        session_test::WriteFile(logs / c.file, "x");
     DataManager::PurgeDatedLogs(logs, Nubo::Utils::DateTime::FromParts(2025, 3, 12, 10));
-    for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(logs / c.file), c.kept) << c.file;
+    for (const auto& c : cases)
+        EXPECT_EQ(std::filesystem::exists(logs / c.file), c.kept) << c.file;
     DataManager::PurgeDatedLogs(harness().dataFolder() / "no-logs", Nubo::Utils::DateTime::Now());
 }
 
