@@ -373,3 +373,32 @@ TEST_F(StartupTest, DatedLogsOlderThanTenDaysGo) {
 }
 
 } // namespace
+
+namespace {
+
+// The demo's file server: pictures by path, whatever size is asked, and nothing outside its folder.
+TEST_F(StartupTest, ServedFolderGivesPicturesAndNothingOutside) {
+    const std::filesystem::path served = DataFolder() / "served";
+    session_test::WriteFile(served / "rooms" / "a.jpg", session_test::Jpeg(6, 4));
+    session_test::WriteFile(DataFolder() / "secret.jpg", session_test::Jpeg(2, 2));
+    server.ServeFolder("/files/", served);
+    DataManager* hub = CreateHub({{"SceneIndex", 1}, {"uid", "u1"}});
+    harness().Frame();
+    std::shared_ptr<const engine::Sprite> loaded;
+    hub->StartRoutine(hub->LoadTextureWithPathAndSize(
+        "rooms/a.jpg", 2048,
+        [&](std::shared_ptr<const engine::Sprite> sprite) { loaded = std::move(sprite); }));
+    ASSERT_TRUE(Until([&] { return loaded != nullptr; }));
+    EXPECT_EQ(loaded->rect.width, 6);
+
+    for (const char* path :
+         {"/files/%2e%2e/secret.jpg", "/files/rooms/%2e%2e/%2e%2e/secret.jpg", "/files/rooms"}) {
+        engine::net::HttpRequest request;
+        request.url = server.Address() + path;
+        engine::net::HttpOperation get = engine::net::HttpClient::Send(request);
+        ASSERT_TRUE(Until([&] { return get.done(); }));
+        EXPECT_EQ(get.response().status, 404) << path;
+    }
+}
+
+} // namespace
