@@ -14,13 +14,16 @@
 #include "session/DataManager.h"
 #include "session/SceneDataController.h"
 #include "shell/ShellTemplates.h"
+#include "shell/UIRoot.h"
 
 namespace app {
 namespace {
 
-// Every scene's dialogs and panels go under its UI root.
-void AddUIRoot() {
-    engine::Resources::Instantiate("Prefabs/UIRoot");
+// Every scene's dialogs and panels go under its UI root; only the entry scene shows the loading veil.
+void AddUIRoot(bool withVeil) {
+    engine::SceneObject* root = engine::Resources::Instantiate("Prefabs/UIRoot");
+    auto* ui = root ? root->GetComponent<UIRoot>() : nullptr;
+    if (!withVeil && ui && ui->LoadingImage) ui->LoadingImage->gameObject()->SetActive(false);
 }
 
 void AddMainCamera() {
@@ -49,11 +52,11 @@ void BuildEntryScene() {
     RegisterShellTemplates();
     engine::SceneObject::Create("SceneDataController")->AddComponent<SceneDataController>();
     engine::SceneObject::Create("DataManager")->AddComponent<DataManager>();
-    AddUIRoot();
+    AddUIRoot(true);
 }
 
 void BuildPhotoRoomScene() {
-    AddUIRoot();
+    AddUIRoot(false);
     AddMainCamera();
     engine::SceneObject* canvas = AddCanvas("Canvas_Overlay");
     canvas->AddComponent<CanvasOverlayEventsController>();
@@ -61,14 +64,14 @@ void BuildPhotoRoomScene() {
 }
 
 void BuildEditorScene() {
-    AddUIRoot();
+    AddUIRoot(false);
     AddMainCamera();
     engine::SceneObject::Create("InitScene")->AddComponent<InitScene>();
     AddButton(*AddCanvas("Canvas_Editor"), "Button_Return")->AddComponent<ReturnButtonClickedEvent>();
 }
 
 void BuildARScene() {
-    AddUIRoot();
+    AddUIRoot(false);
     AddMainCamera();
     engine::SceneObject* canvas = AddCanvas("Canvas_AR");
     canvas->AddComponent<DravelAR>();

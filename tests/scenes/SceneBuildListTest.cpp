@@ -8,6 +8,7 @@
 #include "session/DataManager.h"
 #include "session/SceneDataController.h"
 #include "shell/EventManager.h"
+#include "shell/UIRoot.h"
 #include "tests/support/Harness.h"
 #include "tests/support/RecordingHost.h"
 
@@ -44,10 +45,10 @@ class SceneBuildListTest : public testing::Test {
             harness.RunUntil([] { return DataManager::Instance() && DataManager::Instance()->async; }, 3));
         return *DataManager::Instance();
     }
-    bool Open(DataManager& hub, const std::string& scene) {
-        hub.async->allowSceneActivation = true;
+    // The entry scene's loading veil counts to 100 and lets the held scene open.
+    bool Open(const std::string& scene) {
         const bool opened =
-            harness.RunUntil([&] { return engine::SceneManager::GetActiveScene().name() == scene; }, 2);
+            harness.RunUntil([&] { return engine::SceneManager::GetActiveScene().name() == scene; }, 10);
         harness.Frame(); // the scene's components start
         return opened;
     }
@@ -83,11 +84,18 @@ TEST_F(SceneBuildListTest, ARSessionFromTheEntrySceneAndBack) {
     scene->screen_Change_width = 0.5f;
     int visits = 0;
     hub.OnDesignVisit.Add([&] { ++visits; });
-    ASSERT_TRUE(Open(hub, "DravelAR"));
+    ASSERT_TRUE(Open("DravelAR"));
+    EXPECT_EQ(hub.async, nullptr) << "the loading screen took the load";
+    EXPECT_EQ(hub.Loadingpercent(), 0);
     EXPECT_EQ(DataManager::Instance(), &hub) << "the hub and the scene state are kept";
     EXPECT_EQ(SceneDataController::Instance(), scene);
     EXPECT_EQ(scene->screen_Change_width, 1);
     EXPECT_EQ(visits, 1);
+    ASSERT_NE(app::UIRoot::Instance(), nullptr);
+    EXPECT_EQ(app::UIRoot::Instance()->gameObject()->scene().name(), "DravelAR")
+        << "the scene has its own UI root";
+    EXPECT_FALSE(app::UIRoot::Instance()->LoadingImage->gameObject()->activeSelf())
+        << "no veil over the scene";
     EXPECT_NE(std::find(log.begin(), log.end(), "AR: preselected product p1"), log.end());
 
     ASSERT_NE(Button("Canvas_AR"), nullptr);
@@ -129,7 +137,8 @@ TEST_F(SceneBuildListTest, EditorSizesItsPictureBand) {
 }
 
 TEST_F(SceneBuildListTest, EditorReturnButtonLeaves) {
-    ASSERT_TRUE(Open(StartSession({{"SceneIndex", 3}, {"uid", "u1"}}), "DravelAR"));
+    StartSession({{"SceneIndex", 3}, {"uid", "u1"}});
+    ASSERT_TRUE(Open("DravelAR"));
     engine::SceneManager::LoadScene(app::kEditorScene);
     harness.Frame();
     harness.Frame();
