@@ -33,6 +33,7 @@ constexpr const char* kKeys[] = {
     "nopic",
     "loadmodelovertime",
     "badmodel",
+    "loadfailed",
 };
 
 TEST(TranslateFileTest, EveryLookedUpKeyHasBothTexts) {
