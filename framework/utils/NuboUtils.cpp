@@ -203,6 +203,19 @@ std::string NuboUtils::GetDeviceUniqueIdentifier() {
     return engine::DeviceInfo::Current().deviceUniqueIdentifier;
 }
 
+std::vector<std::uint8_t> NuboUtils::ConvertAudioClipToBytes(const engine::AudioClip& clip) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(clip.data().size() * 2);
+    for (const float sample : clip.data()) {
+        // Clamped first: a float beyond -1..1 (or NaN) has no 16-bit value to truncate to.
+        const float clamped = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
+        const auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(clamped * 32767.0f));
+        bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+    }
+    return bytes;
+}
+
 const Json* NuboUtils::FieldValue(std::string_view name, const Json& table, bool allowError) {
     const auto found = table.is_object() ? table.find(name) : table.end();
     if (found == table.end()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Matrix4x4.h"
@@ -50,6 +51,8 @@ class NuboUtils {
     // The decimal digit of _x at position _index, 1 being the ones; negative for a negative _x.
     static std::int32_t GetNumberTen(std::int32_t _x, std::int32_t _index);
     static std::string GetDeviceUniqueIdentifier();
+    // Every sample × 32767, truncated toward zero, as 16-bit little-endian values in the clip's order.
+    static std::vector<std::uint8_t> ConvertAudioClipToBytes(const engine::AudioClip& clip);
 
     // Server time in seconds: setServerTime stores a server reading, CurrentServerTime advances it by
     // the seconds passed since. Any thread; off the main thread each waits for the next frame.

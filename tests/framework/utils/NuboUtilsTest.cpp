@@ -6,6 +6,7 @@
 #include "framework/utils/IntVector2.h"
 #include "framework/utils/ObjectCopier.h"
 
+#include <cmath>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <string>
@@ -303,6 +304,16 @@ TEST(ObjectCopier, ClonesDeeplyAndRefusesWhatItCannotCopy) {
     // The iPhone player copies member by member, marked or not.
     engine::Platform::Override phone(engine::PlatformId::IPhonePlayer);
     EXPECT_EQ(ObjectCopier::Clone(&room).walls, std::vector<std::string>{"east"});
+}
+
+TEST(ConvertAudioClipToBytes, TruncatesTowardZeroIntoLittleEndianSixteenBits) {
+    const std::vector<float> samples = {1.0f, -1.0f, 0.5f, -0.5f, 0.99999f, 1.5f, -2.0f, std::nanf("")};
+    auto clip = engine::AudioClip::Create("clip", 4, 2, 8000, false, false);
+    ASSERT_TRUE(clip && clip->SetData(samples));
+    // 16383.5 truncates to 16383 and -16383.5 to -16383; out-of-range floats are held at full scale.
+    const std::vector<std::uint8_t> expected = {0xFF, 0x7F, 0x01, 0x80, 0xFF, 0x3F, 0x01, 0xC0,
+                                                0xFE, 0x7F, 0xFF, 0x7F, 0x01, 0x80, 0x00, 0x00};
+    EXPECT_EQ(NuboUtils::ConvertAudioClipToBytes(*clip), expected);
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Nubo::WaveAudioMaker {
+
+// Audio clips from the 8- or 16-bit PCM samples of a WAV file; other depths give silence. Every
+// failure gives none and writes its reason to the engine log.
+class WaveAudioClipMaker {
+  public:
+    // Reads the header with WavFileInfo; the clip is neither 3D nor streamed.
+    static std::shared_ptr<engine::AudioClip> Create(const std::string& name, std::span<const std::uint8_t> bytes);
+    static std::shared_ptr<engine::AudioClip> Create(const std::string& name, std::span<const std::uint8_t> bytes,
+                                                     std::int32_t dataOffset, std::int32_t bitsPerSample,
+                                                     std::int32_t samplesPerChannel, std::int32_t channels,
+                                                     std::int32_t frequency, bool is3D, bool stream);
+    // The floats are set from sample 0; more than the clip holds make no clip.
+    static std::shared_ptr<engine::AudioClip> Create(const std::string& name, std::span<const float> samples,
+                                                     std::int32_t samplesPerChannel, std::int32_t channels,
+                                                     std::int32_t frequency, bool is3D, bool stream);
+
+    // samplesPerChannel × channels floats, interleaved as in the file; none when the samples would run
+    // past the end of the bytes.
+    static std::optional<std::vector<float>> CreateRangedRawData(std::span<const std::uint8_t> bytes,
+                                                                 std::int32_t dataOffset,
+                                                                 std::int32_t samplesPerChannel,
+                                                                 std::int32_t channels, std::int32_t bitsPerSample);
+};
+
+} // namespace Nubo::WaveAudioMaker
