@@ -46,8 +46,7 @@ std::optional<float> ParseFloat(std::string_view token) {
     return value;
 }
 
-// A 32-bit integer, widened so that index arithmetic cannot overflow.
-std::optional<std::int64_t> ParseInt(std::string_view token) {
+std::optional<std::int32_t> ParseInt(std::string_view token) {
     const auto text = NumberText(token, false);
     std::int32_t value = 0;
     if (!text)
@@ -69,18 +68,64 @@ std::string_view Field(std::string_view token, int index) {
     return token.substr(0, token.find('/'));
 }
 
+// Position index, then normal and texture numbers as written.
 struct CornerKey {
-    std::int64_t position, normal, texture;
+    std::int32_t position, normal, texture;
     bool operator==(const CornerKey&) const = default;
 };
 
-struct CornerKeyHash {
-    std::size_t operator()(const CornerKey& key) const {
-        std::uint64_t h = static_cast<std::uint64_t>(key.position) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<std::uint64_t>(key.normal) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-        h ^= static_cast<std::uint64_t>(key.texture) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+// The corner table: an open-addressed map from corner to unique-vertex index, which the many
+// lookups of a large file need to be cheap.
+class CornerTable {
+public:
+    std::size_t size() const { return size_; }
+
+    // The stored index, or `next` newly stored; `added` tells which.
+    std::int32_t FindOrAdd(const CornerKey& key, std::int32_t next, bool& added) {
+        if ((size_ + 1) * 2 > slots_.size())
+            Grow();
+        for (std::size_t i = Hash(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[i];
+            if (slot.value < 0) {
+                slot = {key, next};
+                ++size_;
+                added = true;
+                return next;
+            }
+            if (slot.key == key) {
+                added = false;
+                return slot.value;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        CornerKey key{};
+        std::int32_t value = -1;  // -1: empty
+    };
+
+    static std::size_t Hash(const CornerKey& key) {
+        std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.position)) << 32 |
+                           static_cast<std::uint32_t>(key.normal)) * 0x9E3779B97F4A7C15ull;
+        h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.texture)) + h) * 0xBF58476D1CE4E5B9ull;
         return static_cast<std::size_t>(h ^ (h >> 31));
     }
+
+    void Grow() {
+        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.value >= 0)
+                for (std::size_t i = Hash(slot.key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1))
+                    if (slots_[i].value < 0) {
+                        slots_[i] = slot;
+                        break;
+                    }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
 };
 
 class Parser {
@@ -162,8 +207,8 @@ private:
     }
 
     std::optional<std::int32_t> Corner(std::string_view token, std::string& error) {
-        const auto none = std::optional<std::int64_t>(0);  // becomes -1 below
-        std::optional<std::int64_t> v, t = none, n = none;
+        // Normal and texture numbers as written, 0 for none: both stand for index -1.
+        std::optional<std::int32_t> v, t = 0, n = 0;
         bool relative = false;
         if (token.find("//") != std::string_view::npos) {
             v = ParseInt(Field(token, 0));
@@ -183,32 +228,40 @@ private:
             error = "corner \"" + std::string(token) + "\" is not made of integers";
             return std::nullopt;
         }
+        // A corner already in the table named a good position, so checking first changes nothing.
         const auto count = static_cast<std::int64_t>(positions_.size());
-        const CornerKey key{relative && *v < 0 ? count + *v : *v - 1, *n - 1, *t - 1};
-        const auto [found, added] = table_.try_emplace(key, static_cast<std::int32_t>(table_.size()));
-        if (!added)
-            return found->second;
-        if (key.position < 0 || key.position >= count || table_.size() > std::numeric_limits<std::int32_t>::max()) {
-            table_.erase(found);
+        const std::int64_t position = relative && *v < 0 ? count + *v : std::int64_t{*v} - 1;
+        if (position < 0 || position >= count) {
             error = "corner \"" + std::string(token) + "\" names no position read before it";
             return std::nullopt;
         }
-        data_.uvertices.push_back(positions_[static_cast<std::size_t>(key.position)]);
-        if (key.normal >= 0 && key.normal < static_cast<std::int64_t>(normals_.size())) {
-            data_.unormals.push_back(normals_[static_cast<std::size_t>(key.normal)]);
+        if (position > std::numeric_limits<std::int32_t>::max() ||
+            table_.size() == std::numeric_limits<std::int32_t>::max()) {
+            error = "more corners than 32-bit indices hold";
+            return std::nullopt;
+        }
+        bool added = false;
+        const CornerKey key{static_cast<std::int32_t>(position), *n, *t};
+        const std::int32_t index = table_.FindOrAdd(key, static_cast<std::int32_t>(table_.size()), added);
+        if (!added)
+            return index;
+        data_.uvertices.push_back(positions_[static_cast<std::size_t>(position)]);
+        const std::int64_t normal = std::int64_t{*n} - 1, texture = std::int64_t{*t} - 1;
+        if (normal >= 0 && normal < static_cast<std::int64_t>(normals_.size())) {
+            data_.unormals.push_back(normals_[static_cast<std::size_t>(normal)]);
             data_.hasNormals = true;
         } else {
             data_.unormals.push_back(Vector3::zero());
         }
-        const bool hasUv = key.texture >= 0 && key.texture < static_cast<std::int64_t>(uvs_.size());
-        data_.uuvs.push_back(hasUv ? uvs_[static_cast<std::size_t>(key.texture)] : Vector2(0, 0));
-        return found->second;
+        const bool hasUv = texture >= 0 && texture < static_cast<std::int64_t>(uvs_.size());
+        data_.uuvs.push_back(hasUv ? uvs_[static_cast<std::size_t>(texture)] : Vector2(0, 0));
+        return index;
     }
 
     MeshData data_;
     std::vector<Vector3> positions_, normals_;
     std::vector<Vector2> uvs_;
-    std::unordered_map<CornerKey, std::int32_t, CornerKeyHash> table_;
+    CornerTable table_;
     std::string current_material_;
     std::string current_object_ = "default";
     std::string collapsed_;
