@@ -57,17 +57,6 @@ std::optional<std::int32_t> ParseInt(std::string_view token) {
     return value;
 }
 
-// Field `index` of a corner token split at "/", empty when there are fewer fields.
-std::string_view Field(std::string_view token, int index) {
-    for (; index > 0; --index) {
-        const auto slash = token.find('/');
-        if (slash == std::string_view::npos)
-            return {};
-        token.remove_prefix(slash + 1);
-    }
-    return token.substr(0, token.find('/'));
-}
-
 // Position index, then normal and texture numbers as written.
 struct CornerKey {
     std::int32_t position, normal, texture;
@@ -209,18 +198,36 @@ private:
     std::optional<std::int32_t> Corner(std::string_view token, std::string& error) {
         // Normal and texture numbers as written, 0 for none: both stand for index -1.
         std::optional<std::int32_t> v, t = 0, n = 0;
+        // One pass finds the slashes the forms are told apart by.
+        std::size_t slashes[3] = {};
+        std::size_t slashCount = 0;
+        bool doubled = false;
+        for (std::size_t i = 0; i < token.size(); ++i) {
+            if (token[i] != '/')
+                continue;
+            doubled = doubled || (i > 0 && token[i - 1] == '/');
+            if (slashCount < 3)
+                slashes[slashCount] = i;
+            ++slashCount;
+        }
+        const auto field = [&](std::size_t k) {
+            if (k > slashCount)
+                return std::string_view();
+            const std::size_t start = k == 0 ? 0 : slashes[k - 1] + 1;
+            return token.substr(start, (k < slashCount ? slashes[k] : token.size()) - start);
+        };
         bool relative = false;
-        if (token.find("//") != std::string_view::npos) {
-            v = ParseInt(Field(token, 0));
-            n = ParseInt(Field(token, 2));
-        } else if (std::count(token.begin(), token.end(), '/') == 2) {
-            v = ParseInt(Field(token, 0));
-            t = ParseInt(Field(token, 1));
-            n = ParseInt(Field(token, 2));
+        if (doubled) {
+            v = ParseInt(field(0));
+            n = ParseInt(field(2));
+        } else if (slashCount == 2) {
+            v = ParseInt(field(0));
+            t = ParseInt(field(1));
+            n = ParseInt(field(2));
             relative = true;
-        } else if (token.find('/') != std::string_view::npos) {
-            v = ParseInt(Field(token, 0));
-            t = ParseInt(Field(token, 1));
+        } else if (slashCount > 0) {
+            v = ParseInt(field(0));
+            t = ParseInt(field(1));
         } else {
             v = ParseInt(token);
         }
