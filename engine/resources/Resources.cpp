@@ -3,6 +3,13 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,9 +19,91 @@
 namespace engine {
 namespace {
 
+std::string LastPart(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// A cube of edge 1 around the origin: four vertices per face, so each face keeps its own normal,
+// with the texture once on every face.
+std::shared_ptr<Mesh> UnitCube() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Cube";
+    std::vector<std::uint32_t> triangles;
+    const Vector3 faces[][2] = {{Vector3::right(), Vector3::up()},   {Vector3::left(), Vector3::up()},
+                                {Vector3::up(), Vector3::forward()}, {Vector3::down(), Vector3::forward()},
+                                {Vector3::forward(), Vector3::up()}, {Vector3::back(), Vector3::up()}};
+    for (const auto& [normal, u] : faces) {
+        // Corners in clockwise order seen from outside, the side that faces the viewer.
+        const Vector3 v = Vector3::Cross(u, normal);
+        const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (const auto& [su, sv] : {std::pair{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}) {
+            mesh->vertices.push_back((normal + u * static_cast<float>(su) + v * static_cast<float>(sv)) * 0.5f);
+            mesh->uv.emplace_back((su + 1) / 2, (sv + 1) / 2);
+        }
+        triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    mesh->SetSubMeshCount(1);
+    mesh->SetTriangles(std::move(triangles), 0);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+void BuildCube(SceneObject& root) {
+    root.AddComponent<BoxCollider>();
+    root.AddComponent<Rigidbody>()->isKinematic = true;
+    SceneObject* box = SceneObject::Create("Box");
+    box->transform()->SetParent(root.transform(), false);
+    box->AddComponent<MeshFilter>()->sharedMesh = UnitCube();
+    auto* renderer = box->AddComponent<MeshRenderer>();
+    if (auto material = Resources::LoadMaterial("Models/default"))
+        renderer->SetSharedMaterial(std::move(material));
+    else
+        Debug::LogError("Resources: the built-in material \"Models/default\" is missing");
+}
+
 std::map<std::string, Resources::Builder, std::less<>>& Templates() {
-    static std::map<std::string, Resources::Builder, std::less<>> templates;
+    static std::map<std::string, Resources::Builder, std::less<>> templates{{"Cube", BuildCube}};
     return templates;
+}
+
+bool ReadVector(const nlohmann::json& value, std::size_t count, float* out) {
+    if (!value.is_array() || value.size() != count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!value[i].is_number())
+            return false;
+        out[i] = value[i].get<float>();
+    }
+    return true;
+}
+
+// Fills the material from its asset; false at the first malformed entry.
+bool ReadMaterial(const nlohmann::json& asset, Material& material, std::string& error) {
+    const auto group = [&](const char* key) { return asset.contains(key) ? asset[key] : nlohmann::json::object(); };
+    const nlohmann::json colors = group("colors"), floats = group("floats"), textures = group("textures");
+    for (const auto& [name, value] : colors.items()) {
+        float rgba[4];
+        if (!ReadVector(value, 4, rgba))
+            return (error = "colour \"" + name + "\" is not four numbers"), false;
+        material.SetColor(name, {rgba[0], rgba[1], rgba[2], rgba[3]});
+    }
+    for (const auto& [name, value] : floats.items()) {
+        if (!value.is_number())
+            return (error = "float \"" + name + "\" is not a number"), false;
+        material.SetFloat(name, value.get<float>());
+    }
+    for (const auto& [name, value] : textures.items()) {
+        float scale[2] = {1, 1}, offset[2] = {0, 0};
+        if (!value.is_object() || (value.contains("scale") && !ReadVector(value["scale"], 2, scale)) ||
+            (value.contains("offset") && !ReadVector(value["offset"], 2, offset)))
+            return (error = "texture \"" + name + "\" needs a scale and an offset of two numbers"), false;
+        material.SetTexture(name, nullptr);
+        material.SetTextureScale(name, {scale[0], scale[1]});
+        material.SetTextureOffset(name, {offset[0], offset[1]});
+    }
+    return true;
 }
 
 // Resource paths stay inside the root: relative, without "..".
@@ -61,6 +150,28 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     return std::nullopt;
 }
 
+std::shared_ptr<Material> Resources::LoadMaterial(std::string_view path) {
+    const auto text = LoadText(std::string(path) + ".json");
+    if (!text)
+        return nullptr;
+    const auto fail = [&](const std::string& why) -> std::shared_ptr<Material> {
+        Debug::LogError("Resources: material \"" + std::string(path) + "\": " + why);
+        return nullptr;
+    };
+    const auto asset = nlohmann::json::parse(*text, nullptr, false);
+    if (!asset.is_object() || !asset.contains("shader") || !asset["shader"].is_string())
+        return fail("not a JSON object with a \"shader\" text");
+    for (const char* group : {"colors", "floats", "textures"})
+        if (asset.contains(group) && !asset[group].is_object())
+            return fail(std::string("\"") + group + "\" is not an object");
+    auto material = std::make_shared<Material>(asset["shader"].get<std::string>());
+    material->name = LastPart(path);
+    std::string error;
+    if (!ReadMaterial(asset, *material, error))
+        return fail(error);
+    return material;
+}
+
 void Resources::RegisterTemplate(std::string path, Builder builder) { Templates()[std::move(path)] = std::move(builder); }
 
 SceneObject* Resources::Instantiate(std::string_view path, Transform* parent) {
@@ -72,8 +183,7 @@ SceneObject* Resources::Instantiate(std::string_view path, Transform* parent) {
     const Builder builder = found->second;  // the builder may register templates itself
     SceneObject* root = nullptr;
     const bool built = Runtime::Current().Assemble([&] {
-        const auto slash = path.rfind('/');
-        root = SceneObject::Create(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+        root = SceneObject::Create(LastPart(path));
         if (parent)
             root->transform()->SetParent(parent, false);
         builder(*root);

@@ -2,17 +2,21 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
+class Material;
 class SceneObject;
 class Transform;
 
 // Built-in resources, addressed by a path under the resource root without its extension, and
-// the templates (scene or UI object trees) that code registers under a path.
+// the templates (scene or UI object trees) that code registers under a path. The template "Cube"
+// is built in: a root with a box collider and a kinematic rigid body, and one child, the visual
+// unit cube, drawn with "Models/default".
 class Resources {
 public:
     using Builder = std::function<void(SceneObject& root)>;
@@ -24,6 +28,12 @@ public:
     // The text of path + ".txt", ".json" or ".xml", or of the path itself, the first that exists.
     // Empty when none exists or the path leaves the resource root.
     static std::optional<std::string> LoadText(std::string_view path);
+
+    // A fresh material from the JSON asset path + ".json": {"shader": text, "colors": {name: [r, g, b,
+    // a]}, "floats": {name: number}, "textures": {name: {"scale": [x, y], "offset": [x, y]}}}, every
+    // key but "shader" optional; named after the path's last part. Null when there is no such
+    // asset; null with an error when the asset is malformed.
+    static std::shared_ptr<Material> LoadMaterial(std::string_view path);
 
     // A later registration under the same path replaces the earlier one.
     static void RegisterTemplate(std::string path, Builder builder);

@@ -1,0 +1,78 @@
+#include "engine/render/Mesh.h"
+
+#include "engine/core/Debug.h"
+
+#include <cmath>
+
+namespace engine {
+
+void Mesh::SetSubMeshCount(int count) {
+    if (count < 0) {
+        Debug::LogError("Mesh \"" + name + "\": a submesh count of " + std::to_string(count) + " is refused");
+        return;
+    }
+    submeshes_.resize(static_cast<std::size_t>(count));
+}
+
+bool Mesh::SetTriangles(std::vector<std::uint32_t> triangles, int submesh) {
+    const auto refuse = [&](const std::string& why) {
+        Debug::LogError("Mesh \"" + name + "\": triangles refused, " + why);
+        return false;
+    };
+    if (submesh < 0 || submesh >= subMeshCount())
+        return refuse("submesh " + std::to_string(submesh) + " is out of range");
+    if (triangles.size() % 3 != 0)
+        return refuse("the index count is not a multiple of three");
+    for (const std::uint32_t index : triangles)
+        if (index >= vertices.size())
+            return refuse("index " + std::to_string(index) + " is out of the vertex range");
+    submeshes_[static_cast<std::size_t>(submesh)] = std::move(triangles);
+    return true;
+}
+
+const std::vector<std::uint32_t>& Mesh::GetTriangles(int submesh) const {
+    static const std::vector<std::uint32_t> none;
+    return submesh >= 0 && submesh < subMeshCount() ? submeshes_[static_cast<std::size_t>(submesh)] : none;
+}
+
+void Mesh::RecalculateNormals() {
+    // Indices were checked against the vertex count when they were set; the vertices may have
+    // been replaced since, so they are checked again.
+    std::vector<Vector3> sums(vertices.size(), Vector3::zero());
+    for (const auto& triangles : submeshes_) {
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            const std::uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+            if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size())
+                continue;
+            // Twice the area in length: the larger face weighs more.
+            const Vector3 face = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+            sums[a] += face;
+            sums[b] += face;
+            sums[c] += face;
+        }
+    }
+    for (auto& sum : sums) {
+        const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
+        sum = length > 0 ? sum / length : Vector3::zero();
+    }
+    normals = std::move(sums);
+}
+
+void Mesh::RecalculateBounds() {
+    bool any = false;
+    Bounds box;
+    for (const auto& triangles : submeshes_) {
+        for (const std::uint32_t index : triangles) {
+            if (index >= vertices.size())
+                continue;
+            if (!any)
+                box = Bounds(vertices[index], Vector3::zero());
+            else
+                box.Encapsulate(vertices[index]);
+            any = true;
+        }
+    }
+    bounds_ = box;
+}
+
+} // namespace engine

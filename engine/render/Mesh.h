@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Vertex lists and triangle lists, one per submesh, with 32-bit indices into the vertex lists.
+// Plain data: only the renderer reads it for drawing.
+class Mesh {
+public:
+    std::string name;
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+
+    int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
+    // Growing adds empty submeshes; shrinking drops the last ones. Negative counts are refused.
+    void SetSubMeshCount(int count);
+
+    // Three indices per triangle, each below the vertex count. Refused with an error (the submesh
+    // unchanged) for a submesh out of range, a count not a multiple of three or an index out of range.
+    bool SetTriangles(std::vector<std::uint32_t> triangles, int submesh);
+    // Empty for a submesh out of range.
+    const std::vector<std::uint32_t>& GetTriangles(int submesh) const;
+
+    // Each vertex takes the area-weighted sum of the faces it belongs to, normalised (clockwise
+    // faces face the viewer); a vertex in no face, or only in degenerate ones, gets (0, 0, 0).
+    void RecalculateNormals();
+    // The box around the vertices the triangles use; an empty box at the origin when there are none.
+    void RecalculateBounds();
+    const Bounds& bounds() const { return bounds_; }
+
+private:
+    std::vector<std::vector<std::uint32_t>> submeshes_;
+    Bounds bounds_;
+};
+
+} // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+#include <any>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+class Transform;
+} // namespace engine
+
+namespace app {
+
+// One triangle, with the material and the object current when its face line was read.
+struct OBJFace {
+    std::string materialName;
+    std::string meshName;
+    std::array<std::int32_t, 3> indexes{};  // into the unique-vertex lists of MeshData
+};
+
+// The result of one parse. A unique vertex is one distinct corner (position, normal, texture
+// coordinate); the three unique-vertex lists always have the same length.
+struct MeshData {
+    std::vector<engine::Vector3> uvertices;
+    std::vector<engine::Vector3> unormals;  // (0, 0, 0) where the corner named none or one out of range
+    std::vector<engine::Vector2> uuvs;      // (0, 0) likewise
+    std::vector<std::string> objectNames;   // in order of first appearance
+    std::vector<OBJFace> faceList;          // in file order
+    bool hasNormals = false;                // some corner took a normal from the file
+    std::vector<std::string> materialNames; // in order of their first "usemtl" line
+};
+
+// Turns the text of an OBJ model into one child per object under the loader's object, each with a
+// mesh of one submesh per material. The text is parsed on a background job; the meshes are built
+// on the main thread in the frame after it ends.
+class OBJLoader : public engine::Component {
+public:
+    using Callback = std::function<void(engine::SceneObject*)>;
+
+    // Set when a parse gave no data or no triangles to build.
+    bool badmodel = false;
+
+    // Returns at once. The callback, when given, comes once on the main thread: with the loader's
+    // object after a good parse, or with null after a bad one, the loader's object being destroyed
+    // right after it returns. Null also when the loader is destroyed before the parse ends; then
+    // nothing is built.
+    void LoadOBJUtil(std::string obj_data, Callback callback);
+    void OnThreadLoadOBJ(std::string obj_data, Callback callback) { LoadOBJUtil(std::move(obj_data), std::move(callback)); }
+    void InitDataOnThread(std::string obj_data, Callback callback);
+    // Builds the meshes from the job's value, a MeshData; anything else, or a MeshData without
+    // triangles to build, sets badmodel and builds nothing.
+    void syncCallBack(std::any value);
+
+    // The parse, on any thread. None, with the reason in `error`, for a malformed number or a
+    // corner whose position is not one read before it.
+    static std::optional<MeshData> Parse(std::string_view text, std::string& error);
+    // Tokens 1 and 2 are x and y; token 3 is z when there are exactly four tokens, else z is 0.
+    // None for fewer than three tokens or a token that is not a number.
+    static std::optional<engine::Vector3> ParseVectorFromCMPS(const std::vector<std::string_view>& cmps);
+    // One child of `parent` per object, each with a mesh filter and a renderer without material.
+    // Builds nothing and returns false when no triangle has both a built object and a listed material.
+    static bool BuildMeshes(const MeshData& data, engine::Transform& parent);
+};
+
+} // namespace app

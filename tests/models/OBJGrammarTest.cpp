@@ -1,0 +1,135 @@
+#include "models/OBJLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <locale>
+#include <sstream>
+
+using app::MeshData;
+using app::OBJLoader;
+
+namespace {
+
+// The parse result as one line per list, numbers in the classic form whatever the locale.
+std::string Dump(const std::optional<MeshData>& data) {
+    if (!data)
+        return "fails";
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    const auto names = [&](const char* label, const std::vector<std::string>& list) {
+        out << label << ":";
+        for (const auto& name : list)
+            out << " [" << name << "]";
+        out << "\n";
+    };
+    names("objects", data->objectNames);
+    names("materials", data->materialNames);
+    out << "faces:";
+    for (const auto& face : data->faceList)
+        out << " [" << face.materialName << "]@[" << face.meshName << "] " << face.indexes[0] << ","
+            << face.indexes[1] << "," << face.indexes[2] << ";";
+    out << "\nvertices:";
+    for (std::size_t i = 0; i < data->uvertices.size(); ++i) {
+        const auto &p = data->uvertices[i], &n = data->unormals[i];
+        const auto& t = data->uuvs[i];
+        out << " (" << p.x << " " << p.y << " " << p.z << "|" << n.x << " " << n.y << " " << n.z << "|" << t.x
+            << " " << t.y << ")";
+    }
+    out << "\nnormals: " << (data->hasNormals ? "yes" : "no");
+    return out.str();
+}
+
+struct Case {
+    const char* what;
+    std::string obj;
+    std::string expected;  // the dump, or "fails"
+};
+
+const std::string kTriangle = "v 1 0 0\nv 0 1 0\nv 0 0 1\n";
+const std::string kTriangleVertices = "vertices: (1 0 0|0 0 0|0 0) (0 1 0|0 0 0|0 0) (0 0 1|0 0 0|0 0)\nnormals: no";
+
+const Case kCases[] = {
+    {"a quad of full corners becomes a fan of two triangles over four vertices",
+     "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\nvn 0 0 2\nvn 0 0 3\nvn 0 0 4\n"
+     "usemtl m\nf 1/1/1 2/2/2 3/3/3 4/4/4\n",
+     "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2; [m]@[default] 0,2,3;\n"
+     "vertices: (0 0 0|0 0 1|0 0) (1 0 0|0 0 2|1 0) (1 1 0|0 0 3|1 1) (0 1 0|0 0 4|0 1)\nnormals: yes"},
+    {"a repeated face shares its corners",
+     kTriangle + "usemtl m\nf 1 2 3\nf 1 2 3\n",
+     "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2; [m]@[default] 0,1,2;\n" + kTriangleVertices},
+    {"negative positions of full corners count back from the last position",
+     kTriangle + "vt 0.5 0.5\nvn 0 1 0\nusemtl m\nf -3/1/1 -2/1/1 -1/1/1\n",
+     "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2;\n"
+     "vertices: (1 0 0|0 1 0|0.5 0.5) (0 1 0|0 1 0|0.5 0.5) (0 0 1|0 1 0|0.5 0.5)\nnormals: yes"},
+    {"negative positions of bare corners fail", kTriangle + "f -3 -2 -1\n", "fails"},
+    {"v//n takes the normal and no texture coordinate",
+     kTriangle + "vt 0.5 0.5\nvn 0 1 0\nusemtl m\nf 1//1 2//1 3//1\n",
+     "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2;\n"
+     "vertices: (1 0 0|0 1 0|0 0) (0 1 0|0 1 0|0 0) (0 0 1|0 1 0|0 0)\nnormals: yes"},
+    {"v/t takes no normal; indices out of range give zero vectors",
+     kTriangle + "vt 0.5 0.25\nvn 0 1 0\nf 1/1 2/9/9 3/1/-2147483648\n",
+     "objects: [default]\nmaterials:\nfaces: []@[default] 0,1,2;\n"
+     "vertices: (1 0 0|0 0 0|0.5 0.25) (0 1 0|0 0 0|0 0) (0 0 1|0 0 0|0.5 0.25)\nnormals: no"},
+    {"comments: only a first character # skips the line, a trimmed # keyword is ignored",
+     "# v 9 9 9\n   # v 8 8 8\n\t#x\nv 1 2 3\n",
+     "objects: [default]\nmaterials:\nfaces:\nvertices:\nnormals: no"},
+    {"names are the whole rest of the line, double blanks halved, in order of first appearance",
+     kTriangle + "o big  box\nusemtl dark oak\nf 1 2 3\ng chair\nusemtl m\ng big box\nusemtl dark oak\nf 3 2 1\n",
+     "objects: [big box] [chair]\nmaterials: [dark oak] [m]\n"
+     "faces: [dark oak]@[big box] 0,1,2; [dark oak]@[big box] 2,1,0;\n" + kTriangleVertices},
+    {"a keyword alone names itself", "g\nusemtl\n", "objects: [g]\nmaterials: [usemtl]\nfaces:\nvertices:\nnormals: no"},
+    {"faces before any usemtl and any object carry the empty material and \"default\"",
+     kTriangle + "f 1 2 3\no a\n",
+     "objects: [a]\nmaterials:\nfaces: []@[default] 0,1,2;\n" + kTriangleVertices},
+    {"carriage returns end lines like line feeds alone",
+     "v 1 0 0\r\nv 0 1 0\r\nv 0 0 1\r\no a\r\nusemtl m\r\nf 1 2 3\r\n",
+     "objects: [a]\nmaterials: [m]\nfaces: [m]@[a] 0,1,2;\n" + kTriangleVertices},
+    {"numbers with signs, exponents and points; two numbers give z 0, five drop the rest",
+     "v +1.5e2 -2.5E-1 .5\nv 1 2\nv 1 2 3 4\nvn 1 2 x y\nvt 0.25 0.75 9\nusemtl m\nf 1/1/1 2/1/1 3/1/1\n",
+     "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2;\n"
+     "vertices: (150 -0.25 0.5|1 2 0|0.25 0.75) (1 2 0|1 2 0|0.25 0.75) (1 2 0|1 2 0|0.25 0.75)\nnormals: yes"},
+    {"tab separated numbers make one token, an unknown keyword", "v\t1\t2\t3\nmtllib a.mtl\ns off\nVN 1 2 3\n",
+     "objects: [default]\nmaterials:\nfaces:\nvertices:\nnormals: no"},
+    {"a face of two corners makes no triangle but resolves them", "v 1 0 0\nf 1 1\n",
+     "objects: [default]\nmaterials:\nfaces:\nvertices: (1 0 0|0 0 0|0 0)\nnormals: no"},
+    {"a face of two corners still needs its positions", "v 1 0 0\nf 1 2\n", "fails"},
+    {"a forward reference fails", "f 1 2 3\n" + kTriangle, "fails"},
+    {"position 0 fails", kTriangle + "f 0 1 2\n", "fails"},
+    {"an index beyond 32 bits fails", kTriangle + "f 1 2 99999999999\n", "fails"},
+    {"the smallest index of a bare corner fails", kTriangle + "f 1 2 -2147483648\n", "fails"},
+    {"the smallest relative index fails", kTriangle + "f 1/1/1 2/1/1 -2147483648/1/1\n", "fails"},
+    {"a texture index beyond 32 bits fails", kTriangle + "f 1/4294967296 2 3\n", "fails"},
+    {"one number fails", "v 1\n", "fails"},
+    {"three blanks leave an empty token", "v 1   2 3\n", "fails"},
+    {"a comma decimal is no number", "v 1,5 0 0\n", "fails"},
+    {"inf and nan are no numbers", "v inf 0 0\n", "fails"},
+    {"a third texture number must be a number", "vt 1 2 x\n", "fails"},
+    {"a corner must be integers", kTriangle + "f 1 2 3.0\n", "fails"},
+    {"an empty corner field fails", kTriangle + "f 1//1 2// 3//1\n", "fails"},
+};
+
+void CheckAll() {
+    for (const Case& c : kCases) {
+        std::string error;
+        const auto data = OBJLoader::Parse(c.obj, error);
+        EXPECT_EQ(Dump(data), c.expected) << c.what;
+        if (!data) {
+            EXPECT_FALSE(error.empty()) << c.what;
+        }
+    }
+}
+
+} // namespace
+
+TEST(OBJGrammar, Cases) { CheckAll(); }
+
+TEST(OBJGrammar, CasesUnderACommaDecimalLocale) {
+    std::locale previous;
+    try {
+        previous = std::locale::global(std::locale("de_DE.UTF-8"));
+    } catch (const std::runtime_error&) {
+        FAIL() << "the de_DE.UTF-8 locale is missing: scripts/setup generates it";
+    }
+    CheckAll();
+    std::locale::global(previous);
+}

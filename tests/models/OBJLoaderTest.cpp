@@ -1,0 +1,152 @@
+#include "tests/support/Harness.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "models/OBJLoader.h"
+#include "tests/engine/math/Near.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using app::OBJLoader;
+
+namespace {
+
+// Two objects and two materials; "b" meets "m2" before "m1" and starts on vertices "a" used.
+const char* kTwoObjects =
+    "v 0 0 0\nv 0 10 0\nv 10 0 0\nv 10 10 0\nv 0 0 20\n"
+    "vn 1 0 0\n"
+    "f 1 2 3\n"  // before any material and object: never built
+    "o a\nusemtl m1\nf 1//1 2//1 3//1\n"
+    "o b\nusemtl m2\nf 4 3 2\nusemtl m1\nf 5 4 3\nusemtl m2\nf 2 4 5\n"
+    "o empty\nusemtl m3\n";
+
+Mesh& MeshOf(Transform* child) { return *child->GetComponent<MeshFilter>()->sharedMesh; }
+
+struct Loader : testing::Test {
+    Loader() {
+        previousSink = Debug::SetSink([this](LogLevel level, std::string_view message) {
+            if (level != LogLevel::Info)
+                warnings.emplace_back(message);
+        });
+    }
+    ~Loader() override { Debug::SetSink(previousSink); }
+
+    // Starts a load and waits for its one report, with a few frames more to show a second one.
+    void Load(const std::string& text) {
+        loader = SceneObject::Create("root")->AddComponent<OBJLoader>();
+        loader->LoadOBJUtil(text, [this](SceneObject* object) { reports.push_back(object); });
+        ASSERT_TRUE(harness.RunUntilReal([&] { return !reports.empty(); }, 5, 5));
+    }
+    int MeshFilters() {
+        int count = 0;
+        for (SceneObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+            count += static_cast<int>(root->GetComponentsInChildren<MeshFilter>(true).size());
+        return count;
+    }
+
+    test::Harness harness;
+    Debug::Sink previousSink;
+    std::vector<std::string> warnings;
+    Ref<OBJLoader> loader;
+    std::vector<SceneObject*> reports;
+};
+
+} // namespace
+
+TEST(OBJBuild, ObjectsGetTheirOwnVerticesAndOneSubmeshPerMaterialInMaterialOrder) {
+    test::Harness harness;
+    std::string error;
+    const auto data = OBJLoader::Parse(kTwoObjects, error);
+    ASSERT_TRUE(data) << error;
+    SceneObject* root = SceneObject::Create("root");
+    ASSERT_TRUE(OBJLoader::BuildMeshes(*data, *root->transform()));
+
+    ASSERT_EQ(root->transform()->childCount(), 3);
+    Transform* a = root->transform()->GetChild(0);
+    Transform* b = root->transform()->GetChild(1);
+    EXPECT_EQ(a->gameObject()->name, "a");
+    EXPECT_EQ(b->gameObject()->name, "b");
+    EXPECT_TRUE(Near(b->localScale, {0.001f, 0.001f, -0.001f}));
+    EXPECT_TRUE(Near(b->localPosition, Vector3::zero()));
+    EXPECT_EQ(MeshOf(b).name, "b");
+    EXPECT_EQ(b->GetComponent<MeshRenderer>()->sharedMaterials().size(), 0u);
+
+    // "a": one submesh over the three vertices it uses; file normals are recomputed.
+    ASSERT_EQ(MeshOf(a).subMeshCount(), 1);
+    EXPECT_EQ(MeshOf(a).GetTriangles(0), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(MeshOf(a).vertices.size(), 3u);
+    EXPECT_TRUE(Near(MeshOf(a).normals[0], {0, 0, -1}));
+
+    // "b": m1 before m2, as the materials were first named; vertices numbered as the submeshes meet them.
+    Mesh& mb = MeshOf(b);
+    ASSERT_EQ(mb.subMeshCount(), 2);
+    EXPECT_EQ(mb.GetTriangles(0), (std::vector<std::uint32_t>{0, 1, 2}));           // f 5 4 3
+    EXPECT_EQ(mb.GetTriangles(1), (std::vector<std::uint32_t>{1, 2, 3, 3, 1, 0}));  // f 4 3 2, f 2 4 5
+    ASSERT_EQ(mb.vertices.size(), 4u);
+    EXPECT_TRUE(Near(mb.vertices[0], {0, 0, 20}));
+    EXPECT_TRUE(Near(mb.vertices[1], {10, 10, 0}));
+    EXPECT_TRUE(Near(mb.vertices[2], {10, 0, 0}));
+    EXPECT_TRUE(Near(mb.vertices[3], {0, 10, 0}));
+    EXPECT_TRUE(Near(mb.bounds().min(), {0, 0, 0}));
+    EXPECT_TRUE(Near(mb.bounds().max(), {10, 10, 20}));
+
+    // An object whose triangles have no listed material gets an empty mesh.
+    EXPECT_EQ(MeshOf(root->transform()->GetChild(2)).subMeshCount(), 0);
+}
+
+TEST(OBJBuild, TheDefaultObjectIsBuiltOnlyWhenNoObjectIsNamed) {
+    test::Harness harness;
+    std::string error;
+    const auto data = OBJLoader::Parse("v 0 0 0\nv 0 1 0\nv 1 0 0\nusemtl m\nf 1 2 3\n", error);
+    ASSERT_TRUE(data);
+    SceneObject* root = SceneObject::Create("root");
+    ASSERT_TRUE(OBJLoader::BuildMeshes(*data, *root->transform()));
+    ASSERT_EQ(root->transform()->childCount(), 1);
+    EXPECT_EQ(root->transform()->GetChild(0)->gameObject()->name, "default");
+}
+
+TEST_F(Loader, AGoodTextIsReportedOnceWithTheLoadersObject) {
+    Load(kTwoObjects);
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(reports[0], loader->gameObject());
+    EXPECT_FALSE(loader->badmodel);
+    EXPECT_EQ(reports[0]->transform()->childCount(), 3);
+}
+
+TEST_F(Loader, BadTextsAreReportedOnceAsNothingAndTheLoaderGoes) {
+    const char* texts[] = {
+        "v 0 0 0\nf 1 2 3\n",                       // the parse fails
+        "v 0 0 0\nv 0 1 0\nv 1 0 0\nf 1 2 3\n",     // no material: nothing to build
+        "",
+    };
+    for (const char* text : texts) {
+        reports.clear();
+        warnings.clear();
+        Load(text);
+        ASSERT_EQ(reports.size(), 1u) << text;
+        EXPECT_EQ(reports[0], nullptr) << text;
+        EXPECT_FALSE(loader) << text;
+        EXPECT_EQ(warnings.size(), 1u) << text;
+        EXPECT_EQ(MeshFilters(), 0) << text;
+    }
+}
+
+TEST_F(Loader, ALoaderDestroyedWhileParsingBuildsNothing) {
+    std::string big = "v 0 0 0\nv 0 1 0\nv 1 0 0\nusemtl m\n";
+    for (int i = 0; i < 400000; ++i)
+        big += "f 1 2 3\n";
+    loader = SceneObject::Create("root")->AddComponent<OBJLoader>();
+    loader->LoadOBJUtil(big, [this](SceneObject* object) { reports.push_back(object); });
+    Destroy(loader->gameObject());
+    harness.Frame();
+    ASSERT_TRUE(harness.RunUntilReal([&] { return !reports.empty(); }, 5, 5));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], nullptr);
+    EXPECT_EQ(MeshFilters(), 0);
+}
