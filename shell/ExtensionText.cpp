@@ -1,5 +1,6 @@
 #include "shell/ExtensionText.h"
 
+#include "engine/core/SceneObject.h"
 #include "shell/SessionHub.h"
 
 namespace app {

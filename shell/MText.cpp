@@ -1,5 +1,6 @@
 #include "shell/MText.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace app {

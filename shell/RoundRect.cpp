@@ -1,6 +1,7 @@
 #include "shell/RoundRect.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace app {
