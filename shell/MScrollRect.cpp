@@ -40,11 +40,6 @@ float MScrollRect::EntryHeight() const {
     return mItemPrefab ? engine::RectTransform::Of(*mItemPrefab).rect().height : 0.0f;
 }
 
-void MScrollRect::Start() {
-    tempSizeY = EntryHeight();
-    tempPostionY = 0;
-}
-
 void MScrollRect::RInit() {
     if (!mItemPrefab || !mContainerTrans) {
         engine::Debug::LogError("MScrollRect: the wheel needs its entry template and content");

@@ -50,7 +50,6 @@ class MScrollRect : public engine::Component, public engine::IBeginDragHandler, 
     void OnEndDrag(const engine::PointerEventData& eventData) override;
 
   protected:
-    void Start() override;
     void Update() override;
 
   private:

@@ -10,7 +10,6 @@
 namespace app {
 
 void ScorllViewAutoHandler::Start() {
-    Scroll = gameObject();
     const engine::Transform* viewport = transform()->parent();
     const engine::Transform* view = viewport ? viewport->parent() : nullptr;
     sc = view ? view->gameObject()->GetComponent<engine::ScrollRect>() : nullptr;

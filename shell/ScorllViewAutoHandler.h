@@ -44,7 +44,6 @@ class ScorllViewAutoHandler : public engine::Component,
     void MoveTo(std::int32_t entry, float seconds);
 
     float halfdis = 0;
-    engine::Ref<engine::SceneObject> Scroll;
     engine::Ref<engine::ScrollRect> sc;
     float OriginPos = 0;
     float offset = 0;

@@ -34,7 +34,7 @@ public:
 
     // Builds the list under contentPath: child 0 is the inactive item template, then one toggle
     // per option, the chosen one on. Nothing when it is open already.
-    void Show();
+    virtual void Show();
     void Hide();
     bool IsExpanded() const { return static_cast<bool>(list_); }
 

@@ -1,5 +1,7 @@
 #include "WidgetFixture.h"
 
+#include "engine/platform/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -172,6 +174,27 @@ TEST_F(Wheel, SettlingWaitsForTheFlickToSlowDown) {
     wheel->OnBeginDrag({});
     harness.Advance(1);
     EXPECT_FLOAT_EQ(ContentY(), at);
+}
+
+TEST_F(Wheel, AHardFlickGlidesToTheEndAndSettlesOnTheLastValue) {
+    canvas->AddComponent<engine::EventSystem>();
+    Build(0, 12);
+    reports.clear();
+    // 100 pixels a frame upwards: 200 units, 6000 units per second.
+    const engine::Vector2 start{512, 1024};
+    engine::Input::BeginTouch(0, start);
+    harness.Frame();
+    for (int step = 1; step <= 3; ++step) {
+        engine::Input::MoveTouch(0, start + engine::Vector2(0, 100.0f * static_cast<float>(step)));
+        harness.Frame();
+    }
+    engine::Input::EndTouch(0);
+    harness.Frame();
+    ASSERT_TRUE(harness.RunUntil([&] { return !reports.empty(); }, 5));
+    EXPECT_EQ(reports[0].value, 12) << "the view's bounds stop the content at the last entry";
+    harness.Advance(2);
+    EXPECT_NEAR(ContentY(), 12 * kEntry, 0.01f);
+    EXPECT_EQ(reports.size(), 1u);
 }
 
 TEST_F(Wheel, ALongFrameJumpsStraightToTheTarget) {
