@@ -46,7 +46,8 @@ void ScorllViewAutoHandler::Init(std::int32_t startindex, const std::vector<std:
     }
     CurIndex = startindex >= 0 && startindex < EntryCount() ? startindex : 0;
     mTempTargetIndex = CurIndex;
-    Label(CurIndex)->fontStyle = engine::FontStyle::Bold;
+    if (engine::Text* label = Label(CurIndex))
+        label->fontStyle = engine::FontStyle::Bold;
     MoveTo(CurIndex, 0.01f);
 }
 
@@ -83,7 +84,8 @@ void ScorllViewAutoHandler::OnEndDrag(const engine::PointerEventData& eventData)
     mTempTargetIndex = target;
     if (engine::Text* label = Label(CurIndex))
         label->fontStyle = engine::FontStyle::Normal;
-    Label(target)->fontStyle = engine::FontStyle::Bold;
+    if (engine::Text* label = Label(target))
+        label->fontStyle = engine::FontStyle::Bold;
     MoveTo(target, 0.5f);
 }
 
