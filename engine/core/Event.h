@@ -34,6 +34,7 @@ public:
             (*listener.handler)(args...);
     }
 
+    void Clear() { listeners_.clear(); }
     bool empty() const { return listeners_.empty(); }
 
 private:

@@ -2,6 +2,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/ui/UIMaterial.h"
+
+#include <memory>
 
 namespace engine {
 
@@ -12,6 +15,8 @@ class Graphic : public Component {
 public:
     Color color = Color::white();
     bool raycastTarget = true;
+    // Drawn with the UI's default shader when none is set.
+    std::shared_ptr<UIMaterial> material;
 
     RectTransform& rectTransform() const;
 

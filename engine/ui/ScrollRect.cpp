@@ -1,8 +1,10 @@
 #include "engine/ui/ScrollRect.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -73,12 +75,19 @@ void ScrollRect::OnDrag(const PointerEventData& eventData) {
 
 void ScrollRect::OnEndDrag(const PointerEventData&) {
     dragging_ = false;
+    if (!inertia)
+        velocity_ = {};
 }
 
 void ScrollRect::LateUpdate() {
     if (!content)
         return;
+    if (!dragging_)
+        Glide();
     const Vector2 at = content->anchoredPosition();
+    const float dt = Time::deltaTime();
+    if (dragging_ && reported_ && dt > 0)
+        velocity_ = (at - *reported_) / dt;
     if (reported_ && (at.x != reported_->x || at.y != reported_->y))
         onValueChanged.Raise(normalizedPosition());
     reported_ = at;
@@ -110,7 +119,24 @@ void ScrollRect::MoveContent(Vector2 offset) {
     content->SetAnchoredPosition(content->anchoredPosition() + InContentParent(offset));
 }
 
-void ScrollRect::KeepInBounds() {
+void ScrollRect::Glide() {
+    if (velocity_.x == 0 && velocity_.y == 0)
+        return;
+    const float dt = Time::deltaTime();
+    velocity_ = velocity_ * std::pow(decelerationRate, dt);
+    if (std::abs(velocity_.x) < 1)
+        velocity_.x = 0;
+    if (std::abs(velocity_.y) < 1)
+        velocity_.y = 0;
+    content->SetAnchoredPosition(content->anchoredPosition() + velocity_ * dt);
+    const Vector2 corrected = KeepInBounds();
+    if (corrected.x != 0)
+        velocity_.x = 0;
+    if (corrected.y != 0)
+        velocity_.y = 0;
+}
+
+Vector2 ScrollRect::KeepInBounds() {
     const Rect view = View().rect();
     const Rect c = ContentInView();
     Vector2 offset{Correction(view.xMin(), view.xMax(), c.xMin(), c.xMax()),
@@ -120,6 +146,7 @@ void ScrollRect::KeepInBounds() {
     if (!vertical)
         offset.y = 0;
     MoveContent(offset);
+    return offset;
 }
 
 } // namespace engine

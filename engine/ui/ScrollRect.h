@@ -12,13 +12,16 @@ namespace engine {
 
 // Moves its content inside the viewport (its own rectangle when none is set) by dragging, on
 // the axes that are switched on. The content stays within bounds: a content larger than the view
-// always covers it, a smaller one stays inside it.
+// always covers it, a smaller one stays inside it. With inertia, a released content goes on at the
+// speed it had, slowing by decelerationRate per second, until it stops or meets a bound.
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
     bool horizontal = true;
     bool vertical = true;
+    bool inertia = true;
+    float decelerationRate = 0.135f;  // the part of the speed left after one second
 
     // Raised with normalizedPosition after each frame in which the content moved, whoever moved it.
     Event<Vector2> onValueChanged;
@@ -29,6 +32,11 @@ public:
     Vector2 normalizedPosition() const;
     // Clamped to 0 .. 1 on each axis.
     void SetNormalizedPosition(Vector2 position);
+
+    // Content units per second.
+    Vector2 velocity() const { return velocity_; }
+    // Ends the movement after a release.
+    void StopMovement() { velocity_ = {}; }
 
     void OnBeginDrag(const PointerEventData& eventData) override;
     void OnDrag(const PointerEventData& eventData) override;
@@ -43,12 +51,15 @@ private:
     // An offset in the view's space, seen in the space the content is placed in.
     Vector2 InContentParent(Vector2 offset) const;
     void MoveContent(Vector2 offset);
-    void KeepInBounds();
+    // Returns the correction that was needed.
+    Vector2 KeepInBounds();
+    void Glide();
 
     bool dragging_ = false;
     Vector2 dragStart_;
     Vector2 contentStart_;
     std::optional<Vector2> reported_;
+    Vector2 velocity_;
 };
 
 } // namespace engine
