@@ -570,8 +570,8 @@ void DataManager::addUserPhoto(Interface::OnReturnCallBack callback, float width
     AddcamerasettingmaxInterFace(std::move(callback), width, height, *return_photodata);
 }
 
-void DataManager::AddcamerasettingmaxInterFace(Interface::OnReturnCallBack callback, float width, float height,
-                                               const Json& pic_val) {
+void DataManager::AddcamerasettingmaxInterFace(Interface::OnReturnCallBack callback, float width,
+                                               float height, const Json& pic_val) {
     Uploads::SaveCameraSetting(*this, std::move(callback), width, height, pic_val);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/net/Error.h"
 #include "framework/net/Msg.h"
 #include "framework/utils/NuboUtils.h"
+#include "session/CameraData.h"
 #include "session/DataManager.h"
 #include "session/SceneDataController.h"
 #include "shell/ExtensionMethods.h"
@@ -51,8 +52,10 @@ Json Form(Json val, std::string_view cmd, std::string_view subcmd, const DataMan
     return form;
 }
 
+// Scene values (y up, metres) in the server's frame (z up, millimetres), as texts.
 Json PositionTexts(engine::Vector3 v) {
-    return {{"x", FormatNumber(v.x * 1000)}, {"y", FormatNumber(v.z * 1000)}, {"z", FormatNumber(v.y * 1000)}};
+    return {
+        {"x", FormatNumber(v.x * 1000)}, {"y", FormatNumber(v.z * 1000)}, {"z", FormatNumber(v.y * 1000)}};
 }
 
 Json RotationTexts(engine::Vector3 v) {
@@ -61,14 +64,15 @@ Json RotationTexts(engine::Vector3 v) {
 
 bool IsPng(const Uploads::Bytes& bytes) {
     static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return bytes.size() >= sizeof kSignature && std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
+    return bytes.size() >= sizeof kSignature &&
+           std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
 }
 
 // The refusal of an upload or a registration: the user is told, the room set-up reads uploadfail.
 void Refused(DataManager& hub) {
     UIRoot* root = UIRoot::Instance();
-    WarningMessage::Show(hub.getLanguageValue("failedupload"), root ? root->transform() : nullptr, {0, 0, 0}, true,
-                         5, {});
+    WarningMessage::Show(hub.getLanguageValue("failedupload"), root ? root->transform() : nullptr, {0, 0, 0},
+                         true, 5, {});
     hub.uploadfail = true;
 }
 
@@ -77,24 +81,35 @@ std::string LogText(const std::optional<Nubo::Msg>& reply, const std::string& bo
     return reply ? reply->ToLogJsonString() : body;
 }
 
-} // namespace
+// The scene's room as the camera-setting save sends it.
+struct SavedRoom {
+    CameraData camera;
+    std::vector<engine::Vector3> pointers; // floor corners p0 … p3, metres, y up
+    float high = 0;
+    float scale = 1;
+    std::string cameraset_type;
+    float floorYaw = 0; // degrees about the vertical, 0 to 360; not read for AR rooms ("6")
+};
 
-Json Uploads::UploadForm(const DataManager& hub, bool withToken) {
-    return Form({{"filename", "app_pic_user_" + Text(hub.m_InterfaceData ? &*hub.m_InterfaceData : nullptr, "uid")},
-                 {"moduleid", "36"},
-                 {"trueName", TrueName(hub)},
-                 {"filekey", ""}},
-                "NEWsupload", "upload", hub, withToken);
+// withToken false gives the form as it may be logged.
+Json UploadForm(const DataManager& hub, bool withToken) {
+    return Form(
+        {{"filename", "app_pic_user_" + Text(hub.m_InterfaceData ? &*hub.m_InterfaceData : nullptr, "uid")},
+         {"moduleid", "36"},
+         {"trueName", TrueName(hub)},
+         {"filekey", ""}},
+        "NEWsupload", "upload", hub, withToken);
 }
 
-Json Uploads::RegistrationForm(const DataManager& hub, const std::string& cameraset_type,
-                               const std::string& filename, bool withToken) {
+Json RegistrationForm(const DataManager& hub, const std::string& cameraset_type, const std::string& filename,
+                      bool withToken) {
     return Form({{"cameraset_type", cameraset_type}, {"user_id", hub.user_id}, {"filename", filename}},
                 "bcamerasettingmax", "addUserPhoto", hub, withToken);
 }
 
-Json Uploads::CameraSettingBody(const SavedRoom& room, const std::string& user_id, float width, float height,
-                                const Json& pic_val) {
+// pic_val: the registration reply.
+Json CameraSettingBody(const SavedRoom& room, const std::string& user_id, float width, float height,
+                       const Json& pic_val) {
     const engine::Vector3 euler = room.camera.rotation.eulerAngles();
     Json points = Json::object();
     // An AR room knows only its ground point; the points it has are sent.
@@ -124,24 +139,25 @@ Json Uploads::CameraSettingBody(const SavedRoom& room, const std::string& user_i
             {"cameraset_type", room.cameraset_type}};
 }
 
+} // namespace
+
 Json Uploads::UsageRecord(const DataManager& hub, const std::string& tag) {
-    const Json data = {{"time", std::to_string(Nubo::Utils::NuboUtils::ConvertDateTimeInt(
-                                    Nubo::Utils::DateTime::Now()))},
-                       {"enter", DataManager::enter()},
-                       {"lower_platform", DataManager::lower_platform()},
-                       {"is_own", hub.is_own},
-                       {"scheme_edit_type", hub.scheme_edit_type},
-                       {"scheme_edit_from", hub.scheme_edit_from},
-                       {"scheme_edit_opt", hub.scheme_edit_opt},
-                       {"scheme_edit_channel", DataManager::scheme_edit_channel()}};
+    const Json data = {
+        {"time", std::to_string(Nubo::Utils::NuboUtils::ConvertDateTimeInt(Nubo::Utils::DateTime::Now()))},
+        {"enter", DataManager::enter()},
+        {"lower_platform", DataManager::lower_platform()},
+        {"is_own", hub.is_own},
+        {"scheme_edit_type", hub.scheme_edit_type},
+        {"scheme_edit_from", hub.scheme_edit_from},
+        {"scheme_edit_opt", hub.scheme_edit_opt},
+        {"scheme_edit_channel", DataManager::scheme_edit_channel()}};
     return {{"brand", DataManager::brand()},
             {"key", hub.key()},
-            {"items",
-             Json::array({{{"tag", tag},
-                           {"userid", hub.user_id},
-                           {"enter", DataManager::enter()},
-                           {"session", ""},
-                           {"data", data}}})}};
+            {"items", Json::array({{{"tag", tag},
+                                    {"userid", hub.user_id},
+                                    {"enter", DataManager::enter()},
+                                    {"session", ""},
+                                    {"data", data}}})}};
 }
 
 engine::Routine Uploads::Upload(DataManager& hub, Bytes bytes, Accepted callback) {
@@ -151,10 +167,10 @@ engine::Routine Uploads::Upload(DataManager& hub, Bytes bytes, Accepted callback
     const bool png = IsPng(bytes);
     engine::net::HttpRequest request;
     request.url = Nubo::GlobalData::getServerAdderss(Nubo::ServerEnum::Olvey);
-    request.SetMultipartForm({{"input", UploadForm(hub, true).dump(), "", ""},
-                              {"uploadfile", std::string(bytes.begin(), bytes.end()),
-                               png ? "uploadfile.png" : "uploadfile.dat",
-                               png ? "image/png" : "application/octet-stream"}});
+    request.SetMultipartForm(
+        {{"input", UploadForm(hub, true).dump(), "", ""},
+         {"uploadfile", std::string(bytes.begin(), bytes.end()), png ? "uploadfile.png" : "uploadfile.dat",
+          png ? "image/png" : "application/octet-stream"}});
     engine::Debug::Log("upload image to " + request.url);
     engine::net::HttpOperation upload = engine::net::HttpClient::Send(std::move(request));
     co_await upload;
@@ -176,7 +192,8 @@ engine::Routine Uploads::Upload(DataManager& hub, Bytes bytes, Accepted callback
 engine::Routine Uploads::Register(DataManager& hub, std::string filename, Accepted callback) {
     SceneDataController* scene = SceneDataController::Instance();
     const std::string cameraset_type = scene ? scene->cameraset_type : "";
-    Nubo::NuboLog::Log("addUserPhoto interface", 1, RegistrationForm(hub, cameraset_type, filename, false).dump());
+    Nubo::NuboLog::Log("addUserPhoto interface", 1,
+                       RegistrationForm(hub, cameraset_type, filename, false).dump());
     engine::net::HttpRequest request;
     request.url = Nubo::Connection::GetConnection().serveraddress;
     request.SetForm({{"input", RegistrationForm(hub, cameraset_type, filename, true).dump()}});
@@ -192,8 +209,8 @@ engine::Routine Uploads::Register(DataManager& hub, std::string filename, Accept
     if (!reply || reply->err != Nubo::ErrorDefine::OK || PhotoId(reply->val).empty()) {
         Refused(hub);
         Nubo::NuboLog::LogError("addUserPhoto interface finish err", 1,
-                                reply ? "errCode:" + std::to_string(reply->err) + " - errmsg:" + reply->errmsg
-                                      : "the reply is no message: " + response.body);
+                                "errCode:" + std::to_string(reply ? reply->err : -1) +
+                                    " - errmsg:" + (reply ? reply->errmsg : "the reply is no message"));
         co_return;
     }
     Nubo::NuboLog::Log("addUserPhoto interface finish", 1, LogText(reply, response.body));
@@ -202,8 +219,8 @@ engine::Routine Uploads::Register(DataManager& hub, std::string filename, Accept
     if (callback) callback(reply->val);
 }
 
-void Uploads::SaveCameraSetting(DataManager& hub, Interface::OnReturnCallBack callback, float width, float height,
-                                const Json& pic_val) {
+void Uploads::SaveCameraSetting(DataManager& hub, Interface::OnReturnCallBack callback, float width,
+                                float height, const Json& pic_val) {
     const SceneDataController* scene = SceneDataController::Instance();
     if (!scene) {
         engine::Debug::LogError("the camera setting cannot be saved without the scene state");
@@ -215,7 +232,8 @@ void Uploads::SaveCameraSetting(DataManager& hub, Interface::OnReturnCallBack ca
         if (roomFloor)
             room.floorYaw = roomFloor->root()->eulerAngles().y;
         else
-            engine::Debug::LogWarning("no room floor is set: the camera setting is saved with the room unturned");
+            engine::Debug::LogWarning(
+                "no room floor is set: the camera setting is saved with the room unturned");
     }
     // The handler hears the reply first and the code after it: the val goes on only with an accepted code,
     // so that a refusal is never taken for a saved room.

@@ -3,7 +3,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
-#include "session/CameraData.h"
 #include "session/Interface.h"
 
 #include <cstdint>
@@ -30,23 +29,7 @@ class Uploads {
     // The room box editor's floor quad; the room set-up scene sets it. The save reads the turn of its root.
     static inline engine::Ref<engine::Transform> roomFloor;
 
-    // The scene's room as the camera-setting save sends it.
-    struct SavedRoom {
-        CameraData camera;
-        std::vector<engine::Vector3> pointers; // floor corners p0 … p3, metres, y up
-        float high = 0;
-        float scale = 1;
-        std::string cameraset_type;
-        float floorYaw = 0; // degrees about the vertical, 0 to 360; not read for AR rooms ("6")
-    };
-
-    // The form texts; withToken false gives the form as it may be logged.
-    static Json UploadForm(const DataManager& hub, bool withToken);
-    static Json RegistrationForm(const DataManager& hub, const std::string& cameraset_type,
-                                 const std::string& filename, bool withToken);
-    // The camera-setting save body; pic_val is the registration reply.
-    static Json CameraSettingBody(const SavedRoom& room, const std::string& user_id, float width, float height,
-                                  const Json& pic_val);
+    // The usage record of the tag, as the host and the usage server get it.
     static Json UsageRecord(const DataManager& hub, const std::string& tag);
 
     // The photo upload routine: stopping it stops its callback.

@@ -108,7 +108,9 @@ TEST_F(StartupTest, EachSceneIndexStartsItsWay) {
          "create"},
     };
     // The usage server takes the records the events send.
-    server.OnCommand("velmor", "add", [](const Json&) { return testing_support::StandInServer::Message({{"err", 200}}); });
+    server.OnCommand("velmor", "add", [](const Json&) {
+        return testing_support::StandInServer::Message({{"err", 200}});
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::Harness& fresh = Restart();
@@ -222,7 +224,9 @@ TEST_F(StartupTest, FailedStartUpsWarnAndLetTheUserLeave) {
         {"editor without a session record", "not a record"},
     };
     // The usage server takes the records the events send.
-    server.OnCommand("velmor", "add", [](const Json&) { return testing_support::StandInServer::Message({{"err", 200}}); });
+    server.OnCommand("velmor", "add", [](const Json&) {
+        return testing_support::StandInServer::Message({{"err", 200}});
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::Harness& fresh = Restart();

@@ -127,7 +127,8 @@ TEST_F(UploadsTest, RefusedUploadsToastAndMarkTheFailureTransportErrorsOnlyLog) 
         Settle();
         EXPECT_EQ(called, 0);
         EXPECT_EQ(hub->uploadfail, c.refused);
-        EXPECT_EQ(Toast(), c.refused ? std::optional<std::string>("Upload failed. Please try again.") : std::nullopt);
+        EXPECT_EQ(Toast(),
+                  c.refused ? std::optional<std::string>("Upload failed. Please try again.") : std::nullopt);
     }
 }
 
@@ -171,7 +172,8 @@ TEST_F(UploadsTest, RefusedRegistrationTakesNoIdFromNothing) {
         StandInServer::Reply reply;
         const char* errorLog;
     } cases[] = {
-        {"refused", StandInServer::Message({{"err", 300}, {"errmsg", "no room"}}), "errCode:300 - errmsg:no room"},
+        {"refused", StandInServer::Message({{"err", 300}, {"errmsg", "no room"}}),
+         "errCode:300 - errmsg:no room"},
         {"accepted without an id", StandInServer::Val({{"filename", "stored.jpg"}}), "errCode:200 - errmsg:"},
     };
     for (const auto& c : cases) {
@@ -251,7 +253,8 @@ TEST_F(CameraSettingSaveTest, BodyOfAPhotoRoom) {
     }
     for (auto& [name, point] : body["perspective"]["point"].items())
         for (const char* axis : {"x", "y"}) {
-            EXPECT_NEAR(point[axis].get<double>(), golden["perspective"]["point"][name][axis].get<double>(), 1e-3);
+            EXPECT_NEAR(point[axis].get<double>(), golden["perspective"]["point"][name][axis].get<double>(),
+                        1e-3);
             point[axis] = golden["perspective"]["point"][name][axis];
         }
     EXPECT_NEAR(body["perspective"]["rotation"]["x"].get<double>(), -30, 1e-3);

@@ -1,8 +1,7 @@
 #include "engine/render/Texture2D.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 using engine::Color;
@@ -31,7 +30,8 @@ TEST(Texture2DEncodeTest, PngAndJpegComeBackThroughLoadImage) {
     std::vector<Color> colors;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) // left half red, right half blue, top half translucent
-            colors.push_back(x < 4 ? Color{1, 0, 0, y < 4 ? 1.0f : 0.5f} : Color{0, 0, 1, y < 4 ? 1.0f : 0.5f});
+            colors.push_back(x < 4 ? Color{1, 0, 0, y < 4 ? 1.0f : 0.5f}
+                                   : Color{0, 0, 1, y < 4 ? 1.0f : 0.5f});
     source.SetPixels(colors);
 
     const std::vector<std::uint8_t> png = source.EncodePng();
