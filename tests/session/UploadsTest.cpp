@@ -140,6 +140,14 @@ TEST_F(UploadsTest, ANewUploadStopsTheRunningOne) {
     ASSERT_TRUE(Until([&] { return !calls.empty(); }));
     Settle();
     EXPECT_EQ(calls, std::vector<int>{2});
+
+    // Leaving to the host stops it too.
+    const std::size_t sent = server.Posts().size();
+    hub->NEWsupload_upload(Bytes("third"), [&](const Json&) { calls.push_back(3); });
+    hub->Return();
+    ASSERT_TRUE(Until([&] { return server.Posts().size() > sent; }));
+    Settle();
+    EXPECT_EQ(calls, std::vector<int>{2});
 }
 
 TEST_F(UploadsTest, RegistrationIsAnOrdinaryFormToTheChannelServer) {
