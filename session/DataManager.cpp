@@ -91,11 +91,12 @@ std::optional<UsageTags> UsageTagsFor(int sceneIndex, const std::string& editTyp
     return std::nullopt;
 }
 
-// The usage record itself goes out with the usage-record requests; until then the tag is only shown.
-void SetUsageEvent(engine::Event<>& event, const char* tag) {
+void SetUsageEvent(DataManager& hub, engine::Event<>& event, const char* tag) {
     event = {};
     if (!tag) return;
-    event.Add([tag = std::string(tag)] { engine::Debug::Log("usage event " + tag); });
+    event.Add([self = engine::Ref<DataManager>(&hub), tag = std::string(tag)] {
+        if (self) self->RecordUserOperation(tag);
+    });
 }
 
 engine::Transform* UiRoot() {
@@ -247,9 +248,9 @@ void DataManager::LoadScene() {
             is_own = ExtensionMethods::GetHashtableStringValue(record, "is_own");
         }
         const std::optional<UsageTags> tags = UsageTagsFor(sceneIndex, scheme_edit_type);
-        SetUsageEvent(OnDesignFinsh, tags ? tags->finish : nullptr);
-        SetUsageEvent(OnDesignSave, tags ? tags->save : nullptr);
-        SetUsageEvent(OnDesignVisit, tags ? tags->visit : nullptr);
+        SetUsageEvent(*this, OnDesignFinsh, tags ? tags->finish : nullptr);
+        SetUsageEvent(*this, OnDesignSave, tags ? tags->save : nullptr);
+        SetUsageEvent(*this, OnDesignVisit, tags ? tags->visit : nullptr);
     }
 
     if (sceneIndex == 1) {
@@ -408,6 +409,7 @@ void DataManager::Return() {
     for (const engine::RoutineHandle routine : routines)
         StopRoutine(routine);
     routines.clear();
+    if (upload_image_ie) StopRoutine(std::exchange(upload_image_ie, 0));
     async.reset();
     Bridging::CallIosMethod("ExitTolka", "");
 }
@@ -544,6 +546,41 @@ void DataManager::SendPost(std::string url, engine::net::HttpHeaders headers, Js
                            JsonPost::Success success, JsonPost::Error error) {
     Launch(JsonPost::SendPostRequest(std::move(url), token(), std::move(headers), std::move(data),
                                      std::move(success), std::move(error)));
+}
+
+std::string DataManager::key() const {
+    return Nubo::GlobalData::getRecordKey().value_or("");
+}
+
+void DataManager::NEWsupload_upload(Uploads::Bytes bytes, Uploads::Accepted callback) {
+    if (upload_image_ie) StopRoutine(upload_image_ie);
+    upload_image_ie = StartRoutine(Uploads::Upload(*this, std::move(bytes), std::move(callback)));
+}
+
+void DataManager::Bcamerasettingmax_addUserPhoto(std::string filename, Uploads::Accepted callback) {
+    Launch(Uploads::Register(*this, std::move(filename), std::move(callback)));
+}
+
+void DataManager::addUserPhoto(Interface::OnReturnCallBack callback, float width, float height) {
+    if (!return_photodata) {
+        engine::Debug::LogError("no registered photo: the camera setting is not saved");
+        if (callback) callback(nullptr);
+        return;
+    }
+    AddcamerasettingmaxInterFace(std::move(callback), width, height, *return_photodata);
+}
+
+void DataManager::AddcamerasettingmaxInterFace(Interface::OnReturnCallBack callback, float width,
+                                               float height, const Json& pic_val) {
+    Uploads::SaveCameraSetting(*this, std::move(callback), width, height, pic_val);
+}
+
+Uploads::Bytes DataManager::RotateWithAngle() {
+    return Uploads::RotateWithAngle(rotate_Image);
+}
+
+void DataManager::RecordUserOperation(const std::string& tag) {
+    Uploads::RecordUserOperation(*this, tag);
 }
 
 } // namespace app

@@ -12,6 +12,7 @@
 #include "session/Interface.h"
 #include "session/JsonPost.h"
 #include "session/ProductItemData.h"
+#include "session/Uploads.h"
 #include "shell/SessionHub.h"
 
 #include <array>
@@ -84,6 +85,36 @@ class DataManager : public engine::Component, public SessionHub {
     std::string scheme_edit_type;
     std::string is_own;
     std::string scheme_edit_opt;
+    // Fixed values of the usage record.
+    static std::string brand() { return "fennick"; }
+    static std::string scheme_edit_channel() { return "fennick"; }
+    static std::string enter() { return "app"; }
+    static std::string lower_platform() { return "android"; }
+    // The record key of the host's server map, asked for on every read; empty without one. A credential:
+    // never logged.
+    std::string key() const;
+
+    // The photo upload running; 0 for none.
+    engine::RoutineHandle upload_image_ie = 0;
+    // Cleared when an upload starts; set by a refused upload or registration.
+    bool uploadfail = false;
+    // The registration reply's val, stored by the callers for the camera-setting save.
+    std::optional<Json> return_photodata;
+
+    // Uploads the room photo; a running upload is stopped first and never calls back.
+    void NEWsupload_upload(Uploads::Bytes bytes, Uploads::Accepted callback);
+    // Registers the uploaded file as a user photo of the room type.
+    void Bcamerasettingmax_addUserPhoto(std::string filename, Uploads::Accepted callback);
+    // Saves the room as a new camera setting for the photo in return_photodata; callback gets the reply's
+    // val for a saved room and none for a refusal or a failure (also at once without a registered photo).
+    void addUserPhoto(Interface::OnReturnCallBack callback, float width, float height);
+    void AddcamerasettingmaxInterFace(Interface::OnReturnCallBack callback, float width, float height,
+                                      const Json& pic_val);
+    // The room photo as JPEG, turned by rotate_Image.
+    Uploads::Bytes RotateWithAngle();
+    static Uploads::Bytes ConvertPicture(const engine::Texture2D& picture) { return picture.EncodePng(); }
+    // Sends one usage record of the tag to the host and the usage server.
+    void RecordUserOperation(const std::string& tag);
 
     // Asks the host for the session record and the language index; refreshes sceneIndex and Language
     // when the host gives usable values, and keeps them otherwise.

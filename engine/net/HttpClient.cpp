@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <curl/curl.h>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -269,7 +271,75 @@ class Transfers {
     std::vector<std::shared_ptr<State>> ready_;
 };
 
+// Every byte but the unreserved ones as "%XX", so that no value can end its field early.
+std::string FormEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 15];
+        }
+    }
+    return encoded;
+}
+
+// A quote or line break in a part's name would end its header early; browsers send them this way.
+std::string QuotedPartName(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"': quoted += "%22"; break;
+        case '\r': quoted += "%0D"; break;
+        case '\n': quoted += "%0A"; break;
+        default: quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+// A boundary that occurs in no part's bytes.
+std::string Boundary(const std::vector<FormPart>& parts) {
+    static std::mt19937_64 random{std::random_device{}()};
+    for (;;) {
+        char text[40];
+        std::snprintf(text, sizeof text, "----FormBoundary%016llx", static_cast<unsigned long long>(random()));
+        const std::string boundary = text;
+        if (std::none_of(parts.begin(), parts.end(), [&](const FormPart& part) {
+                return part.value.find(boundary) != std::string::npos;
+            }))
+            return boundary;
+    }
+}
+
 } // namespace
+
+void HttpRequest::SetForm(const HttpHeaders& fields) {
+    method = HttpMethod::Post;
+    body.clear();
+    for (const auto& [name, value] : fields)
+        body += (body.empty() ? "" : "&") + FormEncode(name) + "=" + FormEncode(value);
+    SetHeader("Content-Type", "application/x-www-form-urlencoded");
+}
+
+void HttpRequest::SetMultipartForm(const std::vector<FormPart>& parts) {
+    method = HttpMethod::Post;
+    const std::string boundary = Boundary(parts);
+    body.clear();
+    for (const FormPart& part : parts) {
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=" + QuotedPartName(part.name);
+        if (!part.fileName.empty()) {
+            body += "; filename=" + QuotedPartName(part.fileName) + "\r\nContent-Type: " +
+                    (part.contentType.empty() ? std::string("application/octet-stream") : part.contentType);
+        }
+        body += "\r\n\r\n" + part.value + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    SetHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+}
 
 void HttpRequest::SetHeader(std::string name, std::string value) {
     const auto same = std::find_if(headers.begin(), headers.end(),

@@ -15,6 +15,14 @@ enum class HttpMethod { Get, Post };
 // Name and value pairs in the order they were set or received.
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// One part of a multipart form: a text field, or a file when fileName is set.
+struct FormPart {
+    std::string name;
+    std::string value; // the text or the file's bytes
+    std::string fileName;
+    std::string contentType; // of a file; "application/octet-stream" when empty
+};
+
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     // http://, https:// or file:// (read from disk, the rest of the address taken as the path).
@@ -25,6 +33,10 @@ struct HttpRequest {
 
     // Replaces a header of the same name in any letter case, else appends it.
     void SetHeader(std::string name, std::string value);
+    // Make the request a POST of an ordinary form ("application/x-www-form-urlencoded").
+    void SetForm(const HttpHeaders& fields);
+    // Make the request a POST of a multipart form ("multipart/form-data").
+    void SetMultipartForm(const std::vector<FormPart>& parts);
 };
 
 struct HttpResponse {

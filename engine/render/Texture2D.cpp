@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,22 @@ namespace {
 
 std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+}
+
+void Append(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+// Files store the top row first.
+std::vector<std::uint8_t> TopRowFirst(std::span<const std::uint8_t> pixels, int width, int height) {
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> flipped(pixels.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(flipped.data() + row * static_cast<std::size_t>(height - 1 - y),
+                    pixels.data() + row * static_cast<std::size_t>(y), row);
+    return flipped;
 }
 
 } // namespace
@@ -46,14 +63,10 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
         return false;
     }
     // The decoder gives the top row first.
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(flipped.data() + row * static_cast<std::size_t>(height - 1 - y),
-                    decoded.get() + row * static_cast<std::size_t>(y), row);
+    pixels_ = TopRowFirst({decoded.get(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4},
+                          width, height);
     width_ = width;
     height_ = height;
-    pixels_ = std::move(flipped);
     return true;
 }
 
@@ -80,6 +93,59 @@ bool Texture2D::SetPixels(std::span<const Color> colors) {
         pixels_[i * 4 + 3] = ToByte(colors[i].a);
     }
     return true;
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeJpeg(int quality) const {
+    std::vector<std::uint8_t> file;
+    if (pixels_.empty()) {
+        Debug::LogError("Texture2D: an empty texture has no JPEG form");
+        return file;
+    }
+    const std::vector<std::uint8_t> rows = TopRowFirst(pixels_, width_, height_);
+    if (!stbi_write_jpg_to_func(Append, &file, width_, height_, 4, rows.data(), std::clamp(quality, 1, 100))) {
+        Debug::LogError("Texture2D: the JPEG encoder failed");
+        file.clear();
+    }
+    return file;
+}
+
+std::vector<std::uint8_t> Texture2D::EncodePng() const {
+    std::vector<std::uint8_t> file;
+    if (pixels_.empty()) {
+        Debug::LogError("Texture2D: an empty texture has no PNG form");
+        return file;
+    }
+    const std::vector<std::uint8_t> rows = TopRowFirst(pixels_, width_, height_);
+    if (!stbi_write_png_to_func(Append, &file, width_, height_, 4, rows.data(), width_ * 4)) {
+        Debug::LogError("Texture2D: the PNG encoder failed");
+        file.clear();
+    }
+    return file;
+}
+
+std::optional<Texture2D> Texture2D::Rotated(int clockwiseDegrees) const {
+    if (clockwiseDegrees != 0 && clockwiseDegrees != 90 && clockwiseDegrees != 180 && clockwiseDegrees != 270) {
+        Debug::LogError("Texture2D: pictures turn by 0, 90, 180 or 270 degrees, not " +
+                        std::to_string(clockwiseDegrees));
+        return std::nullopt;
+    }
+    const bool quarter = clockwiseDegrees == 90 || clockwiseDegrees == 270;
+    Texture2D turned(quarter ? height_ : width_, quarter ? width_ : height_);
+    for (int j = 0; j < height_; ++j) {
+        for (int i = 0; i < width_; ++i) {
+            // Where source pixel (i, j) lands, coordinates from the bottom left.
+            int x = i, y = j;
+            if (clockwiseDegrees == 90) x = j, y = width_ - 1 - i;
+            if (clockwiseDegrees == 180) x = width_ - 1 - i, y = height_ - 1 - j;
+            if (clockwiseDegrees == 270) x = height_ - 1 - j, y = i;
+            std::memcpy(&turned.pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(turned.width_) +
+                                         static_cast<std::size_t>(x)) * 4],
+                        &pixels_[(static_cast<std::size_t>(j) * static_cast<std::size_t>(width_) +
+                                  static_cast<std::size_t>(i)) * 4],
+                        4);
+        }
+    }
+    return turned;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/math/Color.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,14 @@ public:
     Color GetPixel(int x, int y) const;
     // width × height colours, rows from the bottom up; another count is refused with an error.
     bool SetPixels(std::span<const Color> colors);
+
+    // The picture as a file; empty, with an error logged, for an empty texture. JPEG drops alpha.
+    std::vector<std::uint8_t> EncodeJpeg(int quality = kDefaultJpegQuality) const;
+    std::vector<std::uint8_t> EncodePng() const;
+    static constexpr int kDefaultJpegQuality = 75;
+
+    // The picture turned clockwise by 0, 90, 180 or 270 degrees; none, with an error, for other angles.
+    std::optional<Texture2D> Rotated(int clockwiseDegrees) const;
 
 private:
     int width_ = 0;

@@ -69,6 +69,8 @@ class InterfaceTest : public testing::Test {
         // After the start-up, which gives the channel the record's credentials without a ck.
         Nubo::Connection::GetConnection().setUserInfo("u1", "", "", "ck-secret", kToken);
         hub->user_id = "u1";
+        // The requests are watched on their own, without the usage records the session's events send.
+        hub->OnDesignFinsh = {};
 
         EventManager::ResetInstance();
         EventManager::Instance().RegisterEvent(EventKey::OnReturnErr, [this](const std::any& code) {

@@ -14,13 +14,14 @@ constexpr const char* kCameraSetting = "/fennick/bcamerasettingmax/getCameraSett
 
 class StartupTest : public session_test::SessionTest {
   protected:
-    // The tags the event's handlers send usage records with.
+    // The tags of the usage records the event's handlers hand to the host.
     std::vector<std::string> Tags(const engine::Event<>& event) {
-        log.clear();
+        host.calls.clear();
         event.Raise();
         std::vector<std::string> tags;
-        for (const std::string& line : log)
-            if (line.starts_with("usage event ")) tags.push_back(line.substr(12));
+        for (const auto& call : host.calls)
+            if (call.method == "Tolka_RecordVelmor")
+                tags.push_back(Json::parse(call.arguments.at(0))["items"][0]["tag"].get<std::string>());
         return tags;
     }
 
@@ -106,6 +107,10 @@ TEST_F(StartupTest, EachSceneIndexStartsItsWay) {
          "",
          "create"},
     };
+    // The usage server takes the records the events send.
+    server.OnCommand("velmor", "add", [](const Json&) {
+        return testing_support::StandInServer::Message({{"err", 200}});
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::Harness& fresh = Restart();
@@ -134,7 +139,8 @@ TEST_F(StartupTest, EachSceneIndexStartsItsWay) {
         } else {
             EXPECT_EQ(server.Posts().size(), postsBefore);
         }
-        EXPECT_TRUE(server.Commands().empty());
+        for (const auto& command : server.Commands())
+            EXPECT_EQ(command.message["cmd"], "velmor") << "only usage records go over the channel";
 
         if (c.percentAtHeldLoad >= 0) {
             ASSERT_TRUE(Until([&] { return hub->async != nullptr; }));
@@ -217,6 +223,10 @@ TEST_F(StartupTest, FailedStartUpsWarnAndLetTheUserLeave) {
         {"camera setting without a token", {{"SceneIndex", 2}, {"uid", "u1"}, {"slide_page_id", "d1"}}},
         {"editor without a session record", "not a record"},
     };
+    // The usage server takes the records the events send.
+    server.OnCommand("velmor", "add", [](const Json&) {
+        return testing_support::StandInServer::Message({{"err", 200}});
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::Harness& fresh = Restart();

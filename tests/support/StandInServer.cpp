@@ -218,8 +218,11 @@ void StandInServer::Answer(const httplib::Request& request, httplib::Response& r
         PathHandler handler;
         {
             const std::lock_guard lock(mutex_);
-            posted_.push_back({request.path, request.body, request.get_header_value("Content-Type"),
-                               request.get_header_value("X-Auth-Token")});
+            Posted posted{request.path, request.body, request.get_header_value("Content-Type"),
+                          request.get_header_value("X-Auth-Token"), {}};
+            for (const auto& [name, part] : request.files)
+                posted.parts[name] = {part.content, part.filename, part.content_type};
+            posted_.push_back(std::move(posted));
             if (const auto found = paths_.find(request.path); found != paths_.end()) handler = found->second;
         }
         reply = handler ? handler(request.body) : Reply{404, "No handler for " + request.path, "text/plain"};
@@ -267,6 +270,11 @@ std::string StandInServer::ReadPayload(const std::string& body, Received& receiv
     }
     const std::string payload = body.substr(6);
     if (!payload.starts_with("%")) return Replace(payload, "%26", "&");
+    // An ordinary form encodes the JSON's opening brace; the encrypted record starts with "<".
+    if (payload.starts_with("%7B") || payload.starts_with("%7b")) {
+        received.formEncoded = true;
+        return httplib::detail::decode_url(payload, true);
+    }
 
     received.encrypted = true;
     std::string xml, count;

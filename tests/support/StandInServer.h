@@ -37,16 +37,24 @@ class StandInServer {
         std::string json; // the message's JSON text as the client wrote it
         Json message;
         bool encrypted = false;
+        bool formEncoded = false; // "input" came as an ordinary URL-encoded form field
         int chunks = 0; // RSA chunks joined, for an encrypted payload
         std::string contentType;
         std::string acceptEncoding;
+    };
+    // One part of a multipart form.
+    struct Part {
+        std::string content;
+        std::string fileName;
+        std::string contentType;
     };
     // One POST to a path other than the channel's, as it arrived.
     struct Posted {
         std::string path;
         std::string body;
         std::string contentType;
-        std::string authToken; // "X-Auth-Token"
+        std::string authToken;              // "X-Auth-Token"
+        std::map<std::string, Part> parts; // of a multipart form, by name
     };
     using CommandHandler = std::function<Reply(const Json& message)>;
     using PathHandler = std::function<Reply(const std::string& body)>;
@@ -84,7 +92,8 @@ class StandInServer {
     void AnswerGet(const httplib::Request& request, httplib::Response& response);
     Reply ReadServed(const std::string& path) const;
     Reply AnswerCommand(const httplib::Request& request);
-    // The JSON text of the form body; empty, with `why` set, when the body is not a channel message.
+    // The JSON text of the form body: the channel's own form, encrypted or not, or an ordinary URL-encoded
+    // form. Empty, with `why` set, when the body is not a channel message.
     std::string ReadPayload(const std::string& body, Received& received, std::string& why) const;
 
     struct KeyPair;
