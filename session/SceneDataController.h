@@ -5,6 +5,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Sprite.h"
+#include "session/CameraData.h"
 
 #include <map>
 #include <memory>
@@ -39,6 +40,8 @@ class SceneDataController : public engine::Component {
     // Floor corners of the room outline, metres, y up.
     std::vector<engine::Vector3> pointers;
     float high = 0;
+    // The camera pose of the stored view shown.
+    CameraData cameraData;
     float scale = 1;
     std::shared_ptr<const engine::Sprite> background;
     // Background pictures by address or local path, kept for the whole run.
