@@ -20,8 +20,12 @@ std::string Text(const Json* table, std::string_view key) {
     return ExtensionMethods::GetHashtableStringValue(table, key);
 }
 
-Json Texts(float x, float y, float z) {
-    return {{"x", FormatNumber(x)}, {"y", FormatNumber(y)}, {"z", FormatNumber(z)}};
+Json Texts(engine::Vector3 v) {
+    return {{"x", FormatNumber(v.x)}, {"y", FormatNumber(v.y)}, {"z", FormatNumber(v.z)}};
+}
+
+Json Numbers(engine::Vector3 v) {
+    return {{"x", v.x}, {"y", v.y}, {"z", v.z}};
 }
 
 // An integer field that is set only when the reply holds an integer there.
@@ -66,16 +70,16 @@ engine::Vector3 CameraSettingData::CreateVector3(const Json* v) {
 }
 
 Json CameraSettingData::ConvertPositionL2R(engine::Vector3 v) {
-    return Texts(v.x * 1000, v.z * 1000, v.y * 1000);
+    return Texts(PositionL2R(v));
 }
 Json CameraSettingData::ConvertRotaionL2R(engine::Vector3 v) {
-    return Texts(v.x, -v.z, -v.y);
+    return Texts(RotationL2R(v));
 }
 Json CameraSettingData::ConvertVector3THashtableZ(engine::Vector3 v) {
-    return {{"x", v.x}, {"y", v.z}, {"z", v.y}};
+    return Numbers(SwapYZ(v));
 }
 Json CameraSettingData::ConvertVector3THashtable(engine::Vector3 v) {
-    return {{"x", v.x}, {"y", -v.z}, {"z", -v.y}};
+    return Numbers(RotationL2R(v));
 }
 
 bool CameraSettingData::IsContainKsy(std::int64_t uid) const {

@@ -35,7 +35,12 @@ class CameraSettingData {
     static std::optional<float> ReadFloat(const Json* table, std::string_view key);
     static std::optional<float> ParseFloat(std::string_view text);
 
-    // Scene values (metres, y up) to the server's frame (millimetres, z up).
+    // Scene values (metres, y up) to the server's frame (millimetres, z up): positions, turns (Euler
+    // degrees) and the y-z swap that scales and the plain tables take.
+    static engine::Vector3 PositionL2R(engine::Vector3 v) { return SwapYZ(v) * 1000.0f; }
+    static engine::Vector3 RotationL2R(engine::Vector3 v) { return {v.x, -v.z, -v.y}; }
+    static engine::Vector3 SwapYZ(engine::Vector3 v) { return {v.x, v.z, v.y}; }
+    // The same as tables: "x", "y", "z" as texts (the first two) or numbers.
     static Json ConvertPositionL2R(engine::Vector3 v);
     static Json ConvertRotaionL2R(engine::Vector3 v);
     static Json ConvertVector3THashtableZ(engine::Vector3 v);

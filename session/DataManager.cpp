@@ -480,7 +480,7 @@ void DataManager::ApplyView(const Json& view) {
     camera.fov = CameraSettingData::ReadFloat(&view, "fov").value_or(camera.fov);
     camera.far = CameraSettingData::ReadFloat(&view, "far_clip").value_or(camera.far * 1000) / 1000;
     camera.near = CameraSettingData::ReadFloat(&view, "near_clip").value_or(camera.near * 1000) / 1000;
-    camera.position = engine::Vector3(position.x, position.z, position.y) / 1000.0f;
+    camera.position = CameraSettingData::SwapYZ(position) / 1000.0f;
     camera.rotation = engine::Quaternion::Euler(90 - rotation.x, -rotation.z, -rotation.y);
     SceneDataController* scene = SceneDataController::Instance();
     scene->cameraData = camera;
