@@ -104,7 +104,10 @@ void AutoSaveController::Write(const LocalDataBean& draft) const {
         }
     }
     std::filesystem::rename(partial, *path, error);
-    if (error) engine::Debug::LogError("the draft cannot replace the previous one: " + error.message());
+    if (error)
+        engine::Debug::LogError("the draft cannot replace the previous one: " + error.message());
+    else
+        engine::Debug::Log("the local draft is saved with " + std::to_string(draft.products.size()) + " products");
 }
 
 } // namespace app
