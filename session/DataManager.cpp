@@ -544,7 +544,7 @@ void DataManager::ConfigPointers() {
 void DataManager::ConfigDefultBackground() {
     dic_Wall_Floor_Curtain.clear();
     const Json* options = val ? ExtensionMethods::GetHashtable(&*val, "house_option") : nullptr;
-    SceneDataController::Instance()->canAdjustBackground = options != nullptr;
+    SceneDataController::Instance()->canAdjustBackground = options && !options->empty();
     if (options)
         for (const auto& [name, option] : options->items())
             dic_Wall_Floor_Curtain[name] =
@@ -582,7 +582,7 @@ std::string DataManager::GetBackgroundPath() {
 std::string DataManager::ChangeBackgroundPath(const std::string& key, const std::string& val,
                                               bool changeIndex) {
     const std::optional<std::string> kept =
-        dic_Wall_Floor_Curtain.contains(key) ? std::optional(dic_Wall_Floor_Curtain[key]) : std::nullopt;
+        dic_Wall_Floor_Curtain.contains(key) ? std::optional(Choice(key)) : std::nullopt;
     dic_Wall_Floor_Curtain[key] = val;
     std::string path = GetBackgroundPath();
     if (!changeIndex) {
@@ -594,14 +594,19 @@ std::string DataManager::ChangeBackgroundPath(const std::string& key, const std:
     return path;
 }
 
+std::string DataManager::Choice(const std::string& key) const {
+    const auto found = dic_Wall_Floor_Curtain.find(key);
+    return found == dic_Wall_Floor_Curtain.end() ? "" : found->second;
+}
+
 std::string DataManager::GetTheNextbackgroundPath() {
-    const std::optional<int> current = ParseIndex(dic_Wall_Floor_Curtain["camera"]);
+    const std::optional<int> current = ParseIndex(Choice("camera"));
     if (!current || camera_Count < 1) return "";
     return ChangeBackgroundPath("camera", std::to_string(*current % camera_Count + 1), false);
 }
 
 std::string DataManager::GetTheLastbackgroundPath() {
-    const std::optional<int> current = ParseIndex(dic_Wall_Floor_Curtain["camera"]);
+    const std::optional<int> current = ParseIndex(Choice("camera"));
     if (!current || camera_Count < 1) return "";
     return ChangeBackgroundPath("camera", std::to_string(*current <= 1 ? camera_Count : *current - 1), false);
 }
@@ -611,7 +616,7 @@ std::optional<std::vector<SubMaxFile>> DataManager::LoadSign(const std::string& 
     const Json* option = ExtensionMethods::GetHashtable(options, s);
     if (!option) return std::nullopt;
     std::vector<SubMaxFile> choices;
-    const std::string& current = dic_Wall_Floor_Curtain[s];
+    const std::string current = Choice(s);
     if (const Json* files = ExtensionMethods::GetHashtable(option, "sub_max_file"))
         for (const auto& [key, choice] : files->items()) {
             SubMaxFile file{key, std::nullopt, std::nullopt, key == current};

@@ -205,6 +205,8 @@ class DataManager : public engine::Component, public SessionHub {
   private:
     // The reply's camera-setting part; none before a reply.
     const Json* Camerset() const;
+    // The chosen key of a house option, or "camera"; empty when there is none.
+    std::string Choice(const std::string& key) const;
     // The camera of one view from the reply.
     void ApplyView(const Json& view);
     // Reply handlers of the completion requests; replies of an earlier run are dropped.
