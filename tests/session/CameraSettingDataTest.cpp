@@ -130,7 +130,11 @@ TEST_F(CameraSettingDataTest, PhotoRoomsAndOtherTypes) {
         SceneDataController::Instance()->pointers.clear();
         Json reply = StoredReply();
         reply["camerset"]["cameraset_type"] = c.type;
-        reply.erase("house_option");
+        // Without house options, or with an empty table of them, the background cannot be adjusted.
+        if (std::string(c.type) == "6")
+            reply["house_option"] = Json::object();
+        else
+            reply.erase("house_option");
         Json perspective = {{"bottom", 100}, {"top", "2600"}, {"point", {{"1", {{"x", "1000"}, {"y", "2000"}}}}}};
         if (!c.proportion.is_null()) perspective["proportion"] = c.proportion;
         reply["arlayout"] = {{"filesrc", "photos/p.jpg"}, {"perspective", perspective}};
