@@ -4,7 +4,9 @@
 #include "shell/ExtensionMethods.h"
 #include "shell/FormatNumber.h"
 
+#include <array>
 #include <charconv>
+#include <utility>
 
 namespace app {
 namespace {
