@@ -75,6 +75,8 @@ constexpr std::array kTellings{
     Telling{"-----------------Return-----------------", "the user pressed return"},
     Telling{"------------CallIosMethod-------------", "host call: "},
     Telling{"AR: ", "AR mode: "},
+    Telling{"the design's ", "the design's "},
+    Telling{"the local draft is saved", "the local draft is saved"},
 };
 
 void Tell(engine::LogLevel level, std::string_view line) {

@@ -1,18 +1,66 @@
 #include "scenes/InitScene.h"
 
+#include "editing/ProductsController.h"
+#include "editing/ProductsInfo.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "session/AutoSaveController.h"
+#include "session/CameraSettingData.h"
 #include "session/DataManager.h"
 #include "session/SceneDataController.h"
 
 #include <memory>
 
 namespace app {
+namespace {
+
+// The editor's placed products as the draft reads them.
+std::vector<PlacedProduct> PlacedProducts() {
+    std::vector<PlacedProduct> placed;
+    const ProductsController* products = ProductsController::Instance();
+    if (!products) return placed;
+    for (const engine::Ref<engine::Transform>& product : products->products) {
+        if (!product) continue;
+        const ProductsInfo* info = product->gameObject()->GetComponent<ProductsInfo>();
+        if (!info || !info->productItemData) continue;
+        placed.push_back({product->position(), product->eulerAngles(), product->localScale,
+                          info->productItemData.get()});
+    }
+    return placed;
+}
+
+} // namespace
+
+void InitScene::Awake() {
+    DataManager* hub = DataManager::Instance();
+    if (hub && hub->val) CameraSettingData::Instace().InitData(*hub->val);
+    AutoSaveController* saver = gameObject()->AddComponent<AutoSaveController>();
+    saver->placedProducts = PlacedProducts;
+    Invoke([saver = engine::Ref<AutoSaveController>(saver)] {
+        if (saver) saver->SaveLocalDataFirst();
+    }, 2);
+}
+
+void InitScene::OnDisable() {
+    if (DataManager* hub = DataManager::Instance(); hub && productsFinished)
+        hub->OnCameraSettingDataFinish.Remove(*productsFinished);
+    productsFinished.reset();
+}
+
+void InitScene::LoadingAllProducts() {
+    // The model assembly queue takes the list from here once model loading is in place.
+    engine::Debug::Log("the design's " + std::to_string(CameraSettingData::Instace().LoginProductData->size()) +
+                       " products are complete");
+}
 
 void InitScene::Start() {
-    if (DataManager* hub = DataManager::Instance(); hub && !hub->OnDesignVisit.empty())
-        hub->OnDesignVisit.Raise();
+    if (DataManager* hub = DataManager::Instance()) {
+        productsFinished = hub->OnCameraSettingDataFinish.Add(
+            [self = engine::Ref<InitScene>(this)] { if (self) self->LoadingAllProducts(); });
+        if (!hub->OnDesignVisit.empty()) hub->OnDesignVisit.Raise();
+    }
 
     SceneDataController* scene = SceneDataController::Instance();
     engine::Camera* camera = engine::Camera::main();

@@ -12,13 +12,16 @@
 #include "framework/net/Connection.h"
 #include "framework/net/Error.h"
 #include "session/Bridging.h"
+#include "session/CameraSettingData.h"
 #include "session/SceneDataController.h"
 #include "shell/EventManager.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/MessageNoTitle.h"
 #include "shell/UIRoot.h"
 
+#include <algorithm>
 #include <any>
+#include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -54,6 +57,19 @@ std::optional<int> ReadIndex(const Json& record, const char* key) {
 
 std::string Text(const std::optional<Json>& record, std::string_view key) {
     return ExtensionMethods::GetHashtableStringValue(record ? &*record : nullptr, key);
+}
+
+std::string Text(const Json* table, std::string_view key) {
+    return ExtensionMethods::GetHashtableStringValue(table, key);
+}
+
+// Why a stored view cannot be shown; empty when it can.
+std::string ViewFault(const Json* view) {
+    if (!view) return "the view is missing";
+    if (!ExtensionMethods::GetHashtable(view, "position") || !ExtensionMethods::GetHashtable(view, "rotation"))
+        return "the view lacks its position or rotation";
+    if (!CameraSettingData::ReadFloat(view, "fov")) return "the view lacks its field of view";
+    return "";
 }
 
 // The date of a "yyyyMMdd" name; none for anything else.
@@ -209,23 +225,25 @@ void DataManager::RestoreLocalData(const std::filesystem::path& draft) {
     std::stringstream text;
     text << file.rdbuf();
     engine::Debug::Log(text.str());
-    localedata = Json::parse(text.str(), nullptr, false);
-    if (!file || !localedata->is_object()) {
+    std::string why = "the file cannot be read";
+    localedata.reset();
+    if (file) localedata = LocalDataBean::FromJson(Json::parse(text.str(), nullptr, false), why);
+    if (!localedata) {
         // A draft that cannot be used goes the way of a declined one.
-        engine::Debug::LogError(
-            "the local draft " + draft.filename().string() +
-            " cannot be read as a JSON object: it is deleted and the session starts without it");
+        engine::Debug::LogError("the local draft " + draft.filename().string() + " cannot be used (" + why +
+                                "): it is deleted and the session starts without it");
         std::error_code ignored;
         std::filesystem::remove(draft, ignored);
         uselocaldata = false;
-        localedata.reset();
         LoadScene();
         return;
     }
     sceneIndex = 2;
-    if (m_InterfaceData)
-        for (const char* key : {"type", "slide_page_id", "add_type"})
-            (*m_InterfaceData)[key] = ExtensionMethods::GetHashtableStringValue(&*localedata, key);
+    if (m_InterfaceData) {
+        (*m_InterfaceData)["type"] = localedata->type;
+        (*m_InterfaceData)["slide_page_id"] = localedata->slide_page_id;
+        (*m_InterfaceData)["add_type"] = localedata->add_type;
+    }
     LoadScene();
 }
 
@@ -430,7 +448,250 @@ void DataManager::RemoveEvent() {
 }
 
 void DataManager::InitData(const Json* reply) {
-    val = reply ? std::optional<Json>(*reply) : std::nullopt;
+    const Json* camerset = ExtensionMethods::GetHashtable(reply, "camerset");
+    const Json* views = ExtensionMethods::GetHashtable(camerset, "camera_setting");
+    std::string fault;
+    if (!reply)
+        fault = "the reply holds no value";
+    else if (!views)
+        fault = "it has no \"camerset\" with views";
+    else
+        fault = ViewFault(ExtensionMethods::GetHashtable(views, Text(camerset, "default_camera")));
+    if (!fault.empty()) {
+        // A reply the scene cannot be built from ends the start-up the way a failed request does.
+        engine::Debug::LogError("the room's camera setting cannot be used: " + fault);
+        val.reset();
+        ShowWarning();
+        return;
+    }
+    DoFinish();
+    val = *reply;
+    ConfigCameraData();
+    ConfigPointers();
+    ConfigDefultBackground();
+}
+
+const DataManager::Json* DataManager::Camerset() const {
+    return val ? ExtensionMethods::GetHashtable(&*val, "camerset") : nullptr;
+}
+
+void DataManager::ApplyView(const Json& view) {
+    const engine::Vector3 position = CameraSettingData::CreateVector3(ExtensionMethods::GetHashtable(&view, "position"));
+    const engine::Vector3 rotation = CameraSettingData::CreateVector3(ExtensionMethods::GetHashtable(&view, "rotation"));
+    CameraData camera;
+    camera.fov = CameraSettingData::ReadFloat(&view, "fov").value_or(camera.fov);
+    camera.far = CameraSettingData::ReadFloat(&view, "far_clip").value_or(camera.far * 1000) / 1000;
+    camera.near = CameraSettingData::ReadFloat(&view, "near_clip").value_or(camera.near * 1000) / 1000;
+    camera.position = CameraSettingData::SwapYZ(position) / 1000.0f;
+    camera.rotation = engine::Quaternion::Euler(90 - rotation.x, -rotation.z, -rotation.y);
+    SceneDataController* scene = SceneDataController::Instance();
+    scene->cameraData = camera;
+    const Json* camerset = Camerset();
+    scene->cameraset_type = Text(camerset, "cameraset_type");
+    scene->_id = Text(ExtensionMethods::GetHashtable(camerset, "_id"), "$id");
+}
+
+void DataManager::ConfigCameraData() {
+    const Json* camerset = Camerset();
+    const Json* views = ExtensionMethods::GetHashtable(camerset, "camera_setting");
+    const Json* view = ExtensionMethods::GetHashtable(views, Text(camerset, "default_camera"));
+    if (!view) return;
+    camera_Count = static_cast<int>(views->size());
+    ApplyView(*view);
+    SceneDataController* scene = SceneDataController::Instance();
+    const std::string floorTexture = Text(camerset, "floorTexture");
+    const std::string light = Text(camerset, "light_direction");
+    scene->floorTexture = floorTexture.empty() ? "board" : floorTexture;
+    scene->light_direction = light.empty() ? "top" : light;
+}
+
+void DataManager::ConfigCameraData(const std::string& camaeraIndex) {
+    const Json* views = ExtensionMethods::GetHashtable(Camerset(), "camera_setting");
+    const Json* view = ExtensionMethods::GetHashtable(views, camaeraIndex);
+    if (const std::string fault = ViewFault(view); !fault.empty()) {
+        engine::Debug::LogError("the view " + camaeraIndex + " cannot be shown: " + fault);
+        return;
+    }
+    ApplyView(*view);
+}
+
+void DataManager::ConfigPointers() {
+    SceneDataController* scene = SceneDataController::Instance();
+    const Json* perspective = nullptr;
+    const std::string& type = scene->cameraset_type;
+    if (type == "1") {
+        scene->cameraset_type = "3";
+        perspective = val ? ExtensionMethods::GetHashtable(&*val, "perspective") : nullptr;
+    } else if (type == "2" || type == "4" || type == "6") {
+        perspective = ExtensionMethods::GetHashtable(
+            val ? ExtensionMethods::GetHashtable(&*val, "arlayout") : nullptr, "perspective");
+        const std::optional<float> proportion = CameraSettingData::ReadFloat(perspective, "proportion");
+        // Heights are divided by the scale.
+        if (proportion && !(*proportion > 0 && std::isfinite(*proportion)))
+            engine::Debug::LogWarning("the room's proportion is not a positive number: the scale stays 1");
+        scene->scale = proportion && *proportion > 0 && std::isfinite(*proportion) ? *proportion : 1;
+    } else {
+        return;
+    }
+    const float bottom = CameraSettingData::ReadFloat(perspective, "bottom").value_or(0) / 1000;
+    std::vector<engine::Vector3> points;
+    if (const Json* list = ExtensionMethods::GetHashtable(perspective, "point"))
+        for (const auto& [key, point] : list->items())
+            points.emplace_back(CameraSettingData::ReadFloat(&point, "x").value_or(0) / 1000, bottom,
+                                CameraSettingData::ReadFloat(&point, "y").value_or(0) / 1000);
+    scene->pointers = std::move(points);
+    scene->high = CameraSettingData::ReadFloat(perspective, "top").value_or(0) / 1000;
+}
+
+void DataManager::ConfigDefultBackground() {
+    dic_Wall_Floor_Curtain.clear();
+    const Json* options = val ? ExtensionMethods::GetHashtable(&*val, "house_option") : nullptr;
+    SceneDataController::Instance()->canAdjustBackground = options && !options->empty();
+    if (options)
+        for (const auto& [name, option] : options->items())
+            dic_Wall_Floor_Curtain[name] =
+                std::to_string(ExtensionMethods::GetHashtableValue(&option, "default_selected"));
+    dic_Wall_Floor_Curtain["camera"] = Text(Camerset(), "default_camera");
+    backgroundPath = GetBackgroundPath();
+    Launch(LoadTexture(backgroundPath));
+}
+
+std::string DataManager::GetBackgroundPath() {
+    const std::string& type = SceneDataController::Instance()->cameraset_type;
+    if (type == "1" || type == "3") {
+        std::vector<std::string> parts;
+        for (const auto& [name, choice] : dic_Wall_Floor_Curtain)
+            parts.push_back(name + "-" + choice);
+        std::sort(parts.begin(), parts.end());
+        std::string key;
+        for (const std::string& part : parts)
+            key += (key.empty() ? "" : "_") + part;
+        const Json* backgrounds =
+            ExtensionMethods::GetHashtable(ExtensionMethods::GetHashtable(Camerset(), "cache"), "hard_background");
+        const std::string path = Text(ExtensionMethods::GetHashtable(backgrounds, key), "filesrc");
+        engine::Debug::Log("---template----GetBackgroundPath:" + path);
+        return path;
+    }
+    if (type == "2" || type == "4" || type == "6") {
+        const std::string path =
+            Text(val ? ExtensionMethods::GetHashtable(&*val, "arlayout") : nullptr, "filesrc");
+        engine::Debug::Log("----realphoto---GetBackgroundPath:" + path);
+        return path;
+    }
+    return "";
+}
+
+std::string DataManager::ChangeBackgroundPath(const std::string& key, const std::string& val,
+                                              bool changeIndex) {
+    const std::optional<std::string> kept =
+        dic_Wall_Floor_Curtain.contains(key) ? std::optional(Choice(key)) : std::nullopt;
+    dic_Wall_Floor_Curtain[key] = val;
+    std::string path = GetBackgroundPath();
+    if (!changeIndex) {
+        if (kept)
+            dic_Wall_Floor_Curtain[key] = *kept;
+        else
+            dic_Wall_Floor_Curtain.erase(key);
+    }
+    return path;
+}
+
+std::string DataManager::Choice(const std::string& key) const {
+    const auto found = dic_Wall_Floor_Curtain.find(key);
+    return found == dic_Wall_Floor_Curtain.end() ? "" : found->second;
+}
+
+std::string DataManager::GetTheNextbackgroundPath() {
+    const std::optional<int> current = ParseIndex(Choice("camera"));
+    if (!current || camera_Count < 1) return "";
+    return ChangeBackgroundPath("camera", std::to_string(*current % camera_Count + 1), false);
+}
+
+std::string DataManager::GetTheLastbackgroundPath() {
+    const std::optional<int> current = ParseIndex(Choice("camera"));
+    if (!current || camera_Count < 1) return "";
+    return ChangeBackgroundPath("camera", std::to_string(*current <= 1 ? camera_Count : *current - 1), false);
+}
+
+std::optional<std::vector<SubMaxFile>> DataManager::LoadSign(const std::string& s) {
+    const Json* options = val ? ExtensionMethods::GetHashtable(&*val, "house_option") : nullptr;
+    const Json* option = ExtensionMethods::GetHashtable(options, s);
+    if (!option) return std::nullopt;
+    std::vector<SubMaxFile> choices;
+    const std::string current = Choice(s);
+    if (const Json* files = ExtensionMethods::GetHashtable(option, "sub_max_file"))
+        for (const auto& [key, choice] : files->items()) {
+            SubMaxFile file{key, std::nullopt, std::nullopt, key == current};
+            for (const auto& [field, text] : {std::pair{"icon", &file.icon}, std::pair{"name", &file.name}})
+                if (const auto found = choice.find(field); found != choice.end() && found->is_string())
+                    *text = found->get<std::string>();
+            choices.push_back(std::move(file));
+        }
+    return choices;
+}
+
+ProductItemData* DataManager::temp_productItemData() {
+    return completing && *completing < LoginProductData->size() ? &(*LoginProductData)[*completing] : nullptr;
+}
+
+void DataManager::perfectCameraSettingData() {
+    if (completion) StopRoutine(completion);
+    ++completionRun;
+    finish = true;
+    completing.reset();
+    completion = StartRoutine(IEperfectCameraSettingData());
+}
+
+engine::Routine DataManager::IEperfectCameraSettingData() {
+    const int run = completionRun;
+    const auto gates = [this] { return finish && itemFinish; };
+    for (std::size_t i = 0; i < LoginProductData->size(); ++i) {
+        co_await engine::Until{gates};
+        finish = false;
+        completing = i;
+        const ProductItemData& item = (*LoginProductData)[i];
+        const engine::Ref<DataManager> self(this);
+        if (item.type == "sku") {
+            CreateInterface()->getWebSkuInfo(
+                [](int) {}, [self, run](const Json* value) { if (self) self->SkuReply(run, value); }, item.id);
+        } else if (item.type == "spu") {
+            CreateInterface()->getarobj(
+                [](int) {}, [self, run](const Json* value) { if (self) self->SpuReply(run, value); }, item.id,
+                item.order() ? *item.order() : Json::object());
+        } else {
+            finish = true;
+        }
+        co_await engine::Until{gates};
+    }
+    completing.reset();
+    completion = 0;
+    // Cleared before it runs: each editor start subscribes anew.
+    const engine::Event<> finished = std::exchange(OnCameraSettingDataFinish, {});
+    finished.Raise();
+}
+
+void DataManager::SetProductSize(const Json* value) {
+    ProductItemData* item = temp_productItemData();
+    if (!item) return;
+    // The model units themselves are read from the kept description by the model loading.
+    if (value) item->modelDescription = std::make_shared<const Json>(*value);
+    const engine::Vector3 size = CameraSettingData::CreateVector3(ExtensionMethods::GetHashtable(value, "size"));
+    if (size != engine::Vector3()) {
+        item->Size = size;
+        item->Sizetype = SizeType::Sku_Spu;
+    }
+}
+
+void DataManager::SkuReply(int run, const Json* value) {
+    if (run != completionRun) return;
+    SetProductSize(value);
+    finish = true;
+}
+
+void DataManager::SpuReply(int run, const Json* value) {
+    if (run != completionRun) return;
+    SetProductSize(value);
+    finish = true;
 }
 
 void DataManager::Launch(engine::Routine routine) {

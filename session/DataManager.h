@@ -8,9 +8,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/utils/DateTime.h"
+#include "session/CameraSettingData.h"
 #include "session/FileServerAddress.h"
 #include "session/Interface.h"
 #include "session/JsonPost.h"
+#include "session/LocalDataBean.h"
 #include "session/ProductItemData.h"
 #include "session/Uploads.h"
 #include "shell/SessionHub.h"
@@ -27,6 +29,14 @@
 #include <vector>
 
 namespace app {
+
+// One selectable choice of a house option (wall, floor, curtain variant).
+struct SubMaxFile {
+    std::string index; // the choice key
+    std::optional<std::string> icon;
+    std::optional<std::string> name;
+    bool defult = false; // the current choice
+};
 
 // The hub of one design session: the host's session record and language, the language table every
 // screen takes its texts from, the session start-up that opens the scene the host asks for, and the
@@ -60,6 +70,24 @@ class DataManager : public engine::Component, public SessionHub {
     std::optional<Json> val;
     // Reply handler of the camera-setting request.
     Interface::OnReturnCallBack _callback;
+    // House-option name -> chosen choice key, and "camera" -> the current view key.
+    std::map<std::string, std::string> dic_Wall_Floor_Curtain;
+    // Views of the stored room, numbered 1 to camera_Count.
+    int camera_Count = 1;
+    // File path of the current background.
+    std::string backgroundPath;
+
+    // The design's products; the same list as CameraSettingData's.
+    std::shared_ptr<std::vector<ProductItemData>> LoginProductData = CameraSettingData::Instace().LoginProductData;
+    // Raised once when the design's products are complete, then cleared.
+    engine::Event<> OnCameraSettingDataFinish;
+    // Gates of the completion loop: Finish is false while a product's request is outstanding.
+    bool Finish() const { return finish; }
+    void Finish(bool value) { finish = value; }
+    bool ItemFinish() const { return itemFinish; }
+    void ItemFinish(bool value) { itemFinish = value; }
+    // The product being completed; none between products.
+    ProductItemData* temp_productItemData();
 
     // Loading steps; each finished one adds 80 / ToDoSomethingIndex to the percentage.
     int ToDoSomethingIndex = 5;
@@ -70,7 +98,7 @@ class DataManager : public engine::Component, public SessionHub {
 
     // Whether this session restores the local draft, and the draft as read.
     bool uselocaldata = false;
-    std::optional<Json> localedata;
+    std::optional<LocalDataBean> localedata;
     // Turn of the host's photo: 0, 90, 180 or 270 degrees.
     int rotate_Image = 0;
     // The request object CreateInterface made last.
@@ -147,6 +175,31 @@ class DataManager : public engine::Component, public SessionHub {
     // no part. A failed download is only logged.
     engine::Routine LoadTextureWithPathAndSize(std::string path, int size, Loaded loaded);
 
+    // The camera-setting reply: read into the scene state, or the warning when it lacks what the
+    // reader requires (the views, the default view's pose and field of view).
+    void InitData(const Json* reply);
+    // The default view's camera and the room's scene settings; or the camera of one view.
+    void ConfigCameraData();
+    void ConfigCameraData(const std::string& camaeraIndex);
+    // Room outline, height and scale.
+    void ConfigPointers();
+    // Default background choice, then the background download.
+    void ConfigDefultBackground();
+    // The background for the current choice; empty for a room type outside both families.
+    std::string GetBackgroundPath();
+    // The background with option key set to val; kept only with changeIndex.
+    std::string ChangeBackgroundPath(const std::string& key, const std::string& val, bool changeIndex);
+    // Backgrounds of the next and previous view (wrapping around); the choice stays.
+    std::string GetTheNextbackgroundPath();
+    std::string GetTheLastbackgroundPath();
+    // The choices of a house option; none when the reply has no such option.
+    std::optional<std::vector<SubMaxFile>> LoadSign(const std::string& s);
+
+    // Completes the design's products one request at a time (model units, size), then raises
+    // OnCameraSettingDataFinish. Restarting drops the run before.
+    void perfectCameraSettingData();
+    engine::Routine IEperfectCameraSettingData();
+
     // Adds howmany loading steps; nothing for 0 or less.
     void DoFinish(int howmany = 1);
     // Listener of the start-up's reply codes: the warning panel for a code other than 0 and 200.
@@ -181,8 +234,16 @@ class DataManager : public engine::Component, public SessionHub {
     void Start() override;
 
   private:
-    // The camera-setting reply; the scene configuration reads it.
-    void InitData(const Json* reply);
+    // The reply's camera-setting part; none before a reply.
+    const Json* Camerset() const;
+    // The chosen key of a house option, or "camera"; empty when there is none.
+    std::string Choice(const std::string& key) const;
+    // The camera of one view from the reply.
+    void ApplyView(const Json& view);
+    // Reply handlers of the completion requests; replies of an earlier run are dropped.
+    void SkuReply(int run, const Json* value);
+    void SpuReply(int run, const Json* value);
+    void SetProductSize(const Json* value);
     void OfferLocalData(const std::filesystem::path& draft);
     void RestoreLocalData(const std::filesystem::path& draft);
     void LoadARProduct();
@@ -194,6 +255,11 @@ class DataManager : public engine::Component, public SessionHub {
     void Launch(engine::Routine routine);
 
     int loadingpercent = 0;
+    bool finish = true;
+    bool itemFinish = true;
+    std::optional<std::size_t> completing;
+    int completionRun = 0;
+    engine::RoutineHandle completion;
     std::shared_ptr<Interface> netInterface;
     std::vector<engine::RoutineHandle> routines;
 

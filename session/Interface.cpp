@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "framework/GlobalData.h"
 #include "framework/net/Error.h"
+#include "session/CameraSettingData.h"
 #include "session/DataManager.h"
 #include "shell/EventManager.h"
 #include "shell/FormatNumber.h"
@@ -49,24 +50,6 @@ std::string UserId() {
     return hub ? hub->user_id : "";
 }
 
-Json Texts(float x, float y, float z) {
-    return {{"x", FormatNumber(x)}, {"y", FormatNumber(y)}, {"z", FormatNumber(z)}};
-}
-
-// Scene values (left-handed, y up, metres) to the server's frame (z up, millimetres).
-Json ConvertPositionL2R(engine::Vector3 v) {
-    return Texts(v.x * 1000, v.z * 1000, v.y * 1000);
-}
-Json ConvertRotaionL2R(engine::Vector3 v) {
-    return Texts(v.x, -v.z, -v.y);
-}
-Json ConvertVector3THashtableZ(engine::Vector3 v) {
-    return {{"x", v.x}, {"y", v.z}, {"z", v.y}};
-}
-Json ConvertVector3THashtable(engine::Vector3 v) {
-    return {{"x", v.x}, {"y", -v.z}, {"z", -v.y}};
-}
-
 // The order object of a customised product, or the empty text without one.
 Json BomOrder(const ProductItemData& data) {
     return data.order() ? *data.order() : Json("");
@@ -77,16 +60,16 @@ Json SlidePageData(const std::string& cameraset_type, const std::string& id, con
     const int width = engine::Screen::width(), height = engine::Screen::height();
     Json points = Json::object();
     for (std::size_t i = 0; i < scene.pointers.size(); ++i)
-        points[std::to_string(i)] = ConvertVector3THashtable(scene.pointers[i] * 1000.0f);
+        points[std::to_string(i)] = CameraSettingData::ConvertVector3THashtable(scene.pointers[i] * 1000.0f);
 
     Json select = Json::object(), options = Json::object();
     for (const PlacedProduct& product : scene.products) {
         const ProductItemData& data = *product.data;
         const std::string uid = std::to_string(data.uid);
         Json chosen = {{data.type, data.id}, {"brand_id", data.brand_id}};
-        Json placed = {{"position", ConvertPositionL2R(product.position)},
-                       {"rotation", ConvertRotaionL2R(product.eulerAngles)},
-                       {"zoom", ConvertVector3THashtableZ(product.localScale)},
+        Json placed = {{"position", CameraSettingData::ConvertPositionL2R(product.position)},
+                       {"rotation", CameraSettingData::ConvertRotaionL2R(product.eulerAngles)},
+                       {"zoom", CameraSettingData::ConvertVector3THashtableZ(product.localScale)},
                        {"id", data.id},
                        {"name", data.name},
                        {"type", data.type},

@@ -60,6 +60,8 @@ class ProductItemData {
     // Shared with clones: units fetched for one are seen by the other.
     std::shared_ptr<std::vector<std::shared_ptr<OBJFILE>>> OBJFILES =
         std::make_shared<std::vector<std::shared_ptr<OBJFILE>>>();
+    // The server's model description of the product, kept until the model loading reads its units.
+    std::shared_ptr<const Json> modelDescription;
     engine::Vector3 Size; // mm: x length, y depth, z height
     SizeType Sizetype = SizeType::Specification;
     std::shared_ptr<std::vector<MDictionary>> Dorder = std::make_shared<std::vector<MDictionary>>();

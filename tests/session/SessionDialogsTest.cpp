@@ -80,7 +80,7 @@ TEST_F(SessionDialogsTest, LocalDraftOfferedThenDeclinedOrRestored) {
         EXPECT_EQ(std::filesystem::exists(DataFolder() / "u1"), c.fileKept);
         if (c.restored) {
             EXPECT_EQ(hub->sceneIndex, 2);
-            EXPECT_EQ((*hub->localedata)["savename"], "Mine");
+            EXPECT_EQ(hub->localedata->savename, "Mine");
             ASSERT_TRUE(Until([&] { return server.Posts().size() > posts; }));
             const Json sent = Json::parse(server.Posts().back().body);
             EXPECT_EQ(sent["id"], "d5");

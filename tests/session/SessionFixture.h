@@ -111,6 +111,13 @@ class SessionTest : public testing::Test {
     }
 
     std::filesystem::path DataFolder() { return harness().dataFolder() / "data"; }
+    // The stored room of the demo: its camera-setting reply and its pictures.
+    std::filesystem::path Examples() { return harness().resourceRoot().parent_path() / "examples"; }
+    std::filesystem::path StoredRoom() { return Examples() / "rooms" / "camerasetting.json"; }
+    void ServeStoredRoom() {
+        server.ServeCameraSetting(StoredRoom());
+        server.ServeFolder("/files/", Examples());
+    }
 
     std::optional<test::Harness> run{std::in_place};
     testing_support::RecordingHost host;

@@ -79,8 +79,8 @@ TEST_F(StartupTest, EachSceneIndexStartsItsWay) {
          none,
          {"quennet.lumora.designPro.cancel"},
          {"quennet.lumora.designPro.visit"},
-         -1,
-         "",
+         32,
+         "Editor",
          "clone",
          "",
          "redesign"},
@@ -90,8 +90,8 @@ TEST_F(StartupTest, EachSceneIndexStartsItsWay) {
          none,
          none,
          none,
-         -1,
-         "",
+         32,
+         "Editor",
          "update",
          "d9",
          "edit"},
@@ -119,9 +119,7 @@ TEST_F(StartupTest, EachSceneIndexStartsItsWay) {
             session_test::WriteFile(DataFolder() / "room.jpg", session_test::Jpeg(8, 6));
             record["TextureBytes"] = (DataFolder() / "room.jpg").string();
         }
-        server.OnPath(kCameraSetting, [](const std::string&) {
-            return testing_support::StandInServer::Val({{"cameraset_type", "1"}});
-        });
+        ServeStoredRoom();
         const std::size_t postsBefore = server.Posts().size();
         DataManager* hub = CreateHub(record);
         fresh.Frame();
@@ -135,7 +133,7 @@ TEST_F(StartupTest, EachSceneIndexStartsItsWay) {
             EXPECT_EQ(posts.back().path, kCameraSetting);
             EXPECT_EQ(posts.back().authToken, "t");
             EXPECT_EQ(Json::parse(posts.back().body)["id"], c.requestId);
-            EXPECT_EQ((*hub->val)["cameraset_type"], "1");
+            EXPECT_EQ((*hub->val)["camerset"]["_id"]["$id"], "room-7");
         } else {
             EXPECT_EQ(server.Posts().size(), postsBefore);
         }

@@ -187,6 +187,15 @@ void StandInServer::ServeFolder(std::string prefix, std::filesystem::path folder
     servedFolder_ = std::filesystem::weakly_canonical(folder, ignored);
 }
 
+void StandInServer::ServeCameraSetting(std::filesystem::path file) {
+    OnPath("/fennick/bcamerasettingmax/getCameraSettingbyid", [file = std::move(file)](const std::string&) {
+        std::ifstream in(file, std::ios::binary);
+        const Json val = Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), nullptr, false);
+        if (!val.is_object()) return Reply{500, "No camera setting in " + file.string(), "text/plain"};
+        return Val(val);
+    });
+}
+
 std::vector<std::string> StandInServer::Fetched() const {
     const std::lock_guard lock(mutex_);
     return fetched_;

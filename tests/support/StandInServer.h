@@ -77,6 +77,9 @@ class StandInServer {
     // GETs under prefix read the files of folder, as the file server gives them: a trailing picture size
     // ("/size/N", "/height/H/width/W") is dropped. Paths leaving the folder are not found.
     void ServeFolder(std::string prefix, std::filesystem::path folder);
+    // Answers the room's camera-setting request with the reply value stored in file (read at each
+    // request); a file that is missing or no JSON object gives a 500.
+    void ServeCameraSetting(std::filesystem::path file);
     std::vector<Received> Commands() const;
     std::vector<Posted> Posts() const;
     // Paths of the GETs, in the order they arrived.
