@@ -22,7 +22,7 @@ std::optional<std::filesystem::path> DraftPath() {
 // Today as "MMdd".
 std::string MonthDay() {
     const std::chrono::year_month_day date = Nubo::Utils::DateTime::Now().Date();
-    char text[5];
+    char text[16];
     std::snprintf(text, sizeof text, "%02u%02u", static_cast<unsigned>(date.month()),
                   static_cast<unsigned>(date.day()));
     return text;

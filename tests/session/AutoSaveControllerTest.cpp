@@ -24,7 +24,7 @@ std::string ReadText(const std::filesystem::path& path) {
 
 std::string MonthDay() {
     const auto date = Nubo::Utils::DateTime::Now().Date();
-    char text[5];
+    char text[16];
     std::snprintf(text, sizeof text, "%02u%02u", static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
 }
