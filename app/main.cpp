@@ -61,6 +61,7 @@ bool Parse(int argc, char** argv, Options& options) {
 struct Telling {
     std::string_view start;
     std::string_view words;
+    bool withRest = true;  // the rest of the line follows the words
 };
 constexpr std::array kTellings{
     Telling{"-----LoadLocalTexture begin----", "reading the room photo "},
@@ -70,7 +71,7 @@ constexpr std::array kTellings{
     Telling{"----Load Background Success------", "background downloaded: "},
     Telling{"url:", "request sent: "},
     Telling{"request.error:", "request failed: "},
-    Telling{"==================SendPostRequest Back", "request answered"},
+    Telling{"==================SendPostRequest Back", "request answered", false},
     Telling{"usage event ", "usage record: "},
     Telling{"-----------------Return-----------------", "the user pressed return"},
     Telling{"------------CallIosMethod-------------", "host call: "},
@@ -87,7 +88,7 @@ void Tell(engine::LogLevel level, std::string_view line) {
     }
     for (const Telling& telling : kTellings)
         if (line.starts_with(telling.start)) {
-            const std::string_view rest = line.substr(telling.start.size());
+            const std::string_view rest = telling.withRest ? line.substr(telling.start.size()) : "";
             std::printf("%.*s%.*s\n", static_cast<int>(telling.words.size()), telling.words.data(),
                         static_cast<int>(rest.size()), rest.data());
             return;
