@@ -4,6 +4,8 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "session/DataManager.h"
+#include "session/ProductCategoryManager.h"
+#include "session/ProductPanelData.h"
 #include "session/SceneDataController.h"
 
 #include <memory>
@@ -11,6 +13,9 @@
 namespace app {
 
 void InitScene::Start() {
+    // The catalogue waits for the category tree of this scene before it builds its filters.
+    ProductPanelData::Instance().isInitFinish = false;
+    ProductCategoryManager::Instance().InitChoiceItem([] { ProductPanelData::Instance().isInitFinish = true; });
     if (DataManager* hub = DataManager::Instance(); hub && !hub->OnDesignVisit.empty())
         hub->OnDesignVisit.Raise();
 
