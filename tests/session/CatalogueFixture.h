@@ -45,6 +45,9 @@ class CatalogueTest : public testing::Test {
         query.ProductItemCustomDataChangeDelegate = nullptr;
         query.CleanCustomData();
         query.CleanReplaceModlelInfo();
+        query.Map_Category_Name.clear();
+        query.Map_Category_ParentCategory.clear();
+        query.Map_BrandIdentify_Name.clear();
     }
     void TearDown() override { SetUp(); }
 

@@ -1,5 +1,7 @@
 #include "session/ProductCategoryManager.h"
 
+#include "framework/net/Connection.h"
+
 #include "tests/session/CatalogueFixture.h"
 #include "tests/session/SessionFixture.h"
 
@@ -133,6 +135,7 @@ TEST_F(CategoryLoadTest, LoadsTheThreeModulesOneAfterTheOtherAndGoesOnPastAFailu
     // A photo session without a photo: the start-up sends nothing of its own.
     CreateHub({{"SceneIndex", 1}, {"uid", "u1"}});
     harness().Frame();
+    Nubo::Connection::ServerConnect(); // this server's map, whatever an earlier test connected to
     std::vector<std::string> asked;
     server.OnCommand("fennickcommon", "productcategory", [&](const Json& message) {
         const std::string module = message["val"]["module"];
