@@ -5,7 +5,6 @@
 #include "session/Interface.h"
 #include "shell/SessionHub.h"
 
-#include <memory>
 #include <utility>
 
 namespace app {
@@ -15,7 +14,9 @@ ProductCategoryManager& ProductCategoryManager::Instance() {
     return instance;
 }
 
-void ProductCategoryManager::Module(const std::string& value) { module = value; }
+void ProductCategoryManager::Module(const std::string& value) {
+    module = value;
+}
 
 void ProductCategoryManager::SetFilter(std::string& field, const std::string& value) {
     if (field == value) return;
@@ -23,12 +24,22 @@ void ProductCategoryManager::SetFilter(std::string& field, const std::string& va
     field = value;
 }
 
-void ProductCategoryManager::Brand(const std::string& value) { SetFilter(brand, value); }
-void ProductCategoryManager::Function(const std::string& value) { SetFilter(function, value); }
-void ProductCategoryManager::LifeStyle(const std::string& value) { SetFilter(lifeStyle, value); }
-void ProductCategoryManager::Search(const std::string& value) { SetFilter(search, value); }
+void ProductCategoryManager::Brand(const std::string& value) {
+    SetFilter(brand, value);
+}
+void ProductCategoryManager::Function(const std::string& value) {
+    SetFilter(function, value);
+}
+void ProductCategoryManager::LifeStyle(const std::string& value) {
+    SetFilter(lifeStyle, value);
+}
+void ProductCategoryManager::Search(const std::string& value) {
+    SetFilter(search, value);
+}
 
-void ProductCategoryManager::PLifeStyle(const std::string& value) { plifeStyle = value; }
+void ProductCategoryManager::PLifeStyle(const std::string& value) {
+    plifeStyle = value;
+}
 
 void ProductCategoryManager::Clean() {
     page = 0;
@@ -52,8 +63,8 @@ void ProductCategoryManager::LoadModules(std::vector<std::string> modules, std::
     }
     const std::string next = std::move(modules.back());
     modules.pop_back();
-    GetproductCategory(next, [this, next, modules = std::move(modules), Finish = std::move(Finish)](
-                                 const Json* val) mutable {
+    GetproductCategory(next, [this, next, modules = std::move(modules),
+                              Finish = std::move(Finish)](const Json* val) mutable {
         productCategory tree;
         tree.Parse(next, val);
         productCategorys[next] = std::move(tree);
@@ -64,7 +75,8 @@ void ProductCategoryManager::LoadModules(std::vector<std::string> modules, std::
 void ProductCategoryManager::GetproductCategory(const std::string& moduleCode, Reply Finish) {
     DataManager* hub = DataManager::Instance();
     if (!hub) {
-        engine::Debug::LogError("ProductCategoryManager: no session to ask for the categories of " + moduleCode);
+        engine::Debug::LogError("ProductCategoryManager: no session to ask for the categories of " +
+                                moduleCode);
         if (Finish) Finish(nullptr);
         return;
     }
@@ -120,7 +132,8 @@ std::string ProductCategoryManager::GetLifeStyleName(const std::string& id, bool
     if (id.empty()) return needFullName ? SessionHub::Language("allLifeStyle") : std::string();
     const brandLifeStyle* lifeStyles = GetBrandLief(brand);
     if (!lifeStyles) return {};
-    if (const auto single = lifeStyles->Items_LifeStyleItem.find(id); single != lifeStyles->Items_LifeStyleItem.end())
+    if (const auto single = lifeStyles->Items_LifeStyleItem.find(id);
+        single != lifeStyles->Items_LifeStyleItem.end())
         return single->second.name;
     if (const auto group = lifeStyles->Items_LifeStyle.find(id); group != lifeStyles->Items_LifeStyle.end())
         return group->second.name;
@@ -139,7 +152,8 @@ std::string ProductCategoryManager::GetFunctionName(const std::string& id, bool 
     }
     const productCategory* tree = Current();
     if (!tree) return {};
-    if (const auto found = tree->functionList.find(id); found != tree->functionList.end()) return found->second.name;
+    if (const auto found = tree->functionList.find(id); found != tree->functionList.end())
+        return found->second.name;
     for (const auto& [functionKey, category] : tree->functionList)
         if (const auto item = category.items.find(id); item != category.items.end()) return item->second.name;
     return {};

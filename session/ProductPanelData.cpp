@@ -33,10 +33,18 @@ void ProductPanelData::SetQueryValue(CategoryType type, std::string& field, cons
     OnValueChange(type, value);
 }
 
-void ProductPanelData::Brand(const std::string& value) { SetQueryValue(CategoryType::Brand, brand, value); }
-void ProductPanelData::Function(const std::string& value) { SetQueryValue(CategoryType::Function, function, value); }
-void ProductPanelData::LifeStyle(const std::string& value) { SetQueryValue(CategoryType::LifeStyle, lifeStyle, value); }
-void ProductPanelData::Search(const std::string& value) { SetQueryValue(CategoryType::Search, search, value); }
+void ProductPanelData::Brand(const std::string& value) {
+    SetQueryValue(CategoryType::Brand, brand, value);
+}
+void ProductPanelData::Function(const std::string& value) {
+    SetQueryValue(CategoryType::Function, function, value);
+}
+void ProductPanelData::LifeStyle(const std::string& value) {
+    SetQueryValue(CategoryType::LifeStyle, lifeStyle, value);
+}
+void ProductPanelData::Search(const std::string& value) {
+    SetQueryValue(CategoryType::Search, search, value);
+}
 
 std::string ProductPanelData::ZHModule() const {
     if (module == "C3") return "装饰物";
@@ -66,8 +74,9 @@ ProductListQuery ProductPanelData::ListQuery() {
 }
 
 void ProductPanelData::StoreValues(bool isbrand, const std::string& brandValue, bool isfunction,
-                                   const std::string& functionValue, bool issearch, const std::string& searchValue,
-                                   bool islifestyle, const std::string& lifeStyleValue) {
+                                   const std::string& functionValue, bool issearch,
+                                   const std::string& searchValue, bool islifestyle,
+                                   const std::string& lifeStyleValue) {
     if (isbrand) brand = brandValue;
     if (isfunction) function = functionValue;
     if (issearch) search = searchValue;
@@ -81,7 +90,8 @@ void ProductPanelData::SomeValueChange(bool ismodel, const std::string& moduleVa
                                        const std::string& lifeStyleValue) {
     page = 0;
     if (ismodel) module = moduleValue;
-    StoreValues(isbrand, brandValue, isfunction, functionValue, issearch, searchValue, islifestyle, lifeStyleValue);
+    StoreValues(isbrand, brandValue, isfunction, functionValue, issearch, searchValue, islifestyle,
+                lifeStyleValue);
     if (OnValueChange) OnValueChange(CategoryType::Some, std::string());
 }
 
@@ -89,7 +99,8 @@ void ProductPanelData::ChangeSomeValue(bool, const std::string&, bool isbrand, c
                                        bool isfunction, const std::string& functionValue, bool issearch,
                                        const std::string& searchValue, bool islifestyle,
                                        const std::string& lifeStyleValue) {
-    StoreValues(isbrand, brandValue, isfunction, functionValue, issearch, searchValue, islifestyle, lifeStyleValue);
+    StoreValues(isbrand, brandValue, isfunction, functionValue, issearch, searchValue, islifestyle,
+                lifeStyleValue);
 }
 
 void ProductPanelData::Clean() {
@@ -107,14 +118,18 @@ void ProductPanelData::CleanWhenExit() {
     CleanSelectItem();
 }
 
-void ProductPanelData::AddSelectItem(CategoryType type, const std::string& value) { SelectItem[type] = value; }
+void ProductPanelData::AddSelectItem(CategoryType type, const std::string& value) {
+    SelectItem[type] = value;
+}
 
 std::string ProductPanelData::GetSelectItem(CategoryType type) const {
     const auto found = SelectItem.find(type);
     return found == SelectItem.end() ? std::string() : found->second;
 }
 
-void ProductPanelData::CleanSelectItem() { SelectItem.clear(); }
+void ProductPanelData::CleanSelectItem() {
+    SelectItem.clear();
+}
 
 bool ProductPanelData::SetReplaceModlelInfo() {
     if (replaceCategory.empty()) return false;
@@ -162,7 +177,8 @@ void ProductPanelData::InitCustomData(const Json* val) {
         for (const Json& entry : *list) {
             ProductItemData product;
             product.uid = ProductItemData::NextUid();
-            product.id = ExtensionMethods::GetHashtableStringValue(ExtensionMethods::GetHashtable(&entry, "sku_id"), "$id");
+            product.id = ExtensionMethods::GetHashtableStringValue(
+                ExtensionMethods::GetHashtable(&entry, "sku_id"), "$id");
             product.type = "sku";
             product.ProductItemDataType = ProductItemDataType::Sku_Spu;
             product.brand_id = ExtensionMethods::GetHashtableStringValue(&entry, "c_brand");
@@ -191,7 +207,8 @@ void ProductPanelData::InitCategory(const Json* table, const std::string& parent
     }
 }
 
-void ProductPanelData::InitChooseItemData(const Json* table, CategoryType type, const std::string& moduleCode) {
+void ProductPanelData::InitChooseItemData(const Json* table, CategoryType type,
+                                          const std::string& moduleCode) {
     if (type != CategoryType::Brand) return;
     std::map<std::string, std::string>& names = Map_BrandIdentify_Name[moduleCode];
     for (const std::string& key : ExtensionMethods::GetSortKeys(table)) {

@@ -36,7 +36,7 @@ class ProductPanelData {
     std::vector<std::string> allBrands;
     std::string replaceCategory;
     std::string replaceModule; // "1" furniture, else ornaments
-    bool isInitFinish = false;  // the current scene's category tree is loaded
+    bool isInitFinish = false; // the current scene's category tree is loaded
     std::map<CategoryType, std::string> SelectItem;
     std::int32_t pagetotal = 1;
     std::int32_t limit = 15;
@@ -47,7 +47,8 @@ class ProductPanelData {
     bool CurrentTypeDataInitFinish = false;
     std::map<std::string, std::string> Map_Category_Name;           // identify -> name
     std::map<std::string, std::string> Map_Category_ParentCategory; // identify -> parent identify
-    std::map<std::string, std::map<std::string, std::string>> Map_BrandIdentify_Name; // module -> identify -> name
+    std::map<std::string, std::map<std::string, std::string>>
+        Map_BrandIdentify_Name; // module -> identify -> name
     std::map<std::string, std::map<std::string, std::string>> Map_MakeupIdentify_Name;
 
     const std::string& Module() const { return module; }
@@ -80,14 +81,16 @@ class ProductPanelData {
     ProductListQuery ListQuery();
 
     // Hands the flagged filter values to the query from page 0 and tells the panel.
-    void SomeValueChange(bool ismodel, const std::string& moduleValue, bool isbrand, const std::string& brandValue,
-                         bool isfunction, const std::string& functionValue, bool issearch,
-                         const std::string& searchValue, bool islifestyle, const std::string& lifeStyleValue);
+    void SomeValueChange(bool ismodel, const std::string& moduleValue, bool isbrand,
+                         const std::string& brandValue, bool isfunction, const std::string& functionValue,
+                         bool issearch, const std::string& searchValue, bool islifestyle,
+                         const std::string& lifeStyleValue);
     // Stores the flagged brand, function, search and lifestyle; the module, the page and the panel
     // are left alone.
-    void ChangeSomeValue(bool ismodel, const std::string& moduleValue, bool isbrand, const std::string& brandValue,
-                         bool isfunction, const std::string& functionValue, bool issearch,
-                         const std::string& searchValue, bool islifestyle, const std::string& lifeStyleValue);
+    void ChangeSomeValue(bool ismodel, const std::string& moduleValue, bool isbrand,
+                         const std::string& brandValue, bool isfunction, const std::string& functionValue,
+                         bool issearch, const std::string& searchValue, bool islifestyle,
+                         const std::string& lifeStyleValue);
     void Clean();
     // Leaving the application.
     void CleanWhenExit();
@@ -115,9 +118,9 @@ class ProductPanelData {
     ProductPanelData() = default;
     void SetQueryValue(CategoryType type, std::string& field, const std::string& value);
     // The flagged brand, function, search and lifestyle.
-    void StoreValues(bool isbrand, const std::string& brandValue, bool isfunction, const std::string& functionValue,
-                     bool issearch, const std::string& searchValue, bool islifestyle,
-                     const std::string& lifeStyleValue);
+    void StoreValues(bool isbrand, const std::string& brandValue, bool isfunction,
+                     const std::string& functionValue, bool issearch, const std::string& searchValue,
+                     bool islifestyle, const std::string& lifeStyleValue);
 };
 
 } // namespace app

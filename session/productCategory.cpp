@@ -51,8 +51,7 @@ std::vector<V> InOrder(std::vector<std::int32_t>& orders, const OrderKeys& order
 }
 
 // Calls read for each entry of the section whose value is an object, in the reader's order.
-template <class Read>
-void ForEachEntry(const CategoryJson* section, Read read) {
+template <class Read> void ForEachEntry(const CategoryJson* section, Read read) {
     if (!section || !section->is_object()) return;
     for (const auto& [key, value] : section->items())
         if (value.is_object()) read(key, value);
@@ -161,7 +160,8 @@ void brandLifeStyle::GetSortOrderItem() {
         if (named == order_keys.end()) continue;
         if (const auto group = Items_LifeStyle.find(named->second); group != Items_LifeStyle.end())
             LifeStyles.push_back(group->second);
-        else if (const auto single = Items_LifeStyleItem.find(named->second); single != Items_LifeStyleItem.end())
+        else if (const auto single = Items_LifeStyleItem.find(named->second);
+                 single != Items_LifeStyleItem.end())
             LifeStyleItems.push_back(single->second);
     }
 }
@@ -196,7 +196,8 @@ function& function::Parse(const std::string& entryKey, const CategoryJson& value
     ForEachEntry(Section(value, "items"), [this](const std::string& itemKey, const CategoryJson& itemValue) {
         functionItem item;
         item.Parse(key, itemKey, itemValue);
-        item.order = AddSortKey(order_keys, orders, Times10(Base(item.order, functionItem::offsetorder)), itemKey);
+        item.order =
+            AddSortKey(order_keys, orders, Times10(Base(item.order, functionItem::offsetorder)), itemKey);
         items.emplace(itemKey, std::move(item));
     });
     depth = Text(value, "depth");
@@ -226,31 +227,35 @@ custom& custom::Parse(const std::string& entryKey, const CategoryJson& value) {
 productCategory& productCategory::Parse(const std::string& module, const CategoryJson* value) {
     key = module;
     if (!value || !value->is_object()) return *this;
-    ForEachEntry(Section(*value, "brandList"), [this](const std::string& entryKey, const CategoryJson& entry) {
+    ForEachEntry(Section(*value, "brandList"), [this](const std::string& entryKey,
+                                                      const CategoryJson& entry) {
         brand record;
         record.Parse(entryKey, entry);
         AddSortKey(brandorder_keys, brandorders, Times10(Base(record.order, brand::offsetorder)), entryKey);
         brandid_keys.emplace(record.brand_id, std::string(entryKey));
         brandList.emplace(entryKey, std::move(record));
     });
-    ForEachEntry(Section(*value, "lifestyleList"), [this](const std::string& brandId, const CategoryJson& entry) {
-        brandLifeStyle record;
-        lifestyleList.emplace(brandId, std::move(record.Parse(brandId, entry)));
-    });
-    ForEachEntry(Section(*value, "functionList"), [this](const std::string& entryKey, const CategoryJson& entry) {
-        function record;
-        record.Parse(entryKey, entry);
-        AddSortKey(functionListorder_keys, functionListorders, Times10(Base(record.order, function::offsetorder)),
-                   entryKey);
-        functionList.emplace(entryKey, std::move(record));
-    });
-    ForEachEntry(Section(*value, "product_custom"), [this](const std::string& entryKey, const CategoryJson& entry) {
-        custom record;
-        record.Parse(entryKey, entry);
-        AddSortKey(product_customorder_keys, product_customorders, Base(record.order, custom::offsetorder),
-                   entryKey);
-        product_custom.emplace(entryKey, std::move(record));
-    });
+    ForEachEntry(Section(*value, "lifestyleList"),
+                 [this](const std::string& brandId, const CategoryJson& entry) {
+                     brandLifeStyle record;
+                     lifestyleList.emplace(brandId, std::move(record.Parse(brandId, entry)));
+                 });
+    ForEachEntry(Section(*value, "functionList"),
+                 [this](const std::string& entryKey, const CategoryJson& entry) {
+                     function record;
+                     record.Parse(entryKey, entry);
+                     AddSortKey(functionListorder_keys, functionListorders,
+                                Times10(Base(record.order, function::offsetorder)), entryKey);
+                     functionList.emplace(entryKey, std::move(record));
+                 });
+    ForEachEntry(Section(*value, "product_custom"),
+                 [this](const std::string& entryKey, const CategoryJson& entry) {
+                     custom record;
+                     record.Parse(entryKey, entry);
+                     AddSortKey(product_customorder_keys, product_customorders,
+                                Base(record.order, custom::offsetorder), entryKey);
+                     product_custom.emplace(entryKey, std::move(record));
+                 });
     return *this;
 }
 

@@ -13,8 +13,7 @@ namespace app {
 // by a unique sort key per table, taken from the entry's "order" or, without one, from the class's
 // running counter offsetorder (never reset, so a reload numbers on from where it stopped).
 using CategoryJson = nlohmann::ordered_json;
-template <class V>
-using InsertionMap = nlohmann::ordered_map<std::string, V>;
+template <class V> using InsertionMap = nlohmann::ordered_map<std::string, V>;
 // Sort key -> entry key.
 using OrderKeys = std::map<std::int32_t, std::string>;
 

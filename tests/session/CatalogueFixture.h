@@ -20,7 +20,8 @@ inline Json FurnitureTree() {
                 {"classic", {{"name", "Classic"}, {"items", {{"baroque", {{"name", "Baroque"}}}}}}}}}}},
             {"functionList",
              {{"sofa",
-               {{"name", "Sofas"}, {"items", {{"corner", {{"name", "Corner sofas"}, {"identify", "3rd-corner"}}}}}}},
+               {{"name", "Sofas"},
+                {"items", {{"corner", {{"name", "Corner sofas"}, {"identify", "3rd-corner"}}}}}}},
               {"table", {{"name", "Tables"}}}}}};
 }
 

@@ -1,13 +1,11 @@
 #include "session/ProductCategoryManager.h"
 
 #include "framework/net/Connection.h"
-
 #include "tests/session/CatalogueFixture.h"
 #include "tests/session/SessionFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -78,7 +76,8 @@ TEST_F(ProductCategoryManagerTest, LookupsAnswerFromTheCurrentModuleAndBrand) {
         {"function: item", [&] { return filter.GetFunctionName("corner", false); }, "Corner sofas"},
         {"function: unknown", [&] { return filter.GetFunctionName("bed", true); }, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.answer(), c.expected) << c.lookup;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.answer(), c.expected) << c.lookup;
 
     EXPECT_TRUE(filter.IsContainBrand("b2"));
     EXPECT_FALSE(filter.IsContainBrand("k2"));
@@ -156,7 +155,8 @@ TEST_F(CategoryLoadTest, LoadsTheThreeModulesOneAfterTheOtherAndGoesOnPastAFailu
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(asked, (std::vector<std::string>{"C8", "C4", "C3"}));
     std::vector<std::string> loaded;
-    for (const auto& [module, tree] : filter.productCategorys) loaded.push_back(module);
+    for (const auto& [module, tree] : filter.productCategorys)
+        loaded.push_back(module);
     EXPECT_EQ(loaded, (std::vector<std::string>{"C8", "C4", "C3"}));
     EXPECT_TRUE(filter.productCategorys.at("C4").brandList.empty());
     EXPECT_EQ(filter.productCategorys.at("C3").brandid_keys.at("C3"), "k");

@@ -5,7 +5,6 @@
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +18,9 @@ using app::ProductPanelData;
 class ProductPanelDataTest : public CatalogueTest {
   protected:
     void Listen() {
-        query.OnValueChange = [this](CategoryType type, const std::string& value) { heard.emplace_back(type, value); };
+        query.OnValueChange = [this](CategoryType type, const std::string& value) {
+            heard.emplace_back(type, value);
+        };
     }
     std::vector<std::pair<CategoryType, std::string>> heard;
 };
@@ -189,8 +190,9 @@ TEST_F(ProductPanelDataTest, CustomisedProductPagesReportTheirStatus) {
     EXPECT_EQ(reports[0].first, 2);
     EXPECT_TRUE(reports[0].second.empty());
 
-    const Json entries = Json::array({{{"sku_id", {{"$id", "s1"}}}, {"c_brand", 7}, {"name", "Desk"}, {"picsrc", "d.png"}},
-                                      {{"sku_id", "not a table"}}});
+    const Json entries =
+        Json::array({{{"sku_id", {{"$id", "s1"}}}, {"c_brand", 7}, {"name", "Desk"}, {"picsrc", "d.png"}},
+                     {{"sku_id", "not a table"}}});
     struct Case {
         const char* page;
         Json val;
@@ -213,7 +215,8 @@ TEST_F(ProductPanelDataTest, CustomisedProductPagesReportTheirStatus) {
         EXPECT_EQ(query.custom_pagetotal, c.page_num);
         EXPECT_EQ(query.custom_page, c.current);
         std::vector<int> statuses;
-        for (const auto& report : reports) statuses.push_back(report.first);
+        for (const auto& report : reports)
+            statuses.push_back(report.first);
         EXPECT_EQ(statuses, c.status < 0 ? std::vector<int>{} : std::vector<int>{c.status});
     }
 
@@ -236,13 +239,15 @@ TEST_F(ProductPanelDataTest, CustomisedProductPagesReportTheirStatus) {
 }
 
 TEST_F(ProductPanelDataTest, CategoryAndBrandNamesAreMappedByIdentify) {
-    const Json categories = {
-        {"2", {{"identify", "sofa"}, {"name", "Sofas"}, {"items", {{"1", {{"identify", "corner"}, {"name", "Corner"}}}}}}},
-        {"10", {{"identify", "table"}, {"name", "Tables"}}},
-        {"x", "not a table"}};
+    const Json categories = {{"2",
+                              {{"identify", "sofa"},
+                               {"name", "Sofas"},
+                               {"items", {{"1", {{"identify", "corner"}, {"name", "Corner"}}}}}}},
+                             {"10", {{"identify", "table"}, {"name", "Tables"}}},
+                             {"x", "not a table"}};
     query.InitCategory(&categories, "root");
-    EXPECT_EQ(query.Map_Category_Name,
-              (std::map<std::string, std::string>{{"sofa", "Sofas"}, {"corner", "Corner"}, {"table", "Tables"}}));
+    EXPECT_EQ(query.Map_Category_Name, (std::map<std::string, std::string>{
+                                           {"sofa", "Sofas"}, {"corner", "Corner"}, {"table", "Tables"}}));
     EXPECT_EQ(query.Map_Category_ParentCategory,
               (std::map<std::string, std::string>{{"sofa", "root"}, {"corner", "sofa"}, {"table", "root"}}));
 

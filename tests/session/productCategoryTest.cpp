@@ -1,8 +1,7 @@
 #include "session/productCategory.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,10 @@ std::vector<std::int32_t> SortKeys(const OrderKeys& order_keys, const Json& entr
     return keys;
 }
 
-template <class Records>
-std::vector<std::string> Keys(const Records& records) {
+template <class Records> std::vector<std::string> Keys(const Records& records) {
     std::vector<std::string> keys;
-    for (const auto& record : records) keys.push_back(record.key);
+    for (const auto& record : records)
+        keys.push_back(record.key);
     return keys;
 }
 
@@ -77,8 +76,10 @@ TEST_F(productCategoryTest, EachTableOrdersByItsSortKeys) {
         function category;
         category.Parse("f", {{"items", entries}});
         Ordered result;
-        for (const auto& [key, value] : entries.items()) result.sortKeys.push_back(category.items.at(key).order);
-        for (const auto& [key, item] : category.items) result.sorted.push_back(key);
+        for (const auto& [key, value] : entries.items())
+            result.sortKeys.push_back(category.items.at(key).order);
+        for (const auto& [key, item] : category.items)
+            result.sorted.push_back(key);
         return result;
     };
     const Parse brandLifeStyles = [](const Json& entries) {
@@ -101,8 +102,15 @@ TEST_F(productCategoryTest, EachTableOrdersByItsSortKeys) {
     const std::vector<Case> cases = {
         {"brands x10, a taken key +1", brands, {2, 0, 2}, {20, 9990, 21}, {"a", "c", "b"}},
         {"brands, still taken: next free", brands, {2, 2, 2}, {20, 21, 22}, {"a", "b", "c"}},
-        {"brands, the counter for each missing order", brands, {nullptr, 0, 1}, {9990, 10000, 10}, {"c", "a", "b"}},
-        {"brands, orders not numbers count as 0", brands, {"x", "", "null", "3"}, {9990, 10000, 10010, 30},
+        {"brands, the counter for each missing order",
+         brands,
+         {nullptr, 0, 1},
+         {9990, 10000, 10},
+         {"c", "a", "b"}},
+        {"brands, orders not numbers count as 0",
+         brands,
+         {"x", "", "null", "3"},
+         {9990, 10000, 10010, 30},
          {"d", "a", "b", "c"}},
         {"functions x10", functions, {2, 0, 2}, {20, 9990, 21}, {"a", "c", "b"}},
         {"function items x10, written back", functionItems, {3, 1, 1}, {30, 10, 11}, {"b", "c", "a"}},
@@ -120,22 +128,25 @@ TEST_F(productCategoryTest, EachTableOrdersByItsSortKeys) {
 }
 
 TEST_F(productCategoryTest, GroupsAndSingleLifeStylesShareOneTable) {
-    const Json reply = {{"lifestyleList",
-                         {{"B1",
-                           {{"single", {{"name", "Single"}, {"order", 5}}},
-                            {"emptyItems", {{"name", "Empty"}, {"order", 5}, {"items", Json::object()}}},
-                            {"listItems", {{"name", "List"}, {"order", 1}, {"items", Json::array()}}},
-                            {"group",
-                             {{"name", "Group"},
-                              {"order", 3},
-                              {"items", {{"g1", {{"name", "G1"}, {"order", 2}}}, {"g2", {{"name", "G2"}}}}}}}}}}}};
+    const Json reply = {
+        {"lifestyleList",
+         {{"B1",
+           {{"single", {{"name", "Single"}, {"order", 5}}},
+            {"emptyItems", {{"name", "Empty"}, {"order", 5}, {"items", Json::object()}}},
+            {"listItems", {{"name", "List"}, {"order", 1}, {"items", Json::array()}}},
+            {"group",
+             {{"name", "Group"},
+              {"order", 3},
+              {"items", {{"g1", {{"name", "G1"}, {"order", 2}}}, {"g2", {{"name", "G2"}}}}}}}}}}}};
     productCategory tree;
     tree.Parse("C4", &reply);
     brandLifeStyle& lifeStyles = tree.lifestyleList.at("B1");
     EXPECT_EQ(lifeStyles.key, "B1");
     EXPECT_EQ(Keys(lifeStyles.LifeStyles), std::vector<std::string>{"group"});
-    EXPECT_EQ(Keys(lifeStyles.LifeStyleItems), (std::vector<std::string>{"listItems", "single", "emptyItems"}));
-    for (const lifeStyleItem& single : lifeStyles.LifeStyleItems) EXPECT_EQ(single.pkey, "B1");
+    EXPECT_EQ(Keys(lifeStyles.LifeStyleItems),
+              (std::vector<std::string>{"listItems", "single", "emptyItems"}));
+    for (const lifeStyleItem& single : lifeStyles.LifeStyleItems)
+        EXPECT_EQ(single.pkey, "B1");
     const lifeStyle& group = lifeStyles.Items_LifeStyle.at("group");
     EXPECT_FALSE(group.IsLifeStyle());
     EXPECT_EQ(group.items.at("g2").pkey, "group");
@@ -146,7 +157,8 @@ TEST_F(productCategoryTest, GroupsAndSingleLifeStylesShareOneTable) {
 TEST_F(productCategoryTest, ReadsEveryTextAndToleratesWhatIsNotAnObject) {
     const Json reply = {
         {"brandList",
-         {{"k1", {{"brand_id", "b"}, {"identify", "Id1"}, {"cname", "C"}, {"name", "First"}, {"pic", "p.png"}}},
+         {{"k1",
+           {{"brand_id", "b"}, {"identify", "Id1"}, {"cname", "C"}, {"name", "First"}, {"pic", "p.png"}}},
           {"skipped", "not an object"},
           {"k2", {{"brand_id", "b"}, {"name", "Second"}, {"ename", 12}}}}},
         {"functionList", Json::array()},
@@ -185,8 +197,10 @@ TEST_F(productCategoryTest, AReloadNumbersOnAndKeepsTheRelativeOrder) {
     productCategory first, second;
     first.Parse("C4", &reply);
     second.Parse("C4", &reply);
-    EXPECT_EQ(SortKeys(first.brandorder_keys, reply["brandList"]), (std::vector<std::int32_t>{9990, 10, 10000}));
-    EXPECT_EQ(SortKeys(second.brandorder_keys, reply["brandList"]), (std::vector<std::int32_t>{10010, 10, 10020}));
+    EXPECT_EQ(SortKeys(first.brandorder_keys, reply["brandList"]),
+              (std::vector<std::int32_t>{9990, 10, 10000}));
+    EXPECT_EQ(SortKeys(second.brandorder_keys, reply["brandList"]),
+              (std::vector<std::int32_t>{10010, 10, 10020}));
     EXPECT_EQ(Keys(first.GetSortOrderBrand()), Keys(second.GetSortOrderBrand()));
 }
 
