@@ -1,7 +1,10 @@
 #include "session/ProductPanelData.h"
 
+#include "framework/net/Connection.h"
 #include "session/Bridging.h"
+#include "session/DataManager.h"
 #include "tests/session/CatalogueFixture.h"
+#include "tests/session/SessionFixture.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +259,46 @@ TEST_F(ProductPanelDataTest, CategoryAndBrandNamesAreMappedByIdentify) {
     EXPECT_TRUE(query.Map_BrandIdentify_Name.empty());
     query.InitChooseItemData(&brands, CategoryType::Brand, "C4");
     EXPECT_EQ(query.Map_BrandIdentify_Name.at("C4").at("One"), "Brand One");
+}
+
+class CustomDataRequestTest : public session_test::SessionTest {
+  protected:
+    void TearDown() override {
+        ProductPanelData& query = ProductPanelData::Instance();
+        query.ProductItemCustomDataChangeDelegate = nullptr;
+        query.CleanCustomData();
+        session_test::SessionTest::TearDown();
+    }
+};
+
+TEST_F(CustomDataRequestTest, TheNextPageIsAskedForAndCountedOn) {
+    // A photo session without a photo: the start-up sends nothing of its own.
+    app::DataManager* hub = CreateHub({{"SceneIndex", 1}, {"uid", "u7"}});
+    harness().Frame();
+    Nubo::Connection::ServerConnect(); // this server's map, whatever an earlier test connected to
+    Nubo::Connection::GetConnection().setUserInfo("u7", "", "", "ck", "token");
+    hub->user_id = "u7";
+    Json asked;
+    server.OnCommand("busercollection", "getcustombyUserid", [&](const Json& message) {
+        asked = message["val"];
+        const Json val = {{"page_num", 4}, {"page", 2}, {"list", {{{"sku_id", {{"$id", "s9"}}}}}}};
+        return testing_support::StandInServer::Message(
+            {{"cmd", "busercollection"}, {"subcmd", "getcustombyUserid"}, {"err", 200}, {"val", val}});
+    });
+    ProductPanelData& query = ProductPanelData::Instance();
+    std::vector<std::pair<int, std::size_t>> reports;
+    query.ProductItemCustomDataChangeDelegate = [&](int status, std::vector<app::ProductItemData> products) {
+        reports.emplace_back(status, products.size());
+    };
+    query.custom_page = 2;
+    query.GetCustomData();
+    ASSERT_TRUE(Until([&] { return !reports.empty(); }));
+    EXPECT_EQ(asked["user_id"], "u7");
+    EXPECT_EQ(asked["page"], 2);
+    EXPECT_EQ(asked["limit"], 15);
+    EXPECT_EQ(reports, (std::vector<std::pair<int, std::size_t>>{{1, 1}}));
+    EXPECT_EQ(query.custom_pagetotal, 4);
+    EXPECT_EQ(query.custom_page, 3);
 }
 
 } // namespace
