@@ -17,29 +17,32 @@ using app::ProductCategoryManager;
 class ProductCategoryManagerTest : public CatalogueTest {};
 
 TEST_F(ProductCategoryManagerTest, AFilterChangeStartsAgainAtPageZero) {
-    using Setter = void (ProductCategoryManager::*)(const std::string&);
+    using Field = std::string ProductCategoryManager::*;
     struct Case {
         const char* field;
-        Setter set;
-        std::string ProductCategoryManager::*value;
+        std::function<void(const std::string&)> set;
+        Field value;
         bool resetsPage;
     };
+    ProductCategoryManager& f = filter;
     const std::vector<Case> cases = {
-        {"Brand", &ProductCategoryManager::Brand, &ProductCategoryManager::brand, true},
-        {"Function", &ProductCategoryManager::Function, &ProductCategoryManager::function, true},
-        {"LifeStyle", &ProductCategoryManager::LifeStyle, &ProductCategoryManager::lifeStyle, true},
-        {"Search", &ProductCategoryManager::Search, &ProductCategoryManager::search, true},
-        {"Module", &ProductCategoryManager::Module, &ProductCategoryManager::module, false},
-        {"PLifeStyle", &ProductCategoryManager::PLifeStyle, &ProductCategoryManager::plifeStyle, false},
+        {"Brand", [&](const std::string& v) { f.Brand(v); }, &ProductCategoryManager::brand, true},
+        {"Function", [&](const std::string& v) { f.Function(v); }, &ProductCategoryManager::function, true},
+        {"LifeStyle", [&](const std::string& v) { f.LifeStyle(v); }, &ProductCategoryManager::lifeStyle,
+         true},
+        {"Search", [&](const std::string& v) { f.Search(v); }, &ProductCategoryManager::search, true},
+        {"Module", [&](const std::string& v) { f.Module(v); }, &ProductCategoryManager::module, false},
+        {"PLifeStyle", [&](const std::string& v) { f.PLifeStyle(v); }, &ProductCategoryManager::plifeStyle,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        filter.Page(3);
-        (filter.*c.set)(filter.*c.value);
-        EXPECT_EQ(filter.Page(), 3) << "the same value";
-        (filter.*c.set)("new");
-        EXPECT_EQ(filter.*c.value, "new");
-        EXPECT_EQ(filter.Page(), c.resetsPage ? 0 : 3);
+        f.Page(3);
+        c.set(f.*c.value);
+        EXPECT_EQ(f.Page(), 3) << "the same value";
+        c.set("new");
+        EXPECT_EQ(f.*c.value, "new");
+        EXPECT_EQ(f.Page(), c.resetsPage ? 0 : 3);
     }
 
     filter.PLifeStyle("group");

@@ -7,6 +7,7 @@
 #include "tests/session/SessionFixture.h"
 #include "tests/support/Harness.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -29,33 +30,34 @@ class ProductPanelDataTest : public CatalogueTest {
 };
 
 TEST_F(ProductPanelDataTest, QueryValuesChangeOnlyWhileAPanelListens) {
-    using Setter = void (ProductPanelData::*)(const std::string&);
     struct Case {
         CategoryType type;
-        Setter set;
+        std::function<void(const std::string&)> set;
         std::string ProductPanelData::*value;
     };
+    ProductPanelData& q = query;
     const std::vector<Case> cases = {
-        {CategoryType::Brand, &ProductPanelData::Brand, &ProductPanelData::brand},
-        {CategoryType::Function, &ProductPanelData::Function, &ProductPanelData::function},
-        {CategoryType::LifeStyle, &ProductPanelData::LifeStyle, &ProductPanelData::lifeStyle},
-        {CategoryType::Search, &ProductPanelData::Search, &ProductPanelData::search},
+        {CategoryType::Brand, [&](const std::string& v) { q.Brand(v); }, &ProductPanelData::brand},
+        {CategoryType::Function, [&](const std::string& v) { q.Function(v); }, &ProductPanelData::function},
+        {CategoryType::LifeStyle, [&](const std::string& v) { q.LifeStyle(v); },
+         &ProductPanelData::lifeStyle},
+        {CategoryType::Search, [&](const std::string& v) { q.Search(v); }, &ProductPanelData::search},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
         SetUp();
         heard.clear();
         query.Page(4);
-        (query.*c.set)("new");
+        c.set("new");
         EXPECT_EQ(query.*c.value, "") << "no listener";
         EXPECT_EQ(query.Page(), 4);
         EXPECT_TRUE(query.SelectItem.empty());
 
         Listen();
-        (query.*c.set)("");
+        c.set("");
         EXPECT_EQ(query.Page(), 4) << "the same value";
         EXPECT_TRUE(heard.empty());
-        (query.*c.set)("new");
+        c.set("new");
         EXPECT_EQ(query.*c.value, "new");
         EXPECT_EQ(query.Page(), 0);
         EXPECT_EQ(query.GetSelectItem(c.type), "new");
