@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "session/Bridging.h"
 #include "session/DataManager.h"
+#include "session/ProductCategoryManager.h"
+#include "session/ProductPanelData.h"
 #include "session/SceneDataController.h"
 
 namespace app {
@@ -22,6 +24,9 @@ void DravelAR::Awake() {
 }
 
 void DravelAR::Start() {
+    // The catalogue waits for the category tree of this scene before it builds its filters.
+    ProductPanelData::Instance().isInitFinish = false;
+    ProductCategoryManager::Instance().InitChoiceItem([] { ProductPanelData::Instance().isInitFinish = true; });
     engine::SceneObject* leave = gameObject()->Find("Button_Return");
     auto* button = leave ? leave->GetComponent<engine::Button>() : nullptr;
     if (button) button->onClick.Add([] { Bridging::CallIosMethod("ExitTolka", "success"); });

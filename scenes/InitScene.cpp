@@ -9,6 +9,8 @@
 #include "session/AutoSaveController.h"
 #include "session/CameraSettingData.h"
 #include "session/DataManager.h"
+#include "session/ProductCategoryManager.h"
+#include "session/ProductPanelData.h"
 #include "session/SceneDataController.h"
 
 #include <memory>
@@ -56,6 +58,9 @@ void InitScene::LoadingAllProducts() {
 }
 
 void InitScene::Start() {
+    // The catalogue waits for the category tree of this scene before it builds its filters.
+    ProductPanelData::Instance().isInitFinish = false;
+    ProductCategoryManager::Instance().InitChoiceItem([] { ProductPanelData::Instance().isInitFinish = true; });
     if (DataManager* hub = DataManager::Instance()) {
         productsFinished = hub->OnCameraSettingDataFinish.Add(
             [self = engine::Ref<InitScene>(this)] { if (self) self->LoadingAllProducts(); });

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/host/HostActivity.h"
 #include "session/DataManager.h"
+#include "session/ProductPanelData.h"
 #include "session/SceneDataController.h"
 
 namespace app {
@@ -19,6 +20,7 @@ void ResetSessionState() {
         hub->OnDesignVisit = {};
         hub->val.reset();
     }
+    ProductPanelData::Instance().CleanWhenExit();
 }
 
 } // namespace

@@ -27,8 +27,7 @@ class DBFileManagerTest : public testing::Test {
         engine::Paths::SetStreamingAssetsPath(assets.string());
         previousSink = engine::Debug::SetSink([this](engine::LogLevel level, std::string_view line) {
             log.emplace_back(line);
-            if (level == engine::LogLevel::Error)
-                errors.emplace_back(line);
+            if (level == engine::LogLevel::Error) errors.emplace_back(line);
         });
     }
     void TearDown() override {
@@ -57,8 +56,7 @@ class DBFileManagerTest : public testing::Test {
 
     bool Logged(std::string_view text) const {
         for (const std::string& line : log)
-            if (line.find(text) != std::string::npos)
-                return true;
+            if (line.find(text) != std::string::npos) return true;
         return false;
     }
 
@@ -79,7 +77,8 @@ TEST_F(DBFileManagerTest, WithoutAPackagedFileTheIndexIsCreatedWithAllThreeTable
               (Rows{{"FileModel"}, {"Products"}, {"TSet"}}));
     EXPECT_EQ(Query("SELECT group_concat(name) FROM pragma_table_info('Products')"),
               (Rows{{"Name,UseTime,UseCount,Option1,Option2,Option3,Option4,Option5"}}));
-    EXPECT_EQ(Query("SELECT group_concat(name) FROM pragma_table_info('FileModel')"), (Rows{{"Name,Size,ProductName"}}));
+    EXPECT_EQ(Query("SELECT group_concat(name) FROM pragma_table_info('FileModel')"),
+              (Rows{{"Name,Size,ProductName"}}));
     EXPECT_EQ(Query("SELECT group_concat(name) FROM pragma_table_info('TSet')"), (Rows{{"Key,Value"}}));
     EXPECT_TRUE(manager.DBProducts().empty());
     EXPECT_TRUE(manager.DBFiles().empty());
@@ -87,8 +86,9 @@ TEST_F(DBFileManagerTest, WithoutAPackagedFileTheIndexIsCreatedWithAllThreeTable
 }
 
 TEST_F(DBFileManagerTest, ThePackagedFileIsCopiedCompletedAndMirrored) {
-    Package({"CREATE TABLE FileModel (Name TEXT, Size INTEGER, ProductName TEXT)",
-             "INSERT INTO FileModel VALUES ('a.obj', 10, 'p1,p2'), ('a.obj', 99, 'later'), ('b.obj', 5, '')"});
+    Package(
+        {"CREATE TABLE FileModel (Name TEXT, Size INTEGER, ProductName TEXT)",
+         "INSERT INTO FileModel VALUES ('a.obj', 10, 'p1,p2'), ('a.obj', 99, 'later'), ('b.obj', 5, '')"});
     manager.SetAppDBPath(dbPath);
     EXPECT_TRUE(Logged("CreateDataSource"));
     EXPECT_TRUE(Logged("CopyEnd"));
@@ -96,7 +96,7 @@ TEST_F(DBFileManagerTest, ThePackagedFileIsCopiedCompletedAndMirrored) {
 
     ASSERT_EQ(manager.DBFiles().size(), 2u);
     const DBFile* a = manager.GetFileModelByName("a.obj");
-    ASSERT_NE(a, nullptr);  // the first row of a name wins
+    ASSERT_NE(a, nullptr); // the first row of a name wins
     EXPECT_EQ(a->Size, 10);
     EXPECT_THAT(a->ProductName, ElementsAre("p1", "p2"));
     EXPECT_THAT(manager.GetFileModelByName("b.obj")->ProductName, ElementsAre(""));
@@ -120,7 +120,7 @@ TEST_F(DBFileManagerTest, ProductRowsAreWrittenAndTheMirrorIsLeftToTheCaller) {
     EXPECT_EQ(manager.GetProductByName("p1"), nullptr);
     EXPECT_EQ(Query("SELECT * FROM Products"), (Rows{{"p1", "1700000000000", "1", "", "", "", "", ""}}));
     manager.UpdateProduct({"p1", "1700000009999", 2});
-    manager.AddProduct({"p1", "1", 7});  // a duplicate row: the mirror keeps the first
+    manager.AddProduct({"p1", "1", 7}); // a duplicate row: the mirror keeps the first
 
     manager.SetAppDBPath(dbPath);
     const DBProduct* loaded = manager.GetProductByName("p1");
@@ -136,7 +136,7 @@ TEST_F(DBFileManagerTest, ProductRowsAreWrittenAndTheMirrorIsLeftToTheCaller) {
 TEST_F(DBFileManagerTest, FileRowsJoinTheirProductIdsWithoutATrailingComma) {
     manager.SetAppDBPath(dbPath);
     manager.AddFileModel({"m.obj", 1234, {"p1", "p2", "p3"}});
-    manager.AddFileModel({"m.obj", 1, {"other"}});  // ignored: no second row
+    manager.AddFileModel({"m.obj", 1, {"other"}}); // ignored: no second row
     EXPECT_EQ(manager.GetFileModelByName("m.obj")->Size, 1234);
     EXPECT_EQ(Query("SELECT * FROM FileModel"), (Rows{{"m.obj", "1234", "p1,p2,p3"}}));
 

@@ -136,7 +136,8 @@ struct SlideFixture {
         const Json order = {{"k", "v"}};
         desk.SetOrder(&order);
         scene.pointers = {{1, 0.25f, 2}, {0.5f, 0.75f, -1}};
-        scene.products = {{{1, 0.5f, 2}, {10, 90, 30}, {1, 1, 1}, &sofa}, {{0, 0.25f, 0}, {10, 20, 30}, {2, 1, 1}, &desk}};
+        scene.products = {{{1, 0.5f, 2}, {10, 90, 30}, {1, 1, 1}, &sofa},
+                          {{0, 0.25f, 0}, {10, 20, 30}, {2, 1, 1}, &desk}};
         scene.house_option = {{"wall", "2"}, {"camera", "1"}};
     }
 };
@@ -168,46 +169,80 @@ TEST_F(InterfaceTest, ChannelRequestsSendTheirBodyAndAnswerTheirCallerOnce) {
     struct Case {
         Interface::Command command;
         std::function<void(Interface&, Heard&)> send;
-        Json body;         // the message's val as sent
-        bool hasHandler;   // the reply goes to onReturn
-        bool hasCallback;  // the caller's callback gets err
+        Json body;        // the message's val as sent
+        bool hasHandler;  // the reply goes to onReturn
+        bool hasCallback; // the caller's callback gets err
     };
     const Json record = {{"name", "My room"}, {"list", {1, 2}}};
     const Case cases[] = {
-        {Interface::Commands::DesignSorting, [](Interface& r, Heard& h) { r.getDesignSorting(h.Callback(), h.OnReturn()); },
-         {{"lang_type", 2}}, true, true},
+        {Interface::Commands::DesignSorting,
+         [](Interface& r, Heard& h) { r.getDesignSorting(h.Callback(), h.OnReturn()); },
+         {{"lang_type", 2}},
+         true,
+         true},
         {Interface::Commands::Section,
          [](Interface& r, Heard& h) { r.getSection(h.Callback(), h.OnReturn(), "i1", "sku", "u1"); },
-         {{"id", "i1"}, {"type", "sku"}, {"user_id", "u1"}, {"lang_type", 2}}, true, true},
+         {{"id", "i1"}, {"type", "sku"}, {"user_id", "u1"}, {"lang_type", 2}},
+         true,
+         true},
         {Interface::Commands::ProductCategory,
          [](Interface& r, Heard& h) { r.getproductcategory(h.Callback(), h.OnReturn(), "C8"); },
-         {{"module", "C8"}, {"lang_type", 2}}, true, true},
-        {Interface::Commands::WebSkuInfo, [](Interface& r, Heard& h) { r.getWebSkuInfo(h.Callback(), h.OnReturn(), "k1"); },
-         {{"sku_id", "k1"}, {"lang_type", 2}}, true, true},
-        {Interface::Commands::WebSpuInfo, [](Interface& r, Heard& h) { r.getWebSpuInfo(h.Callback(), "s1"); },
-         {{"spu_id", "s1"}, {"lang_type", 2}}, false, true},
+         {{"module", "C8"}, {"lang_type", 2}},
+         true,
+         true},
+        {Interface::Commands::WebSkuInfo,
+         [](Interface& r, Heard& h) { r.getWebSkuInfo(h.Callback(), h.OnReturn(), "k1"); },
+         {{"sku_id", "k1"}, {"lang_type", 2}},
+         true,
+         true},
+        {Interface::Commands::WebSpuInfo,
+         [](Interface& r, Heard& h) { r.getWebSpuInfo(h.Callback(), "s1"); },
+         {{"spu_id", "s1"}, {"lang_type", 2}},
+         false,
+         true},
         {Interface::Commands::ArObj,
-         [](Interface& r, Heard& h) { r.getarobj(h.Callback(), h.OnReturn(), "s1", {{"a", "1"}}); },
-         {{"type", "spu"}, {"id", "s1"}, {"order", {{"a", "1"}}}, {"lang_type", 2}}, true, true},
+         [](Interface& r, Heard& h) {
+             r.getarobj(h.Callback(), h.OnReturn(), "s1", {{"a", "1"}});
+         },
+         {{"type", "spu"}, {"id", "s1"}, {"order", {{"a", "1"}}}, {"lang_type", 2}},
+         true,
+         true},
         {Interface::Commands::DesignPhoto,
          [&](Interface& r, Heard& h) { r.createDesignPhoto(record, h.Callback(), h.OnReturn()); },
-         {{"name", "My room"}, {"list", {1, 2}}, {"lang_type", 2}}, true, true},
+         {{"name", "My room"}, {"list", {1, 2}}, {"lang_type", 2}},
+         true,
+         true},
         {Interface::Commands::CustomByUser,
          [](Interface& r, Heard& h) { r.getcustombyUserid("u1", 2, 15, h.Callback(), h.OnReturn()); },
-         {{"user_id", "u1"}, {"page", 2}, {"limit", 15}, {"search", ""}, {"lang_type", 2}}, true, true},
+         {{"user_id", "u1"}, {"page", 2}, {"limit", 15}, {"search", ""}, {"lang_type", 2}},
+         true,
+         true},
         {Interface::Commands::CameraSettingMax,
          [&](Interface& r, Heard& h) { r.Addcamerasettingmax(record, h.Callback(), h.OnReturn()); },
-         {{"name", "My room"}, {"list", {1, 2}}, {"lang_type", 2}}, true, true},
+         {{"name", "My room"}, {"list", {1, 2}}, {"lang_type", 2}},
+         true,
+         true},
         {Interface::Commands::UserOperation,
-         [](Interface& r, Heard& h) { r.RecordUserOperation({{"items", Json::array()}}, h.Callback()); },
-         {{"items", Json::array()}, {"lang_type", 2}}, false, true},
+         [](Interface& r, Heard& h) {
+             r.RecordUserOperation({{"items", Json::array()}}, h.Callback());
+         },
+         {{"items", Json::array()}, {"lang_type", 2}},
+         false,
+         true},
         {Interface::Commands::SlidePage,
          [&](Interface& r, Heard& h) { r.createSlidePage(h.Callback(), "sp1", "4", "cs1", "", slide.scene); },
          kSlidePageBody, false, true},
-        {Interface::Commands::Login, [](Interface& r, Heard&) { r.Login(); },
-         {{"username", "tester"}, {"password", "password-secret"}, {"source", "3"}, {"storeListArr", "1"},
-          {"obtain", "2"}, {"platform", "ios"}, {"lang_type", 2}},
-         false, false},
+        {Interface::Commands::Login,
+         [](Interface& r, Heard&) { r.Login(); },
+         {{"username", "tester"},
+          {"password", "password-secret"},
+          {"source", "3"},
+          {"storeListArr", "1"},
+          {"obtain", "2"},
+          {"platform", "ios"},
+          {"lang_type", 2}},
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command.subcmd));
@@ -245,14 +280,16 @@ TEST_F(InterfaceTest, FailedExchangesRaiseTheirCodeAndAnswerTheHandlerWithNone) 
         {"refused", [&] { SetChannel("http://127.0.0.1:1/command"); }, -999},
         {"not a message",
          [&] {
-             server.OnCommand("fennickcommon", "getWebSkuInfo",
-                              [](const Json&) { return StandInServer::Reply{500, "oops", "text/plain"}; });
+             server.OnCommand("fennickcommon", "getWebSkuInfo", [](const Json&) {
+                 return StandInServer::Reply{500, "oops", "text/plain"};
+             });
          },
          -1},
         {"please login without subcmd",
          [&] {
              server.OnCommand("fennickcommon", "getWebSkuInfo", [](const Json&) {
-                 return StandInServer::Message({{"cmd", ""}, {"subcmd", ""}, {"err", -1}, {"errmsg", "Please login"}});
+                 return StandInServer::Message(
+                     {{"cmd", ""}, {"subcmd", ""}, {"err", -1}, {"errmsg", "Please login"}});
              });
          },
          -1},
@@ -295,28 +332,47 @@ TEST_F(InterfaceTest, JsonPostRequestsSendTheirBodyWithTheSessionToken) {
     ProductListQuery allBrands{2, 20, "sofa", "modern", "客厅", "", {"b1", "b2"}, "seating"};
     ProductListQuery oneBrand = allBrands;
     oneBrand.Brand = "b1";
-    const Json listBody = {{"page", 2}, {"limit", 20}, {"search", "sofa"}, {"user_id", "u1"}, {"lifestyle", "modern"},
-                           {"obj_must", 1}, {"module", "客厅"}, {"category", "seating"}, {"width", 250}, {"u3d", 1}};
+    const Json listBody = {{"page", 2},        {"limit", 20},           {"search", "sofa"},
+                           {"user_id", "u1"},  {"lifestyle", "modern"}, {"obj_must", 1},
+                           {"module", "客厅"}, {"category", "seating"}, {"width", 250},
+                           {"u3d", 1}};
     Json allBody = listBody, oneBody = listBody;
     allBody["brands"] = {"b1", "b2"};
     oneBody["brand"] = "b1";
     Signal signal{"cs1", "update", "u1", "", "", "", "soft"};
     const Case cases[] = {
-        {"camera setting", Interface::Paths::CameraSetting,
+        {"camera setting",
+         Interface::Paths::CameraSetting,
          [&](Interface& r, Heard& h) { r.getCameraSettingHouseOptionbyid(h.OnReturn(), signal); },
-         {{"id", "cs1"}, {"type", "update"}, {"uid", "u1"}, {"searchChild", ""}, {"searchStyle", ""}, {"page", ""},
-          {"add_type", "soft"}, {"u3d", 1}, {"width", 140}},
+         {{"id", "cs1"},
+          {"type", "update"},
+          {"uid", "u1"},
+          {"searchChild", ""},
+          {"searchStyle", ""},
+          {"page", ""},
+          {"add_type", "soft"},
+          {"u3d", 1},
+          {"width", 140}},
          1},
-        {"all brands", Interface::Paths::ProductList, [&](Interface& r, Heard& h) { r.getproductlist(allBrands, h.OnReturn()); },
-         allBody, 1},
-        {"one brand", Interface::Paths::ProductList, [&](Interface& r, Heard& h) { r.getproductlist(oneBrand, h.OnReturn()); },
-         oneBody, 1},
-        {"related goods", Interface::Paths::RelatedGoods,
+        {"all brands", Interface::Paths::ProductList,
+         [&](Interface& r, Heard& h) { r.getproductlist(allBrands, h.OnReturn()); }, allBody, 1},
+        {"one brand", Interface::Paths::ProductList,
+         [&](Interface& r, Heard& h) { r.getproductlist(oneBrand, h.OnReturn()); }, oneBody, 1},
+        {"related goods",
+         Interface::Paths::RelatedGoods,
          [](Interface& r, Heard& h) { r.getRelatedGoodsRec("k1", 3, "c311", h.OnReturn(), h.OnReturn()); },
-         {{"id", "k1"}, {"type", "sku"}, {"is_first", 3}, {"third_classify", "c311"}, {"u3d", 1}, {"width", 140}}, 2},
-        {"detail", Interface::Paths::ProductDetail,
+         {{"id", "k1"},
+          {"type", "sku"},
+          {"is_first", 3},
+          {"third_classify", "c311"},
+          {"u3d", 1},
+          {"width", 140}},
+         2},
+        {"detail",
+         Interface::Paths::ProductDetail,
          [](Interface& r, Heard& h) { r.getProductDetail("p1", "sku", nullptr, h.OnReturn()); },
-         {{"detailId", "p1"}, {"detailType", "sku"}, {"u3d", 1}, {"width", 600}}, 1},
+         {{"detailId", "p1"}, {"detailType", "sku"}, {"u3d", 1}, {"width", 600}},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,7 +457,8 @@ TEST_F(InterfaceTest, ProductListChannelReplyIsTimedAndAnswersOnce) {
 
 TEST_F(InterfaceTest, TheHubTakesTheHostsFileTemplateAndToken) {
     EXPECT_EQ(DataManager::GetTheHttp("abc.jpg"), server.Address() + "/files/2/abc.jpg");
-    EXPECT_EQ(DataManager::GetTheHttp("Newcache_7_a.obj", 200), server.Address() + "/files/7/Newcache_7_a.obj/size/200");
+    EXPECT_EQ(DataManager::GetTheHttp("Newcache_7_a.obj", 200),
+              server.Address() + "/files/7/Newcache_7_a.obj/size/200");
     EXPECT_EQ(DataManager::GetTheHttp("a.jpg", engine::Vector2(1080, 2160)),
               server.Address() + "/files/2/a.jpg/height/2160/width/1080");
     EXPECT_EQ(hub->token(), kToken);
@@ -413,7 +470,8 @@ TEST_F(InterfaceTest, EveryCommandSentHasARowInTheCommandTable) {
     const Nubo::CMDManager* table = Nubo::CMDManager::sharedManager();
     ASSERT_NE(table, nullptr);
     for (const Interface::Command& command : Interface::Commands::All)
-        EXPECT_NE(table->getCMD(command.cmd, command.subcmd), nullptr) << command.cmd << "/" << command.subcmd;
+        EXPECT_NE(table->getCMD(command.cmd, command.subcmd), nullptr)
+            << command.cmd << "/" << command.subcmd;
     EXPECT_TRUE(table->getCMD("bacount", "loginsign")->encrypt);
 }
 
@@ -435,7 +493,8 @@ TEST_F(InterfaceTest, NoCredentialReachesTheLog) {
         });
     Heard heard;
     Interface::Create()->Login();
-    Interface::Create()->createDesignPhoto({{"name", "x"}, {"ck", "ck-secret"}}, heard.Callback(), heard.OnReturn());
+    Interface::Create()->createDesignPhoto({{"name", "x"}, {"ck", "ck-secret"}}, heard.Callback(),
+                                           heard.OnReturn());
     Interface::Create()->RecordUserOperation({{"key", "record-key-secret"}}, heard.Callback());
     Interface::Create()->getProductDetail("p1", "sku", heard.OnReturn(), nullptr);
     FramesUntil([&] { return heard.callbacks.size() == 2 && heard.handlers == 2; });
