@@ -1,5 +1,7 @@
 #include "session/Uploads.h"
 
+#include "session/CameraSettingData.h"
+
 #include "engine/core/Debug.h"
 #include "engine/host/HostActivity.h"
 #include "engine/net/HttpClient.h"
@@ -53,15 +55,6 @@ Json Form(Json val, std::string_view cmd, std::string_view subcmd, const DataMan
 }
 
 // Scene values (y up, metres) in the server's frame (z up, millimetres), as texts.
-Json PositionTexts(engine::Vector3 v) {
-    return {
-        {"x", FormatNumber(v.x * 1000)}, {"y", FormatNumber(v.z * 1000)}, {"z", FormatNumber(v.y * 1000)}};
-}
-
-Json RotationTexts(engine::Vector3 v) {
-    return {{"x", FormatNumber(v.x)}, {"y", FormatNumber(-v.z)}, {"z", FormatNumber(-v.y)}};
-}
-
 bool IsPng(const Uploads::Bytes& bytes) {
     static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return bytes.size() >= sizeof kSignature &&
@@ -125,8 +118,8 @@ Json CameraSettingBody(const SavedRoom& room, const std::string& user_id, float 
              {{"fov", room.camera.fov},
               {"near", room.camera.near * 1000},
               {"far", room.camera.far * 1000},
-              {"position", PositionTexts(room.camera.position)},
-              {"rotation", RotationTexts({90 - euler.x, euler.y, euler.z})}}},
+              {"position", CameraSettingData::ConvertPositionL2R(room.camera.position)},
+              {"rotation", CameraSettingData::ConvertRotaionL2R({90 - euler.x, euler.y, euler.z})}}},
             {"perspective",
              {{"proportion", room.scale},
               {"position", {{"x", 0}, {"y", 0}, {"z", 0}}},
