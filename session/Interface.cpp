@@ -222,7 +222,11 @@ void Interface::Addcamerasettingmax(Json value, CallBack callback, OnReturnCallB
 }
 
 void Interface::RecordUserOperation(Json value, CallBack callback) {
-    Request(Commands::UserOperation, std::move(value), std::move(callback));
+    PrepareParam(std::string(Commands::UserOperation.cmd), std::string(Commands::UserOperation.subcmd),
+                 std::move(value));
+    // A usage record tells what the user did: it reaches the host and the server, never a log.
+    if (sendMsg) sendMsg->logValues = false;
+    SendAsyn(std::move(callback));
 }
 
 void Interface::createSlidePage(CallBack callback, std::string slide_page_id, std::string cameraset_type,

@@ -49,7 +49,10 @@ Table ToTable(const Msg& m, bool withSecrets) {
         json["ck"] = m.ck;
         json["token"] = m.token;
     }
-    json["val"] = withSecrets ? m.val : WithoutSecrets(m.val);
+    if (withSecrets)
+        json["val"] = m.val;
+    else if (m.logValues)
+        json["val"] = WithoutSecrets(m.val);
     return json;
 }
 
@@ -120,7 +123,7 @@ std::optional<Msg> Msg::CreateFromJsonString(std::string_view text) {
 std::string Msg::toLogString() const {
     // The credential fields keep their place with their values left out.
     return "MSG:cmd:" + cmd + ";subcmd:" + subcmd + ";err:" + std::to_string(err) + ";errmsg:" + errmsg +
-           ";passwd:;userid:" + userid + ";ck:;token:;val:" + ValueText(WithoutSecrets(val)) + ";";
+           ";passwd:;userid:" + userid + ";ck:;token:;val:" + (logValues ? ValueText(WithoutSecrets(val)) : "") + ";";
 }
 
 } // namespace Nubo

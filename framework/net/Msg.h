@@ -20,6 +20,9 @@ struct Msg {
     std::string ck;
     std::string token;
     Table val = Table::object();
+    // Off for records that must never reach a log (usage records): the log forms then leave `val` out.
+    // Not part of the wire format.
+    bool logValues = true;
 
     static Msg Create(std::string cmd, std::string subcmd);
 
@@ -27,7 +30,7 @@ struct Msg {
     // lower-case hex digits; invalid UTF-8 is written as U+FFFD rather than failing.
     std::string ToJsonString() const;
     // The same without `passwd`, `ck` and `token`, and with credential entries of `val` left out at
-    // any depth: the only form of a message that may reach a log.
+    // any depth (all of `val` unless logValues): the only form of a message that may reach a log.
     std::string ToLogJsonString() const;
     // Members looked up by name; missing or ill-typed ones keep their defaults. None when the text is
     // not a JSON object.

@@ -356,6 +356,7 @@ TEST_F(UploadsTest, UsageRecordsReachTheHostAndTheServerAndNoLog) {
     EXPECT_EQ(served, record);
     Settle();
     EXPECT_FALSE(Logged("record-key")) << "the record key reaches no log";
+    EXPECT_FALSE(Logged("quennet.lumora.realPhotos.visit")) << "no part of a usage record reaches a log";
 
     // Without a host the record carries no key.
     engine::host::HostActivity* previous = engine::host::SetCurrent(nullptr);
