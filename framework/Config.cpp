@@ -4,7 +4,6 @@
 #include "engine/platform/Paths.h"
 #include "engine/resources/Resources.h"
 
-#include <cstdio>
 
 namespace Nubo {
 
@@ -62,10 +61,7 @@ void Config::RefreshLocalFilePath() { localFilePath = engine::Paths::PersistentD
 void Config::RefreshGameVersion() { RefreshGameVersion(Utils::DateTime::Now()); }
 
 void Config::RefreshGameVersion(Utils::DateTime today) {
-    const std::chrono::year_month_day ymd = today.Date();
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d%02u%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+    const std::string date = today.ToString("yyyyMMdd");
     gameVersion = GameName + "." + version_number + "." + std::to_string(platform + 1) + "." +
                   std::to_string(channel + 1) + "." + std::to_string(language + 1) + "." + date;
 }

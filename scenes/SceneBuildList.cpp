@@ -12,6 +12,7 @@
 #include "scenes/InitScene.h"
 #include "scenes/ReturnButtonClickedEvent.h"
 #include "session/DataManager.h"
+#include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
 #include "shell/ShellTemplates.h"
 #include "shell/UIRoot.h"
@@ -51,6 +52,7 @@ engine::SceneObject* AddButton(engine::SceneObject& canvas, const char* name) {
 void BuildEntryScene() {
     RegisterShellTemplates();
     engine::SceneObject::Create("SceneDataController")->AddComponent<SceneDataController>();
+    engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
     engine::SceneObject::Create("DataManager")->AddComponent<DataManager>();
     AddUIRoot(true);
 }

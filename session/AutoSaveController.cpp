@@ -4,28 +4,16 @@
 #include "engine/core/Time.h"
 #include "session/CameraSettingData.h"
 #include "session/DataManager.h"
+#include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace app {
 namespace {
 
-std::optional<std::filesystem::path> DraftPath() {
+std::optional<std::string> DraftName() {
     const DataManager* hub = DataManager::Instance();
-    return hub ? DataManager::LocalDataPath(hub->user_id) : std::nullopt;
-}
-
-// Today as "MMdd".
-std::string MonthDay() {
-    const std::chrono::year_month_day date = Nubo::Utils::DateTime::Now().Date();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u%02u", static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()));
-    return text;
+    return hub ? DataManager::LocalDataName(hub->user_id) : std::nullopt;
 }
 
 } // namespace
@@ -46,7 +34,7 @@ LocalDataBean AutoSaveController::Draft() const {
     const DataManager* hub = DataManager::Instance();
     if (!hub || hub->slide_page_id.empty()) {
         draft.type = "add";
-        draft.savename = (hub ? hub->getLanguageValue("draft") : std::string()) + "--" + MonthDay();
+        draft.savename = (hub ? hub->getLanguageValue("draft") : std::string()) + "--" + Nubo::Utils::DateTime::Now().ToString("MMdd");
         draft.slide_page_id = SceneDataController::Instance()->_id;
     } else {
         draft.type = "update";
@@ -77,36 +65,16 @@ void AutoSaveController::SaveLocalDataFirst() {
 
 void AutoSaveController::ResetSaveData() {
     m_time = engine::Time::realtimeSinceStartup();
-    if (const std::optional<std::filesystem::path> path = DraftPath()) {
-        std::error_code ignored;
-        std::filesystem::remove(*path, ignored);
-    }
+    if (const std::optional<std::string> name = DraftName()) ResourceManager::DeleteFile(*name);
 }
 
 void AutoSaveController::Write(const LocalDataBean& draft) const {
-    const std::optional<std::filesystem::path> path = DraftPath();
-    if (!path) {
+    const std::optional<std::string> name = DraftName();
+    if (!name) {
         engine::Debug::LogError("the draft is not saved: the user id names no file in the data folder");
         return;
     }
-    const std::filesystem::path partial = path->string() + ".part";
-    std::error_code error;
-    std::filesystem::create_directories(path->parent_path(), error);
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file << draft.ToJson().dump(-1, ' ', true);
-        file.close();
-        if (!file) {
-            engine::Debug::LogError("the draft cannot be written to " + partial.filename().string() +
-                                    ": the previous draft is kept");
-            std::filesystem::remove(partial, error);
-            return;
-        }
-    }
-    std::filesystem::rename(partial, *path, error);
-    if (error)
-        engine::Debug::LogError("the draft cannot replace the previous one: " + error.message());
-    else
+    if (ResourceManager::WriteLocalData(*name, draft.ToJson().dump(-1, ' ', true)))
         engine::Debug::Log("the local draft is saved with " + std::to_string(draft.products.size()) + " products");
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/host/HostActivity.h"
 #include "session/DataManager.h"
+#include "session/ResourceManager.h"
 #include "session/ProductPanelData.h"
 #include "session/SceneDataController.h"
 
@@ -20,6 +21,8 @@ void ResetSessionState() {
         hub->OnDesignVisit = {};
         hub->val.reset();
     }
+    ResourceManager::saveName().clear();
+    ResourceManager::index_dropdown() = 0;
     ProductPanelData::Instance().CleanWhenExit();
 }
 

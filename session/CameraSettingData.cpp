@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "session/DataManager.h"
+#include "session/ResourceManager.h"
 #include "session/LocalDataBean.h"
 #include "session/SceneDataController.h"
 #include "shell/ExtensionMethods.h"
@@ -92,7 +93,7 @@ void CameraSettingData::InitData(const Json& reply) {
     LoginProductData->clear();
     DataManager* hub = DataManager::Instance();
     if (hub && hub->uselocaldata && hub->localedata) {
-        // The draft's save name goes with the design save, which is not part of this layer yet.
+        if (hub->localedata->savename) ResourceManager::saveName() = *hub->localedata->savename;
         for (const Product& product : hub->localedata->products)
             LoginProductData->push_back(product.ToRecord());
     } else {

@@ -189,9 +189,9 @@ void DBFileManager::UpdateFileModel(const DBFile& dBFile) {
     });
 }
 
-void DBFileManager::DeleteFileModelByName(const std::string& value) {
+bool DBFileManager::DeleteFileModelByName(const std::string& value) {
     DBFiles_.erase(value);
-    WithConnection("DeleteFileModelByName",
+    return WithConnection("DeleteFileModelByName",
                    [&](SQLite::Database& db) { Execute(db, "DELETE FROM FileModel WHERE Name = ?", value); });
 }
 

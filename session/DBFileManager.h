@@ -56,7 +56,8 @@ class DBFileManager {
     // Adds to the mirror and inserts a row, unless the mirror has the name already.
     void AddFileModel(const DBFile& file);
     void UpdateFileModel(const DBFile& dBFile);
-    void DeleteFileModelByName(const std::string& value);
+    // False when the database fails.
+    bool DeleteFileModelByName(const std::string& value);
     DBFile* GetFileModelByName(std::string_view name);
 
     void AddSetValue(const std::string& key, const std::string& value);

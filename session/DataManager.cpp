@@ -13,6 +13,7 @@
 #include "framework/net/Error.h"
 #include "session/Bridging.h"
 #include "session/CameraSettingData.h"
+#include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
 #include "shell/EventManager.h"
 #include "shell/ExtensionMethods.h"
@@ -70,23 +71,6 @@ std::string ViewFault(const Json* view) {
         return "the view lacks its position or rotation";
     if (!CameraSettingData::ReadFloat(view, "fov")) return "the view lacks its field of view";
     return "";
-}
-
-// The date of a "yyyyMMdd" name; none for anything else.
-std::optional<Nubo::Utils::DateTime> ReadDate(const std::string& name) {
-    if (name.size() != 8) return std::nullopt;
-    int parts[3] = {};
-    const std::size_t bounds[4] = {0, 4, 6, 8};
-    for (int i = 0; i < 3; ++i) {
-        const char* first = name.data() + bounds[i];
-        const char* last = name.data() + bounds[i + 1];
-        const auto [end, error] = std::from_chars(first, last, parts[i]);
-        if (error != std::errc() || end != last) return std::nullopt;
-    }
-    const std::chrono::year_month_day date{std::chrono::year(parts[0]), std::chrono::month(parts[1]),
-                                           std::chrono::day(parts[2])};
-    if (!date.ok() || parts[0] < 1) return std::nullopt;
-    return Nubo::Utils::DateTime::FromParts(parts[0], parts[1], parts[2]);
 }
 
 // Each row's tag goes out with the usage record of its event.
@@ -167,8 +151,7 @@ void DataManager::Awake() {
 }
 
 void DataManager::Start() {
-    PurgeDatedLogs(std::filesystem::path(engine::Paths::PersistentDataPath()) / "log",
-                   Nubo::Utils::DateTime::Now());
+    PurgeDatedLogs(Nubo::Utils::DateTime::Now());
     Run();
     engine::Application::targetFrameRate = 30;
 }
@@ -185,12 +168,11 @@ void DataManager::Run() {
     m_InterfaceData = GetInterfaceData();
 
     const std::string uid = Text(m_InterfaceData, "uid");
-    const std::optional<std::filesystem::path> draft = LocalDataPath(uid);
+    const std::optional<std::string> draft = LocalDataName(uid);
     if (!draft && !uid.empty())
         engine::Debug::LogWarning(
             "the user id cannot name a file in the data folder: no local draft is looked for");
-    std::error_code ignored;
-    if (draft && std::filesystem::is_regular_file(*draft, ignored)) {
+    if (draft && ResourceManager::CheckFile(*draft)) {
         OfferLocalData(*draft);
         return;
     }
@@ -198,14 +180,13 @@ void DataManager::Run() {
     LoadScene();
 }
 
-void DataManager::OfferLocalData(const std::filesystem::path& draft) {
+void DataManager::OfferLocalData(const std::string& draft) {
     const engine::Ref<DataManager> self(this);
     const MessageNoTitle* question = MessageNoTitle::Show(
         "haslocaldata", "cancle", "sure", UiRoot(),
         [self, draft] {
             if (!self) return;
-            std::error_code ignored;
-            std::filesystem::remove(draft, ignored);
+            ResourceManager::DeleteFile(draft);
             self->uselocaldata = false;
             self->LoadScene();
         },
@@ -219,21 +200,18 @@ void DataManager::OfferLocalData(const std::filesystem::path& draft) {
     LoadScene();
 }
 
-void DataManager::RestoreLocalData(const std::filesystem::path& draft) {
+void DataManager::RestoreLocalData(const std::string& draft) {
     uselocaldata = true;
-    std::ifstream file(draft, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    engine::Debug::Log(text.str());
+    const std::string text = ResourceManager::ReadFile(draft);
+    engine::Debug::Log(text);
     std::string why = "the file cannot be read";
     localedata.reset();
-    if (file) localedata = LocalDataBean::FromJson(Json::parse(text.str(), nullptr, false), why);
+    if (!text.empty()) localedata = LocalDataBean::FromJson(Json::parse(text, nullptr, false), why);
     if (!localedata) {
         // A draft that cannot be used goes the way of a declined one.
-        engine::Debug::LogError("the local draft " + draft.filename().string() + " cannot be used (" + why +
+        engine::Debug::LogError("the local draft " + draft + " cannot be used (" + why +
                                 "): it is deleted and the session starts without it");
-        std::error_code ignored;
-        std::filesystem::remove(draft, ignored);
+        ResourceManager::DeleteFile(draft);
         uselocaldata = false;
         LoadScene();
         return;
@@ -503,6 +481,11 @@ void DataManager::ConfigCameraData() {
     const std::string light = Text(camerset, "light_direction");
     scene->floorTexture = floorTexture.empty() ? "board" : floorTexture;
     scene->light_direction = light.empty() ? "top" : light;
+    const std::string type = Text(m_InterfaceData, "type");
+    if (type == "clone")
+        ResourceManager::saveName() = Text(camerset, "name") + Nubo::Utils::DateTime::Now().ToString("MMdd");
+    else if (type == "update")
+        ResourceManager::saveName() = Text(camerset, "name");
 }
 
 void DataManager::ConfigCameraData(const std::string& camaeraIndex) {
@@ -698,25 +681,20 @@ void DataManager::Launch(engine::Routine routine) {
     if (const engine::RoutineHandle handle = StartRoutine(std::move(routine))) routines.push_back(handle);
 }
 
-std::optional<std::filesystem::path> DataManager::LocalDataPath(std::string_view uid) {
+std::optional<std::string> DataManager::LocalDataName(std::string_view uid) {
     constexpr std::string_view separators("/\\\0", 3);
     if (uid.empty() || uid == "." || uid == ".." || uid.find_first_of(separators) != std::string_view::npos)
         return std::nullopt;
-    return std::filesystem::path(engine::Paths::PersistentDataPath()) / std::string(uid);
+    return std::string(uid);
 }
 
-void DataManager::PurgeDatedLogs(const std::filesystem::path& logFolder, Nubo::Utils::DateTime now) {
-    std::error_code error;
-    for (const auto& folder : std::filesystem::directory_iterator(logFolder, error)) {
-        if (!folder.is_directory(error)) continue;
-        for (const auto& file : std::filesystem::directory_iterator(folder.path(), error)) {
-            if (!file.is_regular_file(error)) continue;
-            const std::optional<Nubo::Utils::DateTime> date = ReadDate(file.path().stem().string());
-            if (date && (now.ticks - date->ticks) / Nubo::Utils::DateTime::TicksPerDay <= 10) continue;
-            std::error_code ignored;
-            std::filesystem::remove(file.path(), ignored);
-        }
-    }
+void DataManager::PurgeDatedLogs(Nubo::Utils::DateTime now) {
+    const std::optional<std::vector<std::string>> folders = ResourceManager::GetAllFolder("log");
+    if (!folders) return;
+    for (const std::string& folder : *folders)
+        ResourceManager::CheckAllFile("log/" + folder, [now](const std::string& name, const std::string&) {
+            return ResourceManager::SubtractDays(name, now) > 10;
+        });
 }
 
 std::optional<Json> DataManager::GetInterfaceData() {

@@ -216,12 +216,12 @@ class DataManager : public engine::Component, public SessionHub {
     // Removes the camera-setting reply handler and the reply-code listener.
     void RemoveEvent();
 
-    // The local draft of a user: a file named by the user id in the data folder. None for an id that
-    // is empty or would name anything outside that folder.
-    static std::optional<std::filesystem::path> LocalDataPath(std::string_view uid);
-    // Deletes, in every subfolder of logFolder, the files whose name (without extension) is a date
-    // yyyyMMdd more than 10 whole days before now, and those whose name is no such date.
-    static void PurgeDatedLogs(const std::filesystem::path& logFolder, Nubo::Utils::DateTime now);
+    // The file name of a user's local draft in the data folder: the user id. None for an id that is
+    // empty or would name anything but one file directly in that folder.
+    static std::optional<std::string> LocalDataName(std::string_view uid);
+    // Deletes, in every subfolder of the data folder's "log", the files whose name (without extension)
+    // is a date yyyyMMdd more than 10 whole days before now, and those whose name is no such date.
+    static void PurgeDatedLogs(Nubo::Utils::DateTime now);
 
     // The session record's "token" as text; empty without one. A credential: never logged.
     std::string token() const;
@@ -244,8 +244,8 @@ class DataManager : public engine::Component, public SessionHub {
     void SkuReply(int run, const Json* value);
     void SpuReply(int run, const Json* value);
     void SetProductSize(const Json* value);
-    void OfferLocalData(const std::filesystem::path& draft);
-    void RestoreLocalData(const std::filesystem::path& draft);
+    void OfferLocalData(const std::string& draft);
+    void RestoreLocalData(const std::string& draft);
     void LoadARProduct();
     // The warning panel under the UI root, the loading veil hidden and the back key on, so the user
     // can leave a start-up that cannot go on.

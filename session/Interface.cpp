@@ -7,6 +7,7 @@
 #include "framework/net/Error.h"
 #include "session/CameraSettingData.h"
 #include "session/DataManager.h"
+#include "session/ResourceManager.h"
 #include "shell/EventManager.h"
 #include "shell/FormatNumber.h"
 
@@ -266,7 +267,7 @@ void Interface::ProductListReply(int ret, const Json* value) {
     if (!OnReturn.contains("newproductlist")) return;
     HttpLoadBean record{std::to_string(ret), "newproductlist",
                         FormatNumber(engine::Time::realtimeSinceStartup() - getproductliststarttime)};
-    if (WriteHttpLog) WriteHttpLog(record);
+    ResourceManager::WriteLog("httplog", record.ToJson().dump(-1, ' ', true));
     CallHandler("newproductlist", ret == Nubo::ErrorDefine::OK ? value : nullptr);
 }
 

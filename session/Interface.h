@@ -108,8 +108,6 @@ class Interface : public Nubo::HttpInterface {
     std::optional<Json> val;
     float getproductliststarttime = 0;
 
-    // Where the timing records go; the dated "httplog" files set it. None: records are dropped.
-    static inline std::function<void(const HttpLoadBean&)> WriteHttpLog;
 
     static std::shared_ptr<Interface> Create();
 

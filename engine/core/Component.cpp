@@ -34,6 +34,8 @@ RoutineHandle Component::Invoke(std::function<void()> call, double seconds) {
     return Runtime::Current().StartRoutine(*this, DelayedCall(std::move(call), seconds), true);
 }
 
+void Component::StopAllRoutines() { Runtime::Current().StopRoutines(*this, false); }
+
 void Component::CancelInvoke() { Runtime::Current().StopRoutines(*this, true); }
 
 } // namespace engine

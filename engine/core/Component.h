@@ -30,6 +30,8 @@ public:
     // inactive. Routines stop when the object is deactivated or the component destroyed.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle routine);
+    // Every routine and delayed call of this component.
+    void StopAllRoutines();
     // Delayed call after `seconds` of game time; it ends like a routine of this component.
     RoutineHandle Invoke(std::function<void()> call, double seconds);
     void CancelInvoke();

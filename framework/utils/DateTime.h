@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <string>
+#include <string_view>
 #include <compare>
 #include <cstdint>
 
@@ -24,6 +26,9 @@ struct DateTime {
 
     // The calendar date of the reading.
     std::chrono::year_month_day Date() const;
+    // The reading in a pattern of the fields yyyy, MM, dd, HH, mm and ss (zero-padded); other
+    // characters are copied.
+    std::string ToString(std::string_view format) const;
 
     auto operator<=>(const DateTime&) const = default;
 };

@@ -172,7 +172,7 @@ TEST_F(AutoSaveControllerTest, WritesReplaceTheDraftWhole) {
     std::filesystem::create_directories(Draft().string() + ".part");
     saver->SaveLocalData();
     EXPECT_EQ(ReadText(Draft()), "{\"type\":\"previous\"}");
-    EXPECT_TRUE(Logged("the previous draft is kept"));
+    EXPECT_TRUE(Logged("the previous copy is kept"));
 
     std::filesystem::remove(Draft().string() + ".part");
     session_test::WriteFile(Draft().string() + ".part", "{\"type\":\"half writ");

@@ -8,6 +8,7 @@
 #include "framework/net/Encrypt.h"
 #include "session/DataManager.h"
 #include "shell/EventManager.h"
+#include "tests/session/SessionFixture.h"
 #include "tests/support/Harness.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/StandInServer.h"
@@ -92,7 +93,6 @@ class InterfaceTest : public testing::Test {
     }
     void TearDown() override {
         EventManager::ResetInstance();
-        Interface::WriteHttpLog = nullptr;
         DataManager::loadingHttp = FileServerAddress::BuiltInTemplate();
         unsetenv("ROOMDESIGN_TEST_USERNAME");
         unsetenv("ROOMDESIGN_TEST_PASSWORD");
@@ -433,11 +433,9 @@ TEST_F(InterfaceTest, DesignFinishedIsRaisedBeforeTheFirstSaveOnly) {
 }
 
 TEST_F(InterfaceTest, ProductListChannelReplyIsTimedAndAnswersOnce) {
-    std::vector<HttpLoadBean> records;
-    Interface::WriteHttpLog = [&](const HttpLoadBean& record) { records.push_back(record); };
     for (const int err : {500, 200}) {
         SCOPED_TRACE(err);
-        records.clear();
+        const std::size_t before = session_test::LogMessages("httplog").size();
         auto request = Interface::Create();
         Heard heard;
         request->OnReturn["newproductlist"] = heard.OnReturn();
@@ -448,10 +446,12 @@ TEST_F(InterfaceTest, ProductListChannelReplyIsTimedAndAnswersOnce) {
         request->AsynDo(reply); // a duplicate finds no handler
         EXPECT_EQ(heard.handlers, 1);
         EXPECT_EQ(heard.val, err == 200 ? std::optional(reply.val) : std::nullopt);
-        ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0].ToJson()["id"], std::to_string(err));
-        EXPECT_EQ(records[0].ToJson()["name"], "newproductlist");
-        EXPECT_FALSE(records[0].loadingtime.empty());
+        const std::vector<std::string> records = session_test::LogMessages("httplog");
+        ASSERT_EQ(records.size(), before + 1);
+        const Json record = Json::parse(records.back());
+        EXPECT_EQ(record["id"], std::to_string(err));
+        EXPECT_EQ(record["name"], "newproductlist");
+        EXPECT_FALSE(record["loadingtime"].get<std::string>().empty());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "session/DataManager.h"
+#include "session/ResourceManager.h"
 #include "shell/EventManager.h"
 #include "shell/ShellTemplates.h"
 #include "shell/UIRoot.h"
@@ -43,6 +44,21 @@ inline std::string Jpeg(int width, int height) {
 inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The messages of today's dated log of a folder, in the order written, each entry's stamp checked.
+inline std::vector<std::string> LogMessages(std::string_view folder) {
+    const std::string text =
+        app::ResourceManager::ReadFile("log/" + std::string(folder) + "/" + Nubo::Utils::DateTime::Now().ToString("yyyyMMdd") + ".txt");
+    std::vector<std::string> messages;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\n\n", at);
+        const std::string entry = text.substr(at, end - at);
+        EXPECT_EQ(entry.find(':'), 14u) << entry;
+        messages.push_back(entry.substr(15));
+        at = end == std::string::npos ? text.size() : end + 2;
+    }
+    return messages;
 }
 
 // A session against the stand-in server: the host's server map points at it, the build list holds

@@ -354,14 +354,14 @@ TEST_F(StartupTest, ReturnStopsTheStartUpAndLeaves) {
 }
 
 TEST_F(StartupTest, DraftFileNamesStayInTheDataFolder) {
-    EXPECT_EQ(DataManager::LocalDataPath("u1"), DataFolder() / "u1");
+    EXPECT_EQ(DataManager::LocalDataName("u1"), "u1");
     for (const std::string& uid :
          std::vector<std::string>{"", ".", "..", "../u1", "a/b", "a\\b", std::string("u\0", 2)})
-        EXPECT_EQ(DataManager::LocalDataPath(uid), std::nullopt) << uid;
+        EXPECT_EQ(DataManager::LocalDataName(uid), std::nullopt) << uid;
 }
 
 TEST_F(StartupTest, DatedLogsOlderThanTenDaysGo) {
-    const std::filesystem::path logs = harness().dataFolder() / "log";
+    const std::filesystem::path logs = DataFolder() / "log";
     const struct {
         const char* file;
         bool kept;
@@ -374,10 +374,11 @@ TEST_F(StartupTest, DatedLogsOlderThanTenDaysGo) {
     };
     for (const auto& c : cases)
         session_test::WriteFile(logs / c.file, "x");
-    DataManager::PurgeDatedLogs(logs, Nubo::Utils::DateTime::FromParts(2025, 3, 12, 10));
+    DataManager::PurgeDatedLogs(Nubo::Utils::DateTime::FromParts(2025, 3, 12, 10));
     for (const auto& c : cases)
         EXPECT_EQ(std::filesystem::exists(logs / c.file), c.kept) << c.file;
-    DataManager::PurgeDatedLogs(harness().dataFolder() / "no-logs", Nubo::Utils::DateTime::Now());
+    std::filesystem::remove_all(logs);
+    DataManager::PurgeDatedLogs(Nubo::Utils::DateTime::Now());
 }
 
 } // namespace
