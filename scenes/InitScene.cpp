@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "models/ModelPool.h"
 #include "session/AutoSaveController.h"
 #include "session/CameraSettingData.h"
 #include "session/DataManager.h"
@@ -52,9 +53,12 @@ void InitScene::OnDisable() {
 }
 
 void InitScene::LoadingAllProducts() {
-    // The model assembly queue takes the list from here once model loading is in place.
-    engine::Debug::Log("the design's " + std::to_string(CameraSettingData::Instace().LoginProductData->size()) +
-                       " products are complete");
+    const std::vector<ProductItemData>& products = *CameraSettingData::Instace().LoginProductData;
+    engine::Debug::Log("the design's " + std::to_string(products.size()) + " products are complete");
+    if (ModelPool* pool = ModelPool::Instance())
+        pool->AddDaata(products);
+    else
+        engine::Debug::LogError("the editor has no model assembly: the design's products are not built");
 }
 
 void InitScene::Start() {

@@ -1,5 +1,7 @@
 #include "scenes/SceneBuildList.h"
 
+#include "editing/ProductsController.h"
+#include "editing/RevocationCantroller.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "models/ModelPool.h"
 #include "scenes/CanvasOverlayEventsController.h"
 #include "scenes/DravelAR.h"
 #include "scenes/InitScene.h"
@@ -49,6 +52,13 @@ engine::SceneObject* AddButton(engine::SceneObject& canvas, const char* name) {
     return button;
 }
 
+// The placed products, their edit history and the queue that builds their models.
+void AddProductsAssembly() {
+    engine::SceneObject::Create("ProductsController")->AddComponent<ProductsController>();
+    engine::SceneObject::Create("RevocationCantroller")->AddComponent<RevocationCantroller>();
+    engine::SceneObject::Create("ModelPool")->AddComponent<ModelPool>();
+}
+
 void BuildEntryScene() {
     RegisterShellTemplates();
     engine::SceneObject::Create("SceneDataController")->AddComponent<SceneDataController>();
@@ -68,6 +78,7 @@ void BuildPhotoRoomScene() {
 void BuildEditorScene() {
     AddUIRoot(false);
     AddMainCamera();
+    AddProductsAssembly();
     engine::SceneObject::Create("InitScene")->AddComponent<InitScene>();
     AddButton(*AddCanvas("Canvas_Editor"), "Button_Return")->AddComponent<ReturnButtonClickedEvent>();
 }
@@ -75,6 +86,7 @@ void BuildEditorScene() {
 void BuildARScene() {
     AddUIRoot(false);
     AddMainCamera();
+    AddProductsAssembly();
     engine::SceneObject* canvas = AddCanvas("Canvas_AR");
     canvas->AddComponent<DravelAR>();
     AddButton(*canvas, "Button_Return");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/host/HostActivity.h"
@@ -284,16 +285,34 @@ void DataManager::LoadARProduct() {
     const std::string productId = Text(m_InterfaceData, "product_id");
     if (productId.empty()) {
         ProductItemData_AR.id.clear();
-    } else {
-        ProductItemData_AR.uid = ProductItemData::NextUid();
-        ProductItemData_AR.id = productId;
-        ProductItemData_AR.type = Text(m_InterfaceData, "product_type");
-        ProductItemData_AR.third_classify = Text(m_InterfaceData, "product_third_classify");
-        if (m_InterfaceData->contains("name")) ProductItemData_AR.name = Text(m_InterfaceData, "name");
-        ProductItemData_AR.classify = Text(m_InterfaceData, "classify") == "C1" ? "家具" : "装饰物";
+        Launch(LoadScene(sceneIndex));
+        return;
     }
-    // The product's description is fetched by the AR scene's placement; the scene opens at once.
-    Launch(LoadScene(sceneIndex));
+    ProductItemData_AR.uid = ProductItemData::NextUid();
+    ProductItemData_AR.id = productId;
+    ProductItemData_AR.type = Text(m_InterfaceData, "product_type");
+    ProductItemData_AR.third_classify = Text(m_InterfaceData, "product_third_classify");
+    if (m_InterfaceData->contains("name")) ProductItemData_AR.name = Text(m_InterfaceData, "name");
+    ProductItemData_AR.classify = Text(m_InterfaceData, "classify") == "C1" ? "家具" : "装饰物";
+    Launch(DescribeARProduct());
+}
+
+engine::Routine DataManager::DescribeARProduct() {
+    auto described = std::make_shared<bool>(false);
+    const engine::Ref<DataManager> self(this);
+    ProductItemData_AR.Init([self, described](ProductItemData& filled) {
+        *described = true;
+        if (self) self->ProductItemData_AR = filled;
+    });
+    // A description that never comes must not hold the loading screen for ever.
+    const float start = engine::Time::realtimeSinceStartup();
+    co_await engine::Until{[described, start] {
+        return *described || engine::Time::realtimeSinceStartup() - start > kDescriptionWait;
+    }};
+    if (!*described)
+        engine::Debug::LogWarning("the preselected product " + ProductItemData_AR.id +
+                                  " has no model description: AR mode opens without it");
+    co_await LoadScene(sceneIndex);
 }
 
 engine::Routine DataManager::LoadScene(int SceneIndex) {

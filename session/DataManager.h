@@ -244,6 +244,9 @@ class DataManager : public engine::Component, public SessionHub {
     void SkuReply(int run, const Json* value);
     void SpuReply(int run, const Json* value);
     void SetProductSize(const Json* value);
+    // Seconds of real time the AR start waits for the preselected product's description.
+    static constexpr float kDescriptionWait = 60;
+    engine::Routine DescribeARProduct();
     void OfferLocalData(const std::string& draft);
     void RestoreLocalData(const std::string& draft);
     void LoadARProduct();

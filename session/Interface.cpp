@@ -99,6 +99,10 @@ Json SlidePageData(const std::string& cameraset_type, const std::string& id, con
 
 } // namespace
 
+void HttpLoadBean::WriteLog() const {
+    ResourceManager::WriteLog("httplog", ToJson().dump(-1, ' ', true));
+}
+
 Json HttpLoadBean::ToJson() const {
     return {{"id", id}, {"name", name}, {"loadingtime", loadingtime}};
 }
@@ -267,7 +271,7 @@ void Interface::ProductListReply(int ret, const Json* value) {
     if (!OnReturn.contains("newproductlist")) return;
     HttpLoadBean record{std::to_string(ret), "newproductlist",
                         FormatNumber(engine::Time::realtimeSinceStartup() - getproductliststarttime)};
-    ResourceManager::WriteLog("httplog", record.ToJson().dump(-1, ' ', true));
+    record.WriteLog();
     CallHandler("newproductlist", ret == Nubo::ErrorDefine::OK ? value : nullptr);
 }
 

@@ -23,6 +23,8 @@ struct HttpLoadBean {
     std::string loadingtime;
 
     nlohmann::ordered_json ToJson() const;
+    // Appends the record to the dated log "httplog".
+    void WriteLog() const;
 };
 
 // The parameters of the room's camera-setting request, filled from the session record.

@@ -1,6 +1,10 @@
 #include "session/ProductItemData.h"
 
 #include "framework/utils/NuboUtils.h"
+#include "session/OBJFILE.h"
+#include "session/ResourceManager.h"
+#include "session/ResourceTool.h"
+#include "shell/StartCoroutineManager.h"
 #include "shell/ExtensionMethods.h"
 
 #include <algorithm>
@@ -47,6 +51,57 @@ ProductItemData ProductItemData::Clone() const {
     copy.Horder = Horder;
     copy.uid = NextUid();
     return copy;
+}
+
+void ProductItemData::Init(std::function<void(ProductItemData& filled)> onFinish) const {
+    ResourceTool::Create("AR_GetProductInfo")->GetProductInfo(*this, std::move(onFinish));
+}
+
+namespace {
+
+struct PendingFile {
+    std::string name;
+    bool model = false;
+};
+
+StepRoutine IDown(std::vector<PendingFile> files, std::string type, std::string id,
+                  ProductItemData::OneResourceFinish progress, std::function<void()> onFinish) {
+    auto done = std::make_shared<int>(0);
+    const int total = static_cast<int>(files.size());
+    for (const PendingFile& file : files) {
+        const int before = *done;
+        ResourceTool::Create(type + "_" + file.name)
+            ->GetResource(
+                file.name, file.model ? ResourceType::OBJ : ResourceType::Image,
+                [done, file, id, progress, total](const std::string&) {
+                    ++*done;
+                    if (file.model)
+                        if (ResourceManager* cache = ResourceManager::Instance())
+                            cache->RecordFileModel(file.name, std::nullopt, id);
+                    if (progress) progress(*done, total);
+                },
+                0, 0, 500, nullptr, nullptr);
+        if (*done == before) co_yield engine::Until{[done, before] { return *done > before; }};
+    }
+    if (onFinish) onFinish();
+}
+
+} // namespace
+
+void ProductItemData::DownFile(OneResourceFinish progress, std::function<void()> onFinish) const {
+    std::vector<PendingFile> files;
+    const auto collect = [&files](const std::string& name, bool model) {
+        if (name.empty()) return;
+        for (const PendingFile& file : files)
+            if (file.name == name) return;
+        files.push_back({name, model});
+    };
+    for (const std::shared_ptr<OBJFILE>& unit : *OBJFILES) {
+        collect(unit->ValidData.picfile, false);
+        collect(unit->ValidData.objfile, true);
+    }
+    StartCoroutineManager::Getsingle(IDown(std::move(files), type, id, std::move(progress), std::move(onFinish)))
+        ->Start();
 }
 
 std::int64_t ProductItemData::NextUid() {

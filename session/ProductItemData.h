@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,6 +30,8 @@ struct MDictionary {
 class ProductItemData {
   public:
     using Json = nlohmann::ordered_json;
+    // (files done, files in all) of a pre-download.
+    using OneResourceFinish = std::function<void(int done, int total)>;
 
     std::int32_t addsource = 0; // 1 new product, 2 replacement of replaceproduct, 0 not set
     engine::Ref<engine::Transform> replaceproduct;
@@ -82,6 +85,14 @@ class ProductItemData {
     // A record for a new placement: identity, pose and size copied, units and order shared, a fresh
     // uid, everything else as constructed.
     ProductItemData Clone() const;
+
+    // Fetches the product's model description through an agent; onFinish gets a filled copy of the
+    // record (units, size, order, and the spu's id and type after a section reply) for the holder to
+    // take. Not called when no usable description comes.
+    void Init(std::function<void(ProductItemData& filled)> onFinish) const;
+    // Fetches every picture and model file of the units ahead of use, one at a time, on the global
+    // routine runner; either callback may be empty.
+    void DownFile(OneResourceFinish progress, std::function<void()> onFinish) const;
 
     // A millisecond stamp of now, larger than every one handed out before, so records made in the
     // same millisecond never share a uid.

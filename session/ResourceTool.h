@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "session/ProductItemData.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine {
+class Texture2D;
+}
+
+namespace app {
+
+enum class ResourceType { OBJ = 0, ImageZip = 1, Image = 2 };
+
+// A one-shot agent on its own scene object: fetches one product description or one file and then
+// destroys itself. Everything it waits for runs as routines of the agent, so destroying its object
+// ends the work and no answer comes. Main thread only.
+class ResourceTool : public engine::Component {
+  public:
+    using Json = nlohmann::ordered_json;
+    using Picture = std::shared_ptr<engine::Texture2D>;
+    // The description's record, filled; the caller takes what it needs from it.
+    using InfoFinish = std::function<void(ProductItemData& filled)>;
+    // The memory key under which the file now lies in ResourceManager's caches.
+    using KeyAction = std::function<void(const std::string& key)>;
+    using PictureAction = std::function<void(Picture picture)>;
+    // (file name, memory key, the text or the picture downloaded)
+    using OnResourceLoaded =
+        std::function<void(const std::string& filename, const std::string& Key_filename,
+                           std::variant<std::string, Picture> loaded)>;
+
+    // The record on whose behalf a model file is fetched: the file's index row names its id.
+    std::optional<ProductItemData> data;
+
+    // A new agent on a new scene object named "ResourceTool_" + identity.
+    static ResourceTool* Create(const std::string& identity);
+
+    // Fills a copy of the record (units, size, order; an spu chosen through a section reply also
+    // changes id and type) and hands it to Finish once. A record that is neither sku nor spu, or a
+    // section reply without an spu, never finishes: the caller bounds its wait.
+    void GetProductInfo(const ProductItemData& record, InfoFinish Finish);
+    // Fetches one file from memory, the disk cache or the file server and answers with its memory
+    // key, once, also when the download failed (the cache then holds nothing usable under the key).
+    // A file already in memory answers before this returns. tag: a table whose "save_key" names the
+    // picture's key; none for the standard key.
+    void GetResource(const std::string& filename, ResourceType kind, KeyAction action, std::int32_t width,
+                     std::int32_t height, std::int32_t size, const ProductItemData* record, const Json* tag);
+    // Downloads one picture from a full address; the agent stays.
+    void LoadTexture(std::string address, PictureAction action);
+
+    engine::Routine DownLoadTexture(std::string address, PictureAction loaded);
+    engine::Routine IDownResource(std::string address, std::string filename, std::string key, ResourceType kind,
+                                  OnResourceLoaded done);
+
+    // The memory key of a picture request.
+    static std::string PictureKey(const std::string& filename, std::int32_t width, std::int32_t height,
+                                  std::int32_t size, const Json* tag);
+
+  private:
+    void RequestInfo(ProductItemData record, InfoFinish Finish, float start);
+    void Answer(const KeyAction& action, const std::string& key);
+    void Done();
+};
+
+} // namespace app
