@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     testing_support::StandInServer server;
     server.ServeFolder("/files/", options.examples);
     server.ServeCameraSetting(options.examples / "rooms" / "camerasetting.json");
+    server.ServeDescriptions(options.examples / "catalogue" / "descriptions");
     const std::string address = server.Address();
     const nlohmann::ordered_json map = {{"Tarnwell", address + "/command"},
                                         {"Olvey", address + "/upload"},

@@ -1,6 +1,7 @@
 #include "tests/support/StandInServer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <stdexcept>
+#include <string_view>
 
 namespace testing_support {
 namespace {
@@ -87,6 +89,24 @@ std::string WithoutPictureSize(std::string path) {
     for (const std::string marker : {"/size/", "/height/"})
         if (const std::size_t at = path.rfind(marker); at != std::string::npos) return path.substr(0, at);
     return path;
+}
+
+// The channel's answer to a command: its value, or an error with a message.
+StandInServer::Reply CommandReply(const StandInServer::Json& message, const StandInServer::Json& val) {
+    return StandInServer::Message(
+        {{"cmd", Text(message, "cmd")}, {"subcmd", Text(message, "subcmd")}, {"err", 200}, {"val", val}});
+}
+
+StandInServer::Reply CommandError(const StandInServer::Json& message, const std::string& why) {
+    return StandInServer::Message(
+        {{"cmd", Text(message, "cmd")}, {"subcmd", Text(message, "subcmd")}, {"err", 404}, {"errmsg", why}});
+}
+
+// An id that can only name a file directly inside its folder.
+bool IsPlainId(const std::string& id) {
+    return !id.empty() && id.find("..") == std::string::npos &&
+           std::all_of(id.begin(), id.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; });
 }
 
 std::string ContentType(const std::filesystem::path& file) {
@@ -194,6 +214,25 @@ void StandInServer::ServeCameraSetting(std::filesystem::path file) {
         if (!val.is_object()) return Reply{500, "No camera setting in " + file.string(), "text/plain"};
         return Val(val);
     });
+}
+
+void StandInServer::ServeDescriptions(std::filesystem::path folder) {
+    // The key of the command's val that names the product.
+    for (const auto& [subcmd, key] :
+         {std::pair{"getWebSkuInfo", "sku_id"}, {"getarobj", "id"}, {"getSection", "id"}}) {
+        const bool section = std::string_view(subcmd) == "getSection";
+        OnCommand("fennickcommon", subcmd, [folder, key, section](const Json& message) {
+            const auto val = message.find("val");
+            const std::string id = val != message.end() && val->is_object() ? Text(*val, key) : "";
+            if (!IsPlainId(id)) return CommandError(message, "Not a product id: \"" + id + "\"");
+            std::ifstream in(folder / (id + ".json"), std::ios::binary);
+            const Json description =
+                Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), nullptr, false);
+            if (!description.is_object()) return CommandError(message, "No product description for " + id);
+            // None of the example products is customised, so no section carries a model.
+            return CommandReply(message, section ? Json{{"sectionitem", Json::array()}} : description);
+        });
+    }
 }
 
 std::vector<std::string> StandInServer::Fetched() const {
@@ -325,8 +364,7 @@ StandInServer::Reply StandInServer::AnswerCommand(const httplib::Request& reques
             handler = found->second;
     }
     if (handler) return handler(received.message);
-    return Message(
-        {{"cmd", cmd}, {"subcmd", subcmd}, {"err", 404}, {"errmsg", "No handler for " + cmd + "/" + subcmd}});
+    return CommandError(received.message, "No handler for " + cmd + "/" + subcmd);
 }
 
 } // namespace testing_support

@@ -80,6 +80,11 @@ class StandInServer {
     // Answers the room's camera-setting request with the reply value stored in file (read at each
     // request); a file that is missing or no JSON object gives a 500.
     void ServeCameraSetting(std::filesystem::path file);
+    // Answers the product-description commands ("fennickcommon": "getWebSkuInfo", "getarobj",
+    // "getSection") with the reply value stored in folder/<product id>.json (read at each request);
+    // getSection names no spu. An id that is unknown or not a plain file name gets the channel's error
+    // reply.
+    void ServeDescriptions(std::filesystem::path folder);
     std::vector<Received> Commands() const;
     std::vector<Posted> Posts() const;
     // Paths of the GETs, in the order they arrived.
