@@ -149,6 +149,7 @@ class DataManager : public engine::Component, public SessionHub {
     std::optional<Json> GetInterfaceData();
     // (Re)loads the language table from the text resource "TranslateFile".
     void parsejson();
+    int LanguageIndex() const override { return Language; }
     // The empty text for an empty key, "err" for a key the table lacks or a language index outside 0 to 2.
     std::string getLanguageValue(std::string_view key) const override;
     // 0, 90, 180 or 270, from the host's orientation text for the photo; 0 without a host.

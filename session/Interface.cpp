@@ -30,7 +30,9 @@ std::string Setting(const char* name) {
 void Post(std::string_view path, Json data, JsonPost::Success success, JsonPost::Error error = {}) {
     DataManager* hub = DataManager::Instance();
     if (!hub) {
-        engine::Debug::LogError("[Interface]no session hub: " + std::string(path) + " is not sent");
+        const std::string why = "no session hub: " + std::string(path) + " is not sent";
+        engine::Debug::LogError("[Interface]" + why);
+        if (error) error(why);
         return;
     }
     hub->SendPost(Nubo::GlobalData::getServerAdderss(Nubo::ServerEnum::Durrak) + std::string(path), {},
@@ -153,7 +155,7 @@ void Interface::getproductcategory(CallBack callback, OnReturnCallBack onReturn,
             std::move(onReturn));
 }
 
-void Interface::getproductlist(const ProductListQuery& query, OnReturnCallBack onReturn) {
+void Interface::getproductlist(const ProductListQuery& query, OnReturnCallBack onReturn, JsonPost::Error onError) {
     engine::Debug::Log("-----------------getproductlist-------------------");
     getproductliststarttime = engine::Time::realtimeSinceStartup();
     Json data = {{"page", query.Page},
@@ -170,7 +172,7 @@ void Interface::getproductlist(const ProductListQuery& query, OnReturnCallBack o
     data["category"] = query.FunctionName;
     data["width"] = 250;
     data["u3d"] = 1;
-    Post(Paths::ProductList, std::move(data), Both(std::move(onReturn), {}));
+    Post(Paths::ProductList, std::move(data), Both(std::move(onReturn), {}), std::move(onError));
 }
 
 void Interface::getWebSkuInfo(CallBack callback, OnReturnCallBack onReturn, std::string sku_id) {

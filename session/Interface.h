@@ -120,7 +120,8 @@ class Interface : public Nubo::HttpInterface {
     void getSection(CallBack callback, OnReturnCallBack onReturn, std::string id, std::string type,
                     std::string user_id);
     void getproductcategory(CallBack callback, OnReturnCallBack onReturn, std::string model);
-    void getproductlist(const ProductListQuery& query, OnReturnCallBack onReturn);
+    // onError: why the request failed; without it a failure reaches nobody.
+    void getproductlist(const ProductListQuery& query, OnReturnCallBack onReturn, JsonPost::Error onError = {});
     void getWebSkuInfo(CallBack callback, OnReturnCallBack onReturn, std::string sku_id);
     void getWebSpuInfo(CallBack callback, std::string spu_id);
     // order: the product's bill-of-material choices, sent unchanged.

@@ -15,7 +15,7 @@ class AsyncOperation;
 namespace app {
 
 // What the shell needs of the session hub, which lives in a layer above it: the loading
-// percentage, the held scene load, the language table and the start-up sequence. The hub
+// percentage, the held scene load, the language with its table, and the start-up sequence. The hub
 // installs itself with Set when it is created.
 class SessionHub {
   public:
@@ -27,6 +27,8 @@ class SessionHub {
     virtual std::shared_ptr<engine::AsyncOperation> HeldSceneLoad() const = 0;
     // The loading screen has shown 100 and released the load: percentage back to 0, load dropped.
     virtual void SceneLoadShown() = 0;
+    // The session's language: 1 English, 2 Chinese.
+    virtual int LanguageIndex() const = 0;
     // The text of a language key in the session's language.
     virtual std::string getLanguageValue(std::string_view key) const = 0;
     // (Re)starts the start-up sequence.

@@ -8,6 +8,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 #include <nlohmann/json.hpp>
 
@@ -148,6 +150,19 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
         return text.str();
     }
     return std::nullopt;
+}
+
+std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
+    const auto bytes = LoadText(std::string(path) + ".png");
+    if (!bytes)
+        return nullptr;
+    auto texture = std::make_shared<Texture2D>(0, 0);
+    if (!texture->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))) {
+        Debug::LogError("Resources: sprite \"" + std::string(path) + "\" is not a readable picture");
+        return nullptr;
+    }
+    const Rect rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    return std::make_shared<const Sprite>(Sprite{std::move(texture), rect});
 }
 
 std::shared_ptr<Material> Resources::LoadMaterial(std::string_view path) {

@@ -11,6 +11,7 @@ namespace engine {
 
 class Material;
 class SceneObject;
+struct Sprite;
 class Transform;
 
 // Built-in resources, addressed by a path under the resource root without its extension, and
@@ -34,6 +35,10 @@ public:
     // key but "shader" optional; named after the path's last part. Null when there is no such
     // asset; null with an error when the asset is malformed.
     static std::shared_ptr<Material> LoadMaterial(std::string_view path);
+
+    // A sprite over the whole picture of the PNG asset path + ".png". Null when there is no such
+    // asset; null with an error when the picture cannot be decoded.
+    static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
 
     // A later registration under the same path replaces the earlier one.
     static void RegisterTemplate(std::string path, Builder builder);

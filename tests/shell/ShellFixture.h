@@ -24,6 +24,7 @@ struct FakeHub : engine::Component, app::SessionHub {
     int shown = 0;
     int runs = 0;
     int returns = 0;
+    int language = 2;
 
     int LoadingPercentage() const override { return percentage; }
     std::shared_ptr<engine::AsyncOperation> HeldSceneLoad() const override { return load; }
@@ -32,6 +33,7 @@ struct FakeHub : engine::Component, app::SessionHub {
         percentage = 0;
         load.reset();
     }
+    int LanguageIndex() const override { return language; }
     std::string getLanguageValue(std::string_view key) const override { return std::string(key) + "!"; }
     void Run() override { ++runs; }
     void Return() override { ++returns; }

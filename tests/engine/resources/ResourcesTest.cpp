@@ -1,6 +1,7 @@
 #include "tests/support/Harness.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 using engine::Resources;
 using engine::SceneObject;
@@ -50,6 +52,24 @@ TEST_F(ResourceFolder, LoadTextTriesTheKnownExtensionsInOrder) {
     EXPECT_EQ(Resources::LoadText("missing"), std::nullopt);
     for (const char* outside : {"../secret", "/etc/passwd", "a/../../b", ""})
         EXPECT_EQ(Resources::LoadText(outside), std::nullopt) << outside;
+}
+
+TEST_F(ResourceFolder, LoadSpriteCoversTheWholePicture) {
+    engine::Texture2D picture(3, 2);
+    std::vector<engine::Color> colors(6, engine::Color(0, 0, 1, 1));
+    colors[5] = engine::Color(1, 0, 0, 1);
+    ASSERT_TRUE(picture.SetPixels(colors));
+    const auto png = picture.EncodePng();
+    Write("Icons/flag.png", std::string(png.begin(), png.end()));
+    Write("Icons/broken.png", "not a picture");
+
+    const auto sprite = Resources::LoadSprite("Icons/flag");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->rect.width, 3);
+    EXPECT_EQ(sprite->rect.height, 2);
+    EXPECT_EQ(sprite->texture->GetPixel(2, 1), engine::Color(1, 0, 0, 1));
+    for (const char* missing : {"Icons/none", "Icons/broken", "../Icons/flag"})
+        EXPECT_EQ(Resources::LoadSprite(missing), nullptr) << missing;
 }
 
 struct Label : engine::Component {
