@@ -78,6 +78,7 @@ constexpr std::array kTellings{
     Telling{"AR: ", "AR mode: "},
     Telling{"the design's ", "the design's "},
     Telling{"the local draft is saved", "the local draft is saved"},
+    Telling{"the product ", "the product "},
 };
 
 void Tell(engine::LogLevel level, std::string_view line) {

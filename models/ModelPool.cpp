@@ -39,11 +39,6 @@ std::int64_t NowMilliseconds() {
     return Nubo::Utils::NuboUtils::ConvertDateTimeInt(Nubo::Utils::DateTime::Now());
 }
 
-std::string Language(std::string_view key) {
-    const SessionHub* hub = SessionHub::Get();
-    return hub ? hub->getLanguageValue(key) : std::string(key);
-}
-
 engine::Transform* UiRoot() {
     UIRoot* root = UIRoot::Instance();
     return root ? root->transform() : nullptr;
@@ -283,12 +278,12 @@ engine::Routine ModelPool::InitOBJFILE(Product product, std::function<void(std::
     const std::string seconds = FormatNumber(engine::Time::realtimeSinceStartup() - start);
     if (state->badPicture && !state->overtime && !state->badModel) {
         ModelErrBean{product->id, "badpic", seconds, std::nullopt, std::nullopt}.WriteLog();
-        WarningMessage::Show(Language("nopic"), UiRoot(), engine::Vector3::zero(), true, 2, {});
+        WarningMessage::Show(SessionHub::Language("nopic"), UiRoot(), engine::Vector3::zero(), true, 2, {});
     }
     const engine::Ref<ModelPool> self(this);
     const auto warn = [&](const char* key) {
         goon = false;
-        WarningPanel::Show(Language(key), UiRoot(), [self, placeholder] {
+        WarningPanel::Show(SessionHub::Language(key), UiRoot(), [self, placeholder] {
             if (self) self->Discard(placeholder);
         });
     };
@@ -357,6 +352,8 @@ void ModelPool::Show(engine::Transform& placeholder, const ProductItemData& prod
             if (product.productsType() != 0) first->shadowCastingMode = engine::ShadowCastingMode::Off;
         }
     }
+    engine::Debug::Log("the product " + product.id + " is shown with its " + std::to_string(product.OBJFILES->size()) +
+                       " model units");
 }
 
 void ModelPool::Discard(engine::Ref<engine::Transform> placeholder) {

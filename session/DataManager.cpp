@@ -14,6 +14,7 @@
 #include "framework/net/Error.h"
 #include "session/Bridging.h"
 #include "session/CameraSettingData.h"
+#include "session/ProductInfoReply.h"
 #include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
 #include "shell/EventManager.h"
@@ -298,20 +299,24 @@ void DataManager::LoadARProduct() {
 }
 
 engine::Routine DataManager::DescribeARProduct() {
-    auto described = std::make_shared<bool>(false);
+    const auto described = std::make_shared<bool>(false);
     const engine::Ref<DataManager> self(this);
-    ProductItemData_AR.Init([self, described](ProductItemData& filled) {
+    const bool asked = ProductItemData_AR.Init([self, described](ProductItemData& filled) {
         *described = true;
         if (self) self->ProductItemData_AR = filled;
     });
-    // A description that never comes must not hold the loading screen for ever.
-    const float start = engine::Time::realtimeSinceStartup();
-    co_await engine::Until{[described, start] {
-        return *described || engine::Time::realtimeSinceStartup() - start > kDescriptionWait;
-    }};
-    if (!*described)
-        engine::Debug::LogWarning("the preselected product " + ProductItemData_AR.id +
-                                  " has no model description: AR mode opens without it");
+    if (asked) {
+        // A description that never comes must not hold the loading screen for ever. The wait holds
+        // a plain pointer: the frame keeps the flag alive.
+        const float start = engine::Time::realtimeSinceStartup();
+        const bool* done = described.get();
+        co_await engine::Until{[done, start] {
+            return *done || engine::Time::realtimeSinceStartup() - start > kDescriptionWait;
+        }};
+        if (!*described)
+            engine::Debug::LogWarning("the preselected product " + ProductItemData_AR.id +
+                                      " has no model description: AR mode opens without it");
+    }
     co_await LoadScene(sceneIndex);
 }
 
@@ -672,12 +677,14 @@ engine::Routine DataManager::IEperfectCameraSettingData() {
     finished.Raise();
 }
 
-void DataManager::SetProductSize(const Json* value) {
+void DataManager::SetProductSize(const Json* value, bool spu) {
     ProductItemData* item = temp_productItemData();
     if (!item) return;
-    // The model units themselves are read from the kept description by the model loading.
-    if (value) item->modelDescription = std::make_shared<const Json>(*value);
-    const engine::Vector3 size = CameraSettingData::CreateVector3(ExtensionMethods::GetHashtable(value, "size"));
+    if (spu)
+        ProductInfoReply::AppendPlatformUnits(ExtensionMethods::GetHashtable(value, "platforms"), *item);
+    else
+        ProductInfoReply::AppendUnits(ExtensionMethods::GetHashtable(value, "obj_files"), *item);
+    const engine::Vector3 size = ProductInfoReply::ReadSize(value);
     if (size != engine::Vector3()) {
         item->Size = size;
         item->Sizetype = SizeType::Sku_Spu;
@@ -686,13 +693,13 @@ void DataManager::SetProductSize(const Json* value) {
 
 void DataManager::SkuReply(int run, const Json* value) {
     if (run != completionRun) return;
-    SetProductSize(value);
+    SetProductSize(value, false);
     finish = true;
 }
 
 void DataManager::SpuReply(int run, const Json* value) {
     if (run != completionRun) return;
-    SetProductSize(value);
+    SetProductSize(value, true);
     finish = true;
 }
 

@@ -244,7 +244,8 @@ class DataManager : public engine::Component, public SessionHub {
     // Reply handlers of the completion requests; replies of an earlier run are dropped.
     void SkuReply(int run, const Json* value);
     void SpuReply(int run, const Json* value);
-    void SetProductSize(const Json* value);
+    // The units and size of the product being completed, from its sku or spu reply.
+    void SetProductSize(const Json* value, bool spu);
     // Seconds of real time the AR start waits for the preselected product's description.
     static constexpr float kDescriptionWait = 60;
     engine::Routine DescribeARProduct();

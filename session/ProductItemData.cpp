@@ -53,8 +53,8 @@ ProductItemData ProductItemData::Clone() const {
     return copy;
 }
 
-void ProductItemData::Init(std::function<void(ProductItemData& filled)> onFinish) const {
-    ResourceTool::Create("AR_GetProductInfo")->GetProductInfo(*this, std::move(onFinish));
+bool ProductItemData::Init(std::function<void(ProductItemData& filled)> onFinish) const {
+    return ResourceTool::Create("AR_GetProductInfo")->GetProductInfo(*this, std::move(onFinish));
 }
 
 namespace {
@@ -81,7 +81,8 @@ StepRoutine IDown(std::vector<PendingFile> files, std::string type, std::string 
                     if (progress) progress(*done, total);
                 },
                 0, 0, 500, nullptr, nullptr);
-        if (*done == before) co_yield engine::Until{[done, before] { return *done > before; }};
+        const int* count = done.get();
+        if (*done == before) co_yield engine::Until{[count, before] { return *count > before; }};
     }
     if (onFinish) onFinish();
 }

@@ -63,8 +63,6 @@ class ProductItemData {
     // Shared with clones: units fetched for one are seen by the other.
     std::shared_ptr<std::vector<std::shared_ptr<OBJFILE>>> OBJFILES =
         std::make_shared<std::vector<std::shared_ptr<OBJFILE>>>();
-    // The server's model description of the product, kept until the model loading reads its units.
-    std::shared_ptr<const Json> modelDescription;
     engine::Vector3 Size; // mm: x length, y depth, z height
     SizeType Sizetype = SizeType::Specification;
     std::shared_ptr<std::vector<MDictionary>> Dorder = std::make_shared<std::vector<MDictionary>>();
@@ -88,8 +86,9 @@ class ProductItemData {
 
     // Fetches the product's model description through an agent; onFinish gets a filled copy of the
     // record (units, size, order, and the spu's id and type after a section reply) for the holder to
-    // take. Not called when no usable description comes.
-    void Init(std::function<void(ProductItemData& filled)> onFinish) const;
+    // take. Not called when no usable description comes; false when none is asked for (a type
+    // that is neither "sku" nor "spu").
+    bool Init(std::function<void(ProductItemData& filled)> onFinish) const;
     // Fetches every picture and model file of the units ahead of use, one at a time, on the global
     // routine runner; either callback may be empty.
     void DownFile(OneResourceFinish progress, std::function<void()> onFinish) const;

@@ -39,11 +39,11 @@ void ResourceTool::Done() {
     engine::Destroy(gameObject());
 }
 
-void ResourceTool::GetProductInfo(const ProductItemData& record, InfoFinish Finish) {
-    RequestInfo(record, std::move(Finish), engine::Time::realtimeSinceStartup());
+bool ResourceTool::GetProductInfo(const ProductItemData& record, InfoFinish Finish) {
+    return RequestInfo(record, std::move(Finish), engine::Time::realtimeSinceStartup());
 }
 
-void ResourceTool::RequestInfo(ProductItemData record, InfoFinish Finish, float firstStart) {
+bool ResourceTool::RequestInfo(ProductItemData record, InfoFinish Finish, float firstStart) {
     record.OBJFILES->clear();
     const float start = engine::Time::realtimeSinceStartup();
     const engine::Ref<ResourceTool> self(this);
@@ -88,7 +88,10 @@ void ResourceTool::RequestInfo(ProductItemData record, InfoFinish Finish, float 
     } else {
         engine::Debug::LogWarning("the product " + filled->id + " of type \"" + filled->type +
                                   "\" has no model description to ask for");
+        Done();
+        return false;
     }
+    return true;
 }
 
 std::string ResourceTool::PictureKey(const std::string& filename, std::int32_t width, std::int32_t height,
@@ -195,6 +198,8 @@ engine::Routine ResourceTool::IDownResource(std::string address, std::string fil
     }
     engine::net::HttpRequest request;
     request.url = std::move(address);
+    // A download that never ended would keep its unit pending and the product's assembly with it.
+    request.timeout = std::chrono::seconds(60);
     engine::net::HttpOperation download = engine::net::HttpClient::Send(std::move(request));
     co_await download;
     const engine::net::HttpResponse& response = download.response();

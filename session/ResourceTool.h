@@ -44,9 +44,10 @@ class ResourceTool : public engine::Component {
     static ResourceTool* Create(const std::string& identity);
 
     // Fills a copy of the record (units, size, order; an spu chosen through a section reply also
-    // changes id and type) and hands it to Finish once. A record that is neither sku nor spu, or a
-    // section reply without an spu, never finishes: the caller bounds its wait.
-    void GetProductInfo(const ProductItemData& record, InfoFinish Finish);
+    // changes id and type) and hands it to Finish once. False, the agent gone, for a record that is
+    // neither sku nor spu: nothing is asked. A section reply without an spu never finishes: the
+    // caller bounds its wait.
+    bool GetProductInfo(const ProductItemData& record, InfoFinish Finish);
     // Fetches one file from memory, the disk cache or the file server and answers with its memory
     // key, once, also when the download failed (the cache then holds nothing usable under the key).
     // A file already in memory answers before this returns. tag: a table whose "save_key" names the
@@ -65,7 +66,7 @@ class ResourceTool : public engine::Component {
                                   std::int32_t size, const Json* tag);
 
   private:
-    void RequestInfo(ProductItemData record, InfoFinish Finish, float start);
+    bool RequestInfo(ProductItemData record, InfoFinish Finish, float start);
     void Answer(const KeyAction& action, const std::string& key);
     void Done();
 };

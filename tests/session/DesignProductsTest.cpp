@@ -112,8 +112,11 @@ TEST_F(DesignProductsTest, HeightAboveTheFloor) {
 // One request at a time in list order, the sizes taken from the replies, the finish raised once,
 // also when a reply fails.
 TEST_F(DesignProductsTest, CompletionAsksOneProductAtATime) {
-    const Json skuSize = {{"size", {{"x", "2000"}, {"y", "900"}, {"z", "800"}}}, {"obj_files", Json::object()}};
-    const Json spuSize = {{"size", {{"x", 600}, {"y", 300}, {"z", "1800"}}}, {"platforms", Json::object()}};
+    const Json unit = {{"obj_file", {{"src_file", "u.obj"}}}};
+    const Json skuSize = {{"size", {{"x", "2000"}, {"y", "900"}, {"z", "800"}}},
+                          {"obj_files", {{"a", unit}, {"b", unit}, {"not a unit", 3}}}};
+    const Json spuSize = {{"size", {{"x", 600}, {"y", 300}, {"z", "1800"}}},
+                          {"platforms", {{"p1", {{"units", {{"a", unit}}}}}, {"p2", "no platform"}}}};
     const struct {
         const char* what;
         std::optional<Json> sku, spu;
@@ -152,8 +155,8 @@ TEST_F(DesignProductsTest, CompletionAsksOneProductAtATime) {
         EXPECT_EQ(sofa.Size, c.sofaSize);
         EXPECT_EQ(shelf.Size, c.shelfSize);
         EXPECT_EQ(sofa.Sizetype, c.sofaSize == engine::Vector3() ? app::SizeType::Specification : app::SizeType::Sku_Spu);
-        EXPECT_EQ(sofa.modelDescription != nullptr, c.sku.has_value()) << "kept for the model loading";
-        EXPECT_EQ(shelf.modelDescription != nullptr, c.spu.has_value());
+        EXPECT_EQ(sofa.OBJFILES->size(), c.sku && c.sku->contains("obj_files") ? 2u : 0u);
+        EXPECT_EQ(shelf.OBJFILES->size(), c.spu ? 1u : 0u);
     }
 }
 

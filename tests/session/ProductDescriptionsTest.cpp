@@ -101,8 +101,7 @@ TEST_F(ExampleDesign, ProductsTakeTheirSizesFromTheDescriptions) {
             return value;
         };
         EXPECT_EQ(product.Size, engine::Vector3(millimetres("x"), millimetres("y"), millimetres("z")));
-        ASSERT_NE(product.modelDescription, nullptr);
-        EXPECT_EQ(*product.modelDescription, description);
+        EXPECT_EQ(product.OBJFILES->size(), product.type == "sku" ? description["obj_files"].size() : 2u);
     }
 }
 

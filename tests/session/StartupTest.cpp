@@ -1,3 +1,5 @@
+#include "framework/net/Connection.h"
+#include "framework/net/Encrypt.h"
 #include "session/Bridging.h"
 #include "session/SceneDataController.h"
 #include "tests/session/SessionFixture.h"
@@ -181,28 +183,41 @@ TEST_F(StartupTest, PhotoSessionKeepsThePictureAndItsTurn) {
     EXPECT_TRUE(Logged("--------DataManager LoadScene----------1"));
 }
 
+// The AR scene opens once the preselected product is described, with the description's units; a
+// product the server does not know opens it without them.
 TEST_F(StartupTest, ARSessionTakesThePreselectedProduct) {
+    const std::filesystem::path descriptions = harness().dataFolder().parent_path() / "ar-descriptions";
+    session_test::WriteFile(descriptions / "p1.json",
+                            Json{{"obj_files", {{"a", {{"obj_file", {{"src_file", "sofa.obj"}}}}}}},
+                                 {"size", {{"x", 2000}, {"y", 900}, {"z", 800}}}}
+                                .dump());
+    server.ServeDescriptions(descriptions);
+    Nubo::Encrypt::SetPublicKey(server.PublicKeyXml());
     const struct {
         const char* classify;
         const char* category;
-    } cases[] = {{"C1", "家具"}, {"C2", "装饰物"}, {"", "装饰物"}};
+        const char* id;
+    } cases[] = {{"C1", "家具", "p1"}, {"C2", "装饰物", "p1"}, {"", "装饰物", "unknown"}};
     for (const auto& c : cases) {
         test::Harness& fresh = Restart();
+        Nubo::Connection::ServerConnect();
         DataManager* hub = CreateHub({{"SceneIndex", 3},
                                       {"uid", "u1"},
-                                      {"product_id", "p1"},
+                                      {"product_id", c.id},
                                       {"product_type", "sku"},
                                       {"product_third_classify", "c311"},
                                       {"classify", c.classify},
                                       {"name", "Sofa"}});
         fresh.Frame();
-        EXPECT_EQ(hub->ProductItemData_AR.id, "p1");
+        EXPECT_EQ(hub->async, nullptr) << "the scene waits for the description";
+        ASSERT_TRUE(Until([&] { return hub->async != nullptr; }));
+        EXPECT_EQ(hub->ProductItemData_AR.OBJFILES->size(), c.id == std::string("p1") ? 1u : 0u);
+        EXPECT_EQ(hub->ProductItemData_AR.id, c.id);
         EXPECT_EQ(hub->ProductItemData_AR.type, "sku");
         EXPECT_EQ(hub->ProductItemData_AR.third_classify, "c311");
         EXPECT_EQ(hub->ProductItemData_AR.classify, c.category) << c.classify;
         EXPECT_EQ(hub->ProductItemData_AR.name, "Sofa");
         EXPECT_GT(hub->ProductItemData_AR.uid, 0);
-        EXPECT_NE(hub->async, nullptr);
     }
 }
 
