@@ -12,7 +12,7 @@ struct InputEvent {
     Vector2 point;
     std::string text;
     bool used = false;
-    int field = -1;  // the text field a click landed on
+    int field = -1; // the text field a click landed on
 };
 
 struct State {
@@ -21,8 +21,8 @@ struct State {
     std::vector<GUIDrawn> drawing;
     std::vector<GUIDrawn> last;
     bool inPass = false;
-    int fields = 0;  // text fields drawn so far in the pass; a field's number is its control id
-    int focus = -1;  // the text field that has the keyboard
+    int fields = 0; // text fields drawn so far in the pass; a field's number is its control id
+    int focus = -1; // the text field that has the keyboard
 };
 
 State& state() {
@@ -31,8 +31,7 @@ State& state() {
 }
 
 bool InPass(const char* call) {
-    if (state().inPass)
-        return true;
+    if (state().inPass) return true;
     Debug::LogError(std::string("GUI.") + call + " is only drawn from OnGUI");
     return false;
 }
@@ -43,16 +42,15 @@ void Record(GUIControl control, const Rect& position, const std::string& text, c
 
 void EraseLastCharacter(std::string& text) {
     while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
-        text.pop_back();  // continuation bytes of a UTF-8 sequence
-    if (!text.empty())
-        text.pop_back();
+        text.pop_back(); // continuation bytes of a UTF-8 sequence
+    if (!text.empty()) text.pop_back();
 }
 
 void Apply(std::string& text, std::string_view typed) {
     for (const char c : typed) {
         if (c == '\b')
             EraseLastCharacter(text);
-        else if (c != '\n' && c != '\r')  // a one-line field
+        else if (c != '\n' && c != '\r') // a one-line field
             text += c;
     }
 }
@@ -60,13 +58,11 @@ void Apply(std::string& text, std::string_view typed) {
 } // namespace
 
 void GUI::Label(const Rect& position, const std::string& text) {
-    if (InPass("Label"))
-        Record(GUIControl::Label, position, text, skin.label);
+    if (InPass("Label")) Record(GUIControl::Label, position, text, skin.label);
 }
 
 bool GUI::Button(const Rect& position, const std::string& text) {
-    if (!InPass("Button"))
-        return false;
+    if (!InPass("Button")) return false;
     Record(GUIControl::Button, position, text, skin.button);
     for (InputEvent& event : state().pass) {
         if (!event.used && event.kind == InputEvent::Kind::Click && position.Contains(event.point)) {
@@ -78,8 +74,7 @@ bool GUI::Button(const Rect& position, const std::string& text) {
 }
 
 std::string GUI::TextField(const Rect& position, const std::string& text) {
-    if (!InPass("TextField"))
-        return text;
+    if (!InPass("TextField")) return text;
     State& s = state();
     const int id = s.fields++;
     std::string edited = text;
@@ -90,7 +85,7 @@ std::string GUI::TextField(const Rect& position, const std::string& text) {
                 event.field = id;
                 s.focus = id;
             } else if (s.focus == id) {
-                s.focus = -1;  // clicked away; a field drawn later may still take the click
+                s.focus = -1; // clicked away; a field drawn later may still take the click
             }
         } else if (!event.used && s.focus == id) {
             event.used = true;
@@ -104,9 +99,13 @@ std::string GUI::TextField(const Rect& position, const std::string& text) {
     return edited;
 }
 
-const std::vector<GUIDrawn>& GUI::LastPass() { return state().last; }
+const std::vector<GUIDrawn>& GUI::LastPass() {
+    return state().last;
+}
 
-void GUI::Click(Vector2 point) { state().queued.push_back({InputEvent::Kind::Click, point, {}}); }
+void GUI::Click(Vector2 point) {
+    state().queued.push_back({InputEvent::Kind::Click, point, {}});
+}
 
 bool GUI::Click(std::string_view text) {
     for (const GUIDrawn& drawn : state().last) {
@@ -122,7 +121,9 @@ void GUI::Type(std::string_view characters) {
     state().queued.push_back({InputEvent::Kind::Type, {}, std::string(characters)});
 }
 
-void GUI::PressReturn() { state().queued.push_back({InputEvent::Kind::Return, {}, {}}); }
+void GUI::PressReturn() {
+    state().queued.push_back({InputEvent::Kind::Return, {}, {}});
+}
 
 void GUI::BeginPass() {
     State& s = state();
@@ -144,8 +145,7 @@ void GUI::EndPass() {
         else if (event.kind == InputEvent::Kind::Return && event.used)
             s.focus = -1;
     }
-    if (s.focus >= s.fields)
-        s.focus = -1;  // the field is no longer drawn
+    if (s.focus >= s.fields) s.focus = -1; // the field is no longer drawn
     s.pass.clear();
     s.last = std::move(s.drawing);
     s.drawing.clear();

@@ -37,7 +37,7 @@ struct GUIDrawn {
 // them. Input is scripted: everything queued since the last pass is taken by the next one, each
 // control taking what is meant for it as it is drawn. Main thread only.
 class GUI {
-public:
+  public:
     // Applied to the controls drawn after it is set. The pass starts with white and the default skin.
     static inline Color color = Color::white();
     static inline GUISkin skin;

@@ -1,11 +1,11 @@
+#include "engine/gui/GUI.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
-#include "engine/gui/GUI.h"
 #include "tests/support/Harness.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -18,13 +18,12 @@ namespace {
 
 // Draws whatever the test gives it on each GUI pass.
 class Panel : public engine::Component {
-public:
+  public:
     std::function<void()> draw;
 
-protected:
+  protected:
     void OnGUI() override {
-        if (draw)
-            draw();
+        if (draw) draw();
     }
 };
 
@@ -39,7 +38,7 @@ TEST_F(GUITest, RecordsEachPassWithColourAndFontSize) {
     int passes = 0;
     panel->draw = [&] {
         ++passes;
-        EXPECT_EQ(GUI::color, Color::white());  // each pass starts from the defaults
+        EXPECT_EQ(GUI::color, Color::white()); // each pass starts from the defaults
         EXPECT_EQ(GUI::skin.label.fontSize, 0);
         GUI::skin.label.fontSize = 24;
         GUI::color = Color::red();
@@ -53,7 +52,7 @@ TEST_F(GUITest, RecordsEachPassWithColourAndFontSize) {
     EXPECT_EQ(passes, 2);
 
     const std::vector<engine::GUIDrawn>& drawn = GUI::LastPass();
-    ASSERT_EQ(drawn.size(), 3u);  // the last pass only
+    ASSERT_EQ(drawn.size(), 3u); // the last pass only
     EXPECT_EQ(drawn[0].control, GUIControl::Label);
     EXPECT_EQ(drawn[0].position, Rect(10, 20, 100, 30));
     EXPECT_EQ(drawn[0].text, "line");
@@ -74,8 +73,7 @@ TEST_F(GUITest, RecordsEachPassWithColourAndFontSize) {
 TEST_F(GUITest, CallsOutsideAPassAreRefused) {
     std::vector<std::string> errors;
     auto previous = engine::Debug::SetSink([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error)
-            errors.emplace_back(line);
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
     });
     EXPECT_FALSE(GUI::Button(Rect(0, 0, 10, 10), "x"));
     EXPECT_EQ(GUI::TextField(Rect(0, 0, 10, 10), "kept"), "kept");
@@ -89,20 +87,18 @@ TEST_F(GUITest, AClickPressesTheButtonUnderItInTheNextPassOnly) {
     std::vector<std::string> pressed;
     panel->draw = [&] {
         // Overlapping buttons: the first drawn takes the click.
-        if (GUI::Button(Rect(0, 0, 50, 20), "A"))
-            pressed.push_back("A");
-        if (GUI::Button(Rect(40, 0, 50, 20), "B"))
-            pressed.push_back("B");
+        if (GUI::Button(Rect(0, 0, 50, 20), "A")) pressed.push_back("A");
+        if (GUI::Button(Rect(40, 0, 50, 20), "B")) pressed.push_back("B");
     };
     harness.Frame();
 
     EXPECT_FALSE(GUI::Click("missing"));
-    ASSERT_TRUE(GUI::Click("B"));  // the centre of B, outside A
+    ASSERT_TRUE(GUI::Click("B")); // the centre of B, outside A
     harness.Frame();
     EXPECT_EQ(pressed, std::vector<std::string>{"B"});
 
-    GUI::Click(engine::Vector2(45, 10));  // where both lie
-    GUI::Click(engine::Vector2(45, 30));  // below both
+    GUI::Click(engine::Vector2(45, 10)); // where both lie
+    GUI::Click(engine::Vector2(45, 30)); // below both
     harness.Frame();
     harness.Frame();
     EXPECT_EQ(pressed, (std::vector<std::string>{"B", "A"}));
@@ -114,17 +110,16 @@ TEST_F(GUITest, TheTextFieldTakesTypingOnlyWhileItHasTheKeyboard) {
     bool drawSecond = true;
     panel->draw = [&] {
         first = GUI::TextField(Rect(0, 0, 100, 20), first);
-        if (drawSecond)
-            second = GUI::TextField(Rect(0, 30, 100, 20), second);
+        if (drawSecond) second = GUI::TextField(Rect(0, 30, 100, 20), second);
     };
     harness.Frame();
 
-    GUI::Type("lost");  // no field has the keyboard yet
+    GUI::Type("lost"); // no field has the keyboard yet
     harness.Frame();
     EXPECT_EQ(first, "ab");
 
     GUI::Click(engine::Vector2(5, 5));
-    GUI::Type("c\xC3\xA9\b\bd");  // erasing goes by whole characters
+    GUI::Type("c\xC3\xA9\b\bd"); // erasing goes by whole characters
     harness.Frame();
     EXPECT_EQ(first, "abd");
     GUI::Type("e");
@@ -137,20 +132,20 @@ TEST_F(GUITest, TheTextFieldTakesTypingOnlyWhileItHasTheKeyboard) {
     harness.Frame();
     EXPECT_EQ(first, "abde");
 
-    ASSERT_TRUE(GUI::Click(""));  // the second field, still empty
+    ASSERT_TRUE(GUI::Click("")); // the second field, still empty
     GUI::Type("x\n");
     harness.Frame();
-    EXPECT_EQ(second, "x");  // one-line: the line feed is dropped
+    EXPECT_EQ(second, "x"); // one-line: the line feed is dropped
     EXPECT_EQ(first, "abde");
 
-    GUI::Click(engine::Vector2(500, 500));  // elsewhere
+    GUI::Click(engine::Vector2(500, 500)); // elsewhere
     GUI::Type("y");
     harness.Frame();
     EXPECT_EQ(second, "x");
 
     GUI::Click(engine::Vector2(5, 35));
     harness.Frame();
-    drawSecond = false;  // the field with the keyboard goes away
+    drawSecond = false; // the field with the keyboard goes away
     harness.Frame();
     drawSecond = true;
     GUI::Type("z");
