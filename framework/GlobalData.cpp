@@ -96,6 +96,9 @@ void GlobalData::Init() {
     appDebugInfo->visible = m_config.showDebugInfo;
     appDebugInfo->SetLine("GameVersion", m_config.gameVersion);
 
+    appConsole = gameObject()->AddComponent<NuboConsole>();
+    appConsole->show = m_config.showConsole;
+
     MainThreadEventPoster::Create();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/net/HttpClient.h"
 #include "framework/Config.h"
 #include "framework/ServerEnum.h"
+#include "framework/console/NuboConsole.h"
 #include "framework/utils/NuboUtils.h"
 
 #include <any>
@@ -30,6 +31,7 @@ public:
 
     Config m_config;
     engine::Ref<engine::StatsOverlay> appDebugInfo;
+    engine::Ref<NuboConsole> appConsole;
 
     // First-run install of the shipped packs: 0 not done, 2 a pack is being unpacked, 1 done.
     int bFilesOver = 0;

@@ -46,6 +46,8 @@ protected:
     virtual void Update() {}
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
+    // The frame's immediate-mode GUI pass (engine/gui/GUI.h), after rendering.
+    virtual void OnGUI() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 

@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/gui/GUI.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Input.h"
 
@@ -51,6 +52,7 @@ Runtime::Runtime(Clock& clock) : clock_(clock), startTime_(clock.Now()) {
         throw std::logic_error("Runtime: another runtime is already running");
     current_ = this;
     Application::quitting_ = false;
+    GUI::Reset();
     active_ = NewScene("", -1);
     kept_ = NewScene("DontDestroyOnLoad", -1);
 }
@@ -91,6 +93,9 @@ void Runtime::Frame(double deltaTime) {
     ResumeRoutines(false);
     CallEach(&Component::LateUpdate, "LateUpdate");
     RaiseHooks(renderHooks, "render hook");
+    GUI::BeginPass();
+    CallEach(&Component::OnGUI, "OnGUI");
+    GUI::EndPass();
     ResumeRoutines(true);
     RaiseHooks(frameHooks, "frame hook");
     RunDestroys();

@@ -22,7 +22,8 @@ class SceneObject;
 //
 // Frame(dt): Start of components created since the last frame; fixed steps of 0.02 s (FixedUpdate,
 // then physicsHooks); Update; completed HTTP requests; due routines; LateUpdate; renderHooks;
-// end-of-frame routines; frameHooks; deferred destroys; scene activation; the end of the input frame.
+// the GUI pass (OnGUI); end-of-frame routines; frameHooks; deferred destroys; scene activation;
+// the end of the input frame.
 class Runtime {
 public:
     explicit Runtime(Clock& clock);

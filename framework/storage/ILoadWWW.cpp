@@ -73,30 +73,37 @@ void LoadFileWWW::DoWhenDone() {
 }
 
 engine::Routine LoadFileWWW::Load() {
+    co_await FetchBytes(isEncrypted, EncryptKey, isDecrypting, fileObject);
+    isDone = true;
+    www.reset();
+}
+
+engine::Routine ILoadWWW::FetchBytes(bool encrypted, std::string key, std::atomic<bool>& isDecrypting,
+                                     std::optional<Bytes>& out) {
     SendRequest();
     co_await *www;
     ErrorMessage = ErrorOf(www->response());
-    if (ErrorMessage.empty()) {
-        const std::string& body = www->response().body;
-        Bytes bytes(body.begin(), body.end());
-        if (!isEncrypted) {
-            fileObject = std::move(bytes);
-        } else if (NuboThreadManager* pool = NuboThreadManager::sharedManager()) {
-            isDecrypting.store(true, std::memory_order_relaxed);
-            // The work item keeps the job alive should its routine be stopped meanwhile.
-            auto self = std::static_pointer_cast<LoadFileWWW>(shared_from_this());
-            pool->QueueThreadWork([self, key = EncryptKey, bytes = std::move(bytes)] {
-                self->decrypted = NuboFile::DecryptDES(bytes, key);
-                self->isDecrypting.store(false, std::memory_order_release);
-            });
-            co_await engine::Until{[this] { return !isDecrypting.load(std::memory_order_acquire); }};
-            fileObject = std::move(decrypted);
-        } else { // quitting: the pool is gone, so decrypt here
-            fileObject = NuboFile::DecryptDES(bytes, EncryptKey);
-        }
+    if (!ErrorMessage.empty())
+        co_return;
+    const std::string& body = www->response().body;
+    Bytes bytes(body.begin(), body.end());
+    if (!encrypted) {
+        out = std::move(bytes);
+    } else if (NuboThreadManager* pool = NuboThreadManager::sharedManager()) {
+        isDecrypting.store(true, std::memory_order_relaxed);
+        // The work item keeps the job (and so the flag) alive should its routine be stopped meanwhile;
+        // the pool thread writes the result before it clears the flag.
+        auto decrypted = std::make_shared<Bytes>();
+        pool->QueueThreadWork([self = shared_from_this(), &isDecrypting, decrypted, key = std::move(key),
+                               bytes = std::move(bytes)] {
+            *decrypted = NuboFile::DecryptDES(bytes, key);
+            isDecrypting.store(false, std::memory_order_release);
+        });
+        co_await engine::Until{[&isDecrypting] { return !isDecrypting.load(std::memory_order_acquire); }};
+        out = std::move(*decrypted);
+    } else { // quitting: the pool is gone, so decrypt here
+        out = NuboFile::DecryptDES(bytes, key);
     }
-    isDone = true;
-    www.reset();
 }
 
 } // namespace Nubo

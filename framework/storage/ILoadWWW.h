@@ -42,8 +42,14 @@ class ILoadWWW : public std::enable_shared_from_this<ILoadWWW> {
     std::string ErrorMessage;
 
   protected:
+    using Bytes = std::vector<std::uint8_t>;
+
     ILoadWWW() = default;
     void SendRequest();
+    // The steps the byte and bundle jobs share: fetch `path`; keep a non-blank error in
+    // ErrorMessage, else hand the body to `out`, decrypted on a pool thread when `encrypted`.
+    engine::Routine FetchBytes(bool encrypted, std::string key, std::atomic<bool>& isDecrypting,
+                               std::optional<Bytes>& out);
 
   private:
     static engine::Routine Run(std::shared_ptr<ILoadWWW> job);
@@ -71,7 +77,7 @@ class LoadWWW : public ILoadWWW {
 // are handed over as they came, with no error.
 class LoadFileWWW : public ILoadWWW {
   public:
-    using Bytes = std::vector<std::uint8_t>;
+    using Bytes = ILoadWWW::Bytes;
     using CallBack = std::function<void(const std::string& error, const std::optional<Bytes>& bytes)>;
 
     static std::shared_ptr<LoadFileWWW> Create(std::string address, bool encrypted, std::string key,
@@ -89,8 +95,6 @@ class LoadFileWWW : public ILoadWWW {
 
   private:
     LoadFileWWW() = default;
-
-    Bytes decrypted; // written by the pool thread before it clears isDecrypting
 };
 
 } // namespace Nubo
