@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/SceneManager.h"
 #include "models/LoadModelLogTool.h"
 #include "session/DBFileManager.h"
 #include "session/DataManager.h"
@@ -141,6 +142,19 @@ TEST_F(CreateModelTest, PicturesComeFromTheCacheOrAreReportedMissing) {
     EXPECT_FALSE(reports[0].badModel);
     EXPECT_TRUE(reports[0].badPicture);
     EXPECT_FALSE(cache->MTextures.contains("missing.png_0_0_512"));
+}
+
+TEST_F(CreateModelTest, TheARSceneAsksForLargerPictures) {
+    std::vector<engine::SceneBuild> scenes;
+    for (int i = 0; i < 4; ++i) scenes.push_back({i, "scene" + std::to_string(i), [] {}});
+    engine::SceneManager::SetBuildList(std::move(scenes));
+    engine::SceneManager::LoadScene(3);
+    run.Frame();
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 3);
+    cache->MTextures["oak.png_0_0_1000"] = std::make_shared<engine::Texture2D>(2, 2);
+    Build(Unit("ar.obj", {{"src_file", "oak.png"}}));
+    ASSERT_TRUE(Reported());
+    EXPECT_FALSE(reports[0].badPicture);
 }
 
 TEST_F(CreateModelTest, AnEmptyTextIsABadModelAndPurgesTheCachedCopy) {
