@@ -88,18 +88,22 @@ void CreateModel::IELoadMesh(std::string objfile, std::optional<std::string> mat
     build.hglossval = hglossval;
     build.rglossval = rglossval;
     oldColor = color;
+    Fetch("LoadMesh-", build.objfile, ResourceType::OBJ, 500, &data, &CreateModel::OnText, true);
+}
+
+void CreateModel::Fetch(const std::string& role, const std::string& file, ResourceType kind, int size,
+                        const ProductItemData* record, void (CreateModel::*next)(const std::string& key),
+                        bool forModel) {
     const engine::Ref<CreateModel> self(this);
-    ResourceTool::Create("LoadMesh-" + build.objfile)
-        ->GetResource(
-            build.objfile, ResourceType::OBJ,
-            [self, state = build_](const std::string& key) {
-                if (self) {
-                    self->OnText(key);
-                } else {
-                    state->Report(true, false);
-                }
-            },
-            0, 0, 500, &data, nullptr);
+    ResourceTool::Create(role + file)->GetResource(
+        file, kind,
+        [self, state = build_, next, forModel](const std::string& key) {
+            if (self)
+                (self.get()->*next)(key);
+            else
+                state->Report(forModel, !forModel);
+        },
+        0, 0, size, record, nullptr);
 }
 
 void CreateModel::OnText(const std::string& key) {
@@ -170,19 +174,8 @@ void CreateModel::OnBuilt(engine::SceneObject* meshRoot) {
         return;
     }
     oldColor = engine::Color(1, 1, 1, material ? material->GetColor("_Color").a : 1);
-    const engine::Ref<CreateModel> self(this);
     const int size = engine::SceneManager::GetActiveScene().buildIndex() == 3 ? 1000 : 512;
-    ResourceTool::Create("LoadTex-" + build.picfile)
-        ->GetResource(
-            build.picfile, ResourceType::ImageZip,
-            [self, state = build_](const std::string& key) {
-                if (self) {
-                    self->OnPicture(key);
-                } else {
-                    state->Report(false, true);
-                }
-            },
-            0, 0, size, nullptr, nullptr);
+    Fetch("LoadTex-", build.picfile, ResourceType::ImageZip, size, nullptr, &CreateModel::OnPicture, false);
 }
 
 void CreateModel::OnPicture(const std::string& key) {

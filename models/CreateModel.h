@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 #include "session/OBJFILE.h"
 #include "session/ProductItemData.h"
+#include "session/ResourceTool.h"
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,10 @@ class CreateModel : public engine::Component {
 
   private:
     struct Build;
+    // Fetches the file through an agent named role + file; the key goes to next, or, when the unit
+    // is gone by then, a bad model (forModel) or a bad picture is reported.
+    void Fetch(const std::string& role, const std::string& file, ResourceType kind, int size,
+               const ProductItemData* record, void (CreateModel::*next)(const std::string& key), bool forModel);
     void OnText(const std::string& key);
     void OnBuilt(engine::SceneObject* meshRoot);
     void OnPicture(const std::string& key);
