@@ -128,14 +128,14 @@ TEST_F(AssemblyEndToEndTest, ABadModelAndAMissingPictureGiveTheirOutcomes) {
                                   {{"a", {{"obj_file", {{"src_file", "models/table_top.obj"},
                                                          {"default_pic", "models/none.png"}}}}}}}}
                                 .dump());
-    engine::Transform* bad = Place("sku-9", "sku");
+    const std::int64_t uid = std::stoll(Place("sku-9", "sku")->gameObject()->name);
     ASSERT_TRUE(Until([] { return models_test::FindInScene<WarningPanel>() != nullptr; }));
     EXPECT_EQ(Json::parse(session_test::LogMessages("modelerrlog").at(0))["badobj"], "models/none.obj");
     EXPECT_FALSE(ResourceManager::CheckFile("models/none.obj")) << "nothing cached for a failed download";
     WarningPanel* panel = models_test::FindInScene<WarningPanel>();
     panel->OnPointerDown({});
     panel->OnPointerUp({});
-    ASSERT_TRUE(Until([&] { return pool->TheBlueBox.at(std::stoll(bad->gameObject()->name)) == nullptr; }));
+    ASSERT_TRUE(Until([&] { return pool->TheBlueBox.at(uid) == nullptr; })) << "released, the product is discarded";
 
     engine::Transform* plain = Place("sku-8", "sku");
     ASSERT_TRUE(Until([&] { return !plain->GetChild(0)->GetComponent<engine::MeshRenderer>()->enabled(); }))
