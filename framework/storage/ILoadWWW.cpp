@@ -58,15 +58,6 @@ std::shared_ptr<LoadFileWWW> LoadFileWWW::Create(std::string address, bool encry
     return job;
 }
 
-void LoadFileWWW::Init(std::string address, bool encrypted, std::string key, CallBack callBack) {
-    path = std::move(address);
-    isEncrypted = encrypted;
-    EncryptKey = std::move(key);
-    resCallBack = std::move(callBack);
-    isDone = false;
-    ILoadWWW::Init();
-}
-
 void LoadFileWWW::DoWhenDone() {
     if (resCallBack)
         resCallBack(ErrorMessage, fileObject);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nubo {
@@ -55,6 +56,32 @@ class ILoadWWW : public std::enable_shared_from_this<ILoadWWW> {
     static engine::Routine Run(std::shared_ptr<ILoadWWW> job);
 };
 
+// A job that hands over what it makes of the fetched bytes, decrypted from the container format
+// on a pool thread first when asked; the byte and bundle jobs differ only in that result.
+template <class Result>
+class DecryptingLoadWWW : public ILoadWWW {
+  public:
+    using CallBack = std::function<void(const std::string& error, const Result& result)>;
+
+    using ILoadWWW::Init;
+    void Init(std::string address, bool encrypted, std::string key, CallBack callBack) {
+        path = std::move(address);
+        isEncrypted = encrypted;
+        EncryptKey = std::move(key);
+        resCallBack = std::move(callBack);
+        isDone = false;
+        ILoadWWW::Init();
+    }
+
+    bool isEncrypted = false;
+    std::string EncryptKey;
+    CallBack resCallBack;
+    std::atomic<bool> isDecrypting = false;
+
+  protected:
+    DecryptingLoadWWW() = default;
+};
+
 // Hands over the finished request itself.
 class LoadWWW : public ILoadWWW {
   public:
@@ -75,23 +102,16 @@ class LoadWWW : public ILoadWWW {
 // Hands over the fetched bytes, decrypted from the container format on a pool thread when asked.
 // A failed request gives its error text and no bytes; bytes that do not decrypt under the key
 // are handed over as they came, with no error.
-class LoadFileWWW : public ILoadWWW {
+class LoadFileWWW : public DecryptingLoadWWW<std::optional<std::vector<std::uint8_t>>> {
   public:
     using Bytes = ILoadWWW::Bytes;
-    using CallBack = std::function<void(const std::string& error, const std::optional<Bytes>& bytes)>;
 
     static std::shared_ptr<LoadFileWWW> Create(std::string address, bool encrypted, std::string key,
                                                CallBack callBack);
-    using ILoadWWW::Init;
-    void Init(std::string address, bool encrypted, std::string key, CallBack callBack);
     void DoWhenDone() override;
     engine::Routine Load() override;
 
     std::optional<Bytes> fileObject;
-    bool isEncrypted = false;
-    std::string EncryptKey;
-    CallBack resCallBack;
-    std::atomic<bool> isDecrypting = false;
 
   private:
     LoadFileWWW() = default;

@@ -13,15 +13,6 @@ std::shared_ptr<LoadBundleWWW> LoadBundleWWW::Create(std::string address, bool e
     return job;
 }
 
-void LoadBundleWWW::Init(std::string address, bool encrypted, std::string key, CallBack callBack) {
-    path = std::move(address);
-    isEncrypted = encrypted;
-    EncryptKey = std::move(key);
-    resCallBack = std::move(callBack);
-    isDone = false;
-    ILoadWWW::Init();
-}
-
 void LoadBundleWWW::DoWhenDone() {
     if (resCallBack)
         resCallBack(ErrorMessage, bundle);

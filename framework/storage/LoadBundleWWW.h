@@ -12,23 +12,14 @@ namespace Nubo {
 
 // Hands over a resource bundle made from the fetched bytes, decrypted first when asked. A failed
 // request gives its error text and no bundle; bytes that are no bundle give no bundle and no error.
-class LoadBundleWWW : public ILoadWWW {
+class LoadBundleWWW : public DecryptingLoadWWW<std::shared_ptr<engine::ResourceBundle>> {
   public:
-    using CallBack =
-        std::function<void(const std::string& error, const std::shared_ptr<engine::ResourceBundle>& bundle)>;
-
     static std::shared_ptr<LoadBundleWWW> Create(std::string address, bool encrypted, std::string key,
                                                  CallBack callBack);
-    using ILoadWWW::Init;
-    void Init(std::string address, bool encrypted, std::string key, CallBack callBack);
     void DoWhenDone() override;
     engine::Routine Load() override;
 
     std::shared_ptr<engine::ResourceBundle> bundle;
-    bool isEncrypted = false;
-    std::string EncryptKey;
-    CallBack resCallBack;
-    std::atomic<bool> isDecrypting = false;
 
   private:
     LoadBundleWWW() = default;
