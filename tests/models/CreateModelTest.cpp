@@ -175,9 +175,12 @@ TEST_F(CreateModelTest, AnEmptyTextIsABadModelAndPurgesTheCachedCopy) {
 }
 
 TEST_F(CreateModelTest, AUnitDestroyedWhileParsingReportsOnceAndLeavesNoMeshes) {
-    CreateModel* model = Build(Unit("gone.obj"));
-    engine::SceneObject* placeholder = model->transform()->parent()->gameObject();
-    engine::Destroy(placeholder);
+    // Long enough to parse that the unit is gone before the parse ends.
+    std::string big = "v 0 0 0\nv 0 1 0\nv 1 0 0\no panel\nusemtl m\n";
+    for (int i = 0; i < 400000; ++i) big += "f 1 2 3\n";
+    CreateModel* model = Build(Unit("gone.obj"), big);
+    engine::Destroy(model->transform()->parent()->gameObject());
+    run.Frame();
     ASSERT_TRUE(Reported());
     EXPECT_TRUE(reports[0].badModel);
     EXPECT_EQ(models_test::CountNamed("panel"), 0);

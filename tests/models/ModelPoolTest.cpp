@@ -77,14 +77,14 @@ class ModelPoolTest : public testing::Test {
         pool->AddDaata(product);
     }
     engine::Transform* Box(const ModelPool::Product& product) { return pool->TheBlueBox[product->uid].get(); }
-    // The product names in the order their assembly started, read each frame.
-    std::vector<std::string> RunNoting(double seconds) {
+    // The product names in the order their assembly started, read each frame until the queue is done.
+    std::vector<std::string> RunNoting() {
         std::vector<std::string> started;
-        for (double t = 0; t < seconds; t += test::Harness::kFrameTime) {
+        EXPECT_TRUE(run.RunUntilReal([&] {
             const std::string& name = LoadModelLogTool::Instance()->modelname;
             if (!name.empty() && (started.empty() || started.back() != name)) started.push_back(name);
-            run.RunUntilReal([] { return false; }, 0.002);
-        }
+            return !pool->Exe;
+        }, 10, 2));
         return started;
     }
     static bool Shown(engine::Transform* box) {
@@ -108,7 +108,7 @@ TEST_F(ModelPoolTest, ProductsAddedMeanwhileGoRightBehindTheOneInFlight) {
     const auto second = Product("second", {"c.obj"});
     const auto third = Product("third", {"d.obj"});
     for (const auto& product : {first, second, third}) Queue(product);
-    EXPECT_EQ(RunNoting(1), (std::vector<std::string>{"first", "third", "second"}));
+    EXPECT_EQ(RunNoting(), (std::vector<std::string>{"first", "third", "second"}));
     for (const auto& product : {first, second, third}) {
         SCOPED_TRACE(product->id);
         engine::Transform* box = Box(product);
@@ -131,7 +131,7 @@ TEST_F(ModelPoolTest, AStoredDesignIsQueuedAsACopyFewestUnitsFirst) {
     }
     pool->AddDaata(design);
     EXPECT_EQ(pool->TheBlueBox.size(), 3u) << "every placeholder at once";
-    EXPECT_EQ(RunNoting(1), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(RunNoting(), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(design.size(), 3u) << "the design's list is kept for the draft";
 }
 
@@ -158,6 +158,7 @@ TEST_F(ModelPoolTest, ATimeOutHoldsTheQueueUntilTheWarningIsReleased) {
     const auto slow = Product("slow", {"a.obj", "slow.obj"});
     const auto next = Product("next", {"b.obj"});
     Queue(slow);
+    ASSERT_TRUE(run.RunUntilReal([&] { return Box(slow)->GetChild(1)->GetComponent<CreateModel>()->FirstMesh(); }));
     run.Advance(59);
     EXPECT_EQ(models_test::FindInScene<WarningPanel>(), nullptr) << "59 s is in time";
     Queue(next);
