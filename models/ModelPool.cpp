@@ -170,8 +170,8 @@ void ModelPool::FitBox(engine::Transform& placeholder, const ProductItemData& pr
     }
 }
 
-void ModelPool::Start(bool run) {
-    if (!run || Exe) return;
+void ModelPool::RunQueue() {
+    if (Exe) return;
     Exe = true;
     StartRoutine(CheckTask());
 }
@@ -179,7 +179,7 @@ void ModelPool::Start(bool run) {
 void ModelPool::AddDaata(Product product) {
     ProductItemDatas.insert(ProductItemDatas.begin() + std::min<std::size_t>(activeIndex, ProductItemDatas.size()),
                             std::move(product));
-    Start(true);
+    RunQueue();
 }
 
 void ModelPool::AddDaata(const std::vector<ProductItemData>& products) {
@@ -189,7 +189,7 @@ void ModelPool::AddDaata(const std::vector<ProductItemData>& products) {
                      [](const Product& a, const Product& b) { return a->OBJFILES->size() < b->OBJFILES->size(); });
     CreateBlueBox(queue);
     ProductItemDatas = std::move(queue);
-    Start(true);
+    RunQueue();
 }
 
 void ModelPool::RemoveDaata(std::int64_t uid) {

@@ -73,7 +73,8 @@ class ModelPool : public engine::Component {
 
   private:
     struct Assembly;
-    void Start(bool run);
+    // Starts the runner unless one is active.
+    void RunQueue();
     // The box collider and the visual box after the size; the placement types past wall take the
     // ceiling's values when asked.
     static void FitBox(engine::Transform& placeholder, const ProductItemData& product, bool othersAsCeiling);
