@@ -92,10 +92,11 @@ void Runtime::Frame(double deltaTime) {
     net::HttpClient::Poll();  // completed requests reach their callbacks and awaiting routines
     ResumeRoutines(false);
     CallEach(&Component::LateUpdate, "LateUpdate");
-    RaiseHooks(renderHooks, "render hook");
+    // The GUI pass records its controls first, so that drawing shows this frame's controls.
     GUI::BeginPass();
     CallEach(&Component::OnGUI, "OnGUI");
     GUI::EndPass();
+    RaiseHooks(renderHooks, "render hook");
     ResumeRoutines(true);
     RaiseHooks(frameHooks, "frame hook");
     RunDestroys();

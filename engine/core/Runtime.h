@@ -21,8 +21,8 @@ class SceneObject;
 // OnDisable/OnDestroy calls), so each test can start from nothing.
 //
 // Frame(dt): Start of components created since the last frame; fixed steps of 0.02 s (FixedUpdate,
-// then physicsHooks); Update; completed HTTP requests; due routines; LateUpdate; renderHooks;
-// the GUI pass (OnGUI); end-of-frame routines; frameHooks; deferred destroys; scene activation;
+// then physicsHooks); Update; completed HTTP requests; due routines; LateUpdate; the GUI pass
+// (OnGUI); renderHooks (drawing); end-of-frame routines; frameHooks; deferred destroys; scene activation;
 // the end of the input frame.
 class Runtime {
 public:
@@ -42,7 +42,7 @@ public:
     Clock& clock() const { return clock_; }
 
     Event<> physicsHooks;  // after each FixedUpdate step
-    Event<> renderHooks;   // after LateUpdate
+    Event<> renderHooks;   // after LateUpdate and the GUI pass
     Event<> frameHooks;    // after end-of-frame routines, before deferred destroys
     Event<const Scene&> sceneUnloaded;
 

@@ -95,6 +95,16 @@ bool Texture2D::SetPixels(std::span<const Color> colors) {
     return true;
 }
 
+bool Texture2D::LoadRawTextureData(std::span<const std::uint8_t> rgba) {
+    if (rgba.size() != pixels_.size()) {
+        Debug::LogError("Texture2D: " + std::to_string(rgba.size()) + " bytes for a " + std::to_string(width_) +
+                        "x" + std::to_string(height_) + " texture");
+        return false;
+    }
+    std::copy(rgba.begin(), rgba.end(), pixels_.begin());
+    return true;
+}
+
 std::vector<std::uint8_t> Texture2D::EncodeJpeg(int quality) const {
     std::vector<std::uint8_t> file;
     if (pixels_.empty()) {

@@ -28,6 +28,8 @@ public:
     Color GetPixel(int x, int y) const;
     // width × height colours, rows from the bottom up; another count is refused with an error.
     bool SetPixels(std::span<const Color> colors);
+    // width × height × 4 bytes in the order of pixels(); another count is refused with an error.
+    bool LoadRawTextureData(std::span<const std::uint8_t> rgba);
 
     // The picture as a file; empty, with an error logged, for an empty texture. JPEG drops alpha.
     std::vector<std::uint8_t> EncodeJpeg(int quality = kDefaultJpegQuality) const;

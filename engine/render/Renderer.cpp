@@ -1,0 +1,63 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SceneRenderer.h"
+
+#include <GLES3/gl3.h>
+#include <stdexcept>
+
+namespace engine {
+
+Renderer* Renderer::current_ = nullptr;
+
+Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
+    if (current_) throw std::logic_error("a renderer is already drawing");
+    current_ = this;
+    context_ = GLContext::Create();
+    if (!context_) return;
+    scene_ = std::make_unique<SceneRenderer>();
+    canvases_ = std::make_unique<CanvasRenderer>();
+    hook_ = runtime_.renderHooks.Add([this] { DrawFrame(); });
+}
+
+Renderer::~Renderer() {
+    if (context_) {
+        runtime_.renderHooks.Remove(hook_);
+        context_->MakeCurrent();
+        canvases_.reset();
+        scene_.reset();
+        screen_.reset();
+    }
+    current_ = nullptr;
+}
+
+Renderer* Renderer::Current() {
+    return current_;
+}
+
+Texture2D Renderer::ScreenPicture() const {
+    if (!context_ || !screen_) return Texture2D(0, 0);
+    context_->MakeCurrent();
+    return screen_->ReadPixels();
+}
+
+void Renderer::DrawFrame() {
+    if (!context_->MakeCurrent()) {
+        Debug::LogError("drawing skipped: the GL context could not be made current");
+        return;
+    }
+    if (!screen_ || screen_->width() != Screen::width() || screen_->height() != Screen::height())
+        screen_ = std::make_unique<RenderTarget>(Screen::width(), Screen::height(), ColorFormat::RGBA8, 24);
+    screen_->Bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_->DrawCameras(*screen_);
+    canvases_->Draw(*screen_);
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/render/Texture2D.h"
+
+#include <memory>
+
+namespace engine {
+
+class CanvasRenderer;
+class GLContext;
+class RenderTarget;
+class Runtime;
+class SceneRenderer;
+
+// Draws every frame of a runtime, in its render step: the cameras into their targets, and the
+// screen (the cameras that draw to it, then the UI) into an offscreen picture of the screen's size.
+// A window shows that picture and snapshots read it, so a person and a test see the same frame.
+// One at a time; without a GL context it logs why once and the runtime runs without drawing.
+class Renderer {
+  public:
+    explicit Renderer(Runtime& runtime);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The live renderer; null when none is.
+    static Renderer* Current();
+
+    bool active() const { return context_ != nullptr; }
+    // The screen as the last frame drew it, rows from the bottom up; 0 x 0 when inactive or
+    // before the first frame.
+    Texture2D ScreenPicture() const;
+
+  private:
+    void DrawFrame();
+
+    static Renderer* current_;
+
+    Runtime& runtime_;
+    Event<>::Id hook_ = 0;
+    std::unique_ptr<GLContext> context_; // first member made, last gone: the others need it
+    std::unique_ptr<RenderTarget> screen_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<CanvasRenderer> canvases_;
+};
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Screen.h"
+#include "engine/render/RenderTarget.h"
+#include "tests/support/Harness.h"
+
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+using engine::Renderer;
+
+TEST(Renderer, DrawsTheScreenOffscreenAtTheScreensSize) {
+    test::Harness harness;
+    engine::Screen::SetSize(64, 48);
+    Renderer renderer(harness.runtime());
+    ASSERT_TRUE(renderer.active());
+    EXPECT_EQ(Renderer::Current(), &renderer);
+    EXPECT_EQ(renderer.ScreenPicture().width(), 0); // nothing drawn yet
+
+    harness.Frame();
+    const engine::Texture2D picture = renderer.ScreenPicture();
+    ASSERT_EQ(picture.width(), 64);
+    ASSERT_EQ(picture.height(), 48);
+    EXPECT_FLOAT_EQ(picture.GetPixel(10, 10).a, 1); // cleared opaque
+}
+
+TEST(RenderTarget, ReadsBackWhatWasDrawnInEitherColourFormat) {
+    test::Harness harness;
+    Renderer renderer(harness.runtime());
+    ASSERT_TRUE(renderer.active());
+    for (auto format : {engine::ColorFormat::RGBA8, engine::ColorFormat::RGB565}) {
+        engine::RenderTarget target(4, 2, format, 16);
+        target.Bind();
+        glClearColor(1, 0.5f, 0.25f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const engine::Color pixel = target.ReadPixels().GetPixel(3, 1);
+        EXPECT_NEAR(pixel.r, 1, 0.02f);
+        EXPECT_NEAR(pixel.g, 0.5f, 0.02f);
+        EXPECT_NEAR(pixel.b, 0.25f, 0.04f); // five bits of blue in RGB565
+    }
+}
