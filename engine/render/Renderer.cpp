@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/GLTextures.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneRenderer.h"
 
@@ -20,6 +21,7 @@ Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
     current_ = this;
     context_ = GLContext::Create();
     if (!context_) return;
+    textures_ = std::make_unique<GLTextures>();
     scene_ = std::make_unique<SceneRenderer>();
     canvases_ = std::make_unique<CanvasRenderer>();
     hook_ = runtime_.renderHooks.Add([this] { DrawFrame(); });
@@ -32,6 +34,7 @@ Renderer::~Renderer() {
         canvases_.reset();
         scene_.reset();
         screen_.reset();
+        textures_.reset();
     }
     current_ = nullptr;
 }
@@ -58,6 +61,7 @@ void Renderer::DrawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->DrawCameras(*screen_);
     canvases_->Draw(*screen_);
+    textures_->EndFrame();
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@ namespace engine {
 
 class CanvasRenderer;
 class GLContext;
+class GLTextures;
 class RenderTarget;
 class Runtime;
 class SceneRenderer;
@@ -31,6 +32,8 @@ class Renderer {
     // The screen as the last frame drew it, rows from the bottom up; 0 x 0 when inactive or
     // before the first frame.
     Texture2D ScreenPicture() const;
+    // The pictures uploaded for drawing; only while active.
+    GLTextures& textures() { return *textures_; }
 
   private:
     void DrawFrame();
@@ -40,6 +43,7 @@ class Renderer {
     Runtime& runtime_;
     Event<>::Id hook_ = 0;
     std::unique_ptr<GLContext> context_; // first member made, last gone: the others need it
+    std::unique_ptr<GLTextures> textures_;
     std::unique_ptr<RenderTarget> screen_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<CanvasRenderer> canvases_;

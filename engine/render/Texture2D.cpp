@@ -2,14 +2,14 @@
 
 #include "engine/core/Debug.h"
 
-#include <stb_image.h>
-#include <stb_image_write.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <stb_image.h>
+#include <stb_image_write.h>
 #include <string>
 
 namespace engine {
@@ -48,6 +48,24 @@ Texture2D::Texture2D(int width, int height) {
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
 }
 
+Texture2D::Texture2D(const Texture2D& other)
+    : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
+
+Texture2D& Texture2D::operator=(const Texture2D& other) {
+    if (this != &other) {
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = other.pixels_;
+        ++version_;
+    }
+    return *this;
+}
+
+std::uint64_t Texture2D::NextId() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         Debug::LogError("Texture2D: no picture in " + std::to_string(bytes.size()) + " bytes");
@@ -59,31 +77,34 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
         stbi_image_free);
     if (!decoded) {
         const char* reason = stbi_failure_reason();
-        Debug::LogError(std::string("Texture2D: cannot decode the picture: ") + (reason ? reason : "unknown format"));
+        Debug::LogError(std::string("Texture2D: cannot decode the picture: ") +
+                        (reason ? reason : "unknown format"));
         return false;
     }
     // The decoder gives the top row first.
-    pixels_ = TopRowFirst({decoded.get(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4},
-                          width, height);
+    pixels_ =
+        TopRowFirst({decoded.get(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4},
+                    width, height);
     width_ = width;
     height_ = height;
+    ++version_;
     return true;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-    if (pixels_.empty())
-        return Color::clear();
+    if (pixels_.empty()) return Color::clear();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                      static_cast<std::size_t>(x)) * 4];
+                                      static_cast<std::size_t>(x)) *
+                                     4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 bool Texture2D::SetPixels(std::span<const Color> colors) {
     if (colors.size() * 4 != pixels_.size()) {
-        Debug::LogError("Texture2D: " + std::to_string(colors.size()) + " colours for a " + std::to_string(width_) +
-                        "x" + std::to_string(height_) + " texture");
+        Debug::LogError("Texture2D: " + std::to_string(colors.size()) + " colours for a " +
+                        std::to_string(width_) + "x" + std::to_string(height_) + " texture");
         return false;
     }
     for (std::size_t i = 0; i < colors.size(); ++i) {
@@ -92,16 +113,18 @@ bool Texture2D::SetPixels(std::span<const Color> colors) {
         pixels_[i * 4 + 2] = ToByte(colors[i].b);
         pixels_[i * 4 + 3] = ToByte(colors[i].a);
     }
+    ++version_;
     return true;
 }
 
 bool Texture2D::LoadRawTextureData(std::span<const std::uint8_t> rgba) {
     if (rgba.size() != pixels_.size()) {
-        Debug::LogError("Texture2D: " + std::to_string(rgba.size()) + " bytes for a " + std::to_string(width_) +
-                        "x" + std::to_string(height_) + " texture");
+        Debug::LogError("Texture2D: " + std::to_string(rgba.size()) + " bytes for a " +
+                        std::to_string(width_) + "x" + std::to_string(height_) + " texture");
         return false;
     }
     std::copy(rgba.begin(), rgba.end(), pixels_.begin());
+    ++version_;
     return true;
 }
 
@@ -112,7 +135,8 @@ std::vector<std::uint8_t> Texture2D::EncodeJpeg(int quality) const {
         return file;
     }
     const std::vector<std::uint8_t> rows = TopRowFirst(pixels_, width_, height_);
-    if (!stbi_write_jpg_to_func(Append, &file, width_, height_, 4, rows.data(), std::clamp(quality, 1, 100))) {
+    if (!stbi_write_jpg_to_func(Append, &file, width_, height_, 4, rows.data(),
+                                std::clamp(quality, 1, 100))) {
         Debug::LogError("Texture2D: the JPEG encoder failed");
         file.clear();
     }
@@ -134,7 +158,8 @@ std::vector<std::uint8_t> Texture2D::EncodePng() const {
 }
 
 std::optional<Texture2D> Texture2D::Rotated(int clockwiseDegrees) const {
-    if (clockwiseDegrees != 0 && clockwiseDegrees != 90 && clockwiseDegrees != 180 && clockwiseDegrees != 270) {
+    if (clockwiseDegrees != 0 && clockwiseDegrees != 90 && clockwiseDegrees != 180 &&
+        clockwiseDegrees != 270) {
         Debug::LogError("Texture2D: pictures turn by 0, 90, 180 or 270 degrees, not " +
                         std::to_string(clockwiseDegrees));
         return std::nullopt;
@@ -148,11 +173,14 @@ std::optional<Texture2D> Texture2D::Rotated(int clockwiseDegrees) const {
             if (clockwiseDegrees == 90) x = j, y = width_ - 1 - i;
             if (clockwiseDegrees == 180) x = width_ - 1 - i, y = height_ - 1 - j;
             if (clockwiseDegrees == 270) x = height_ - 1 - j, y = i;
-            std::memcpy(&turned.pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(turned.width_) +
-                                         static_cast<std::size_t>(x)) * 4],
-                        &pixels_[(static_cast<std::size_t>(j) * static_cast<std::size_t>(width_) +
-                                  static_cast<std::size_t>(i)) * 4],
-                        4);
+            std::memcpy(
+                &turned.pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(turned.width_) +
+                                 static_cast<std::size_t>(x)) *
+                                4],
+                &pixels_[(static_cast<std::size_t>(j) * static_cast<std::size_t>(width_) +
+                          static_cast<std::size_t>(i)) *
+                         4],
+                4);
         }
     }
     return turned;

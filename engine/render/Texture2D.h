@@ -11,9 +11,19 @@ namespace engine {
 
 // A picture in RGBA8, rows from the bottom up (pixel (0, 0) is the bottom left).
 class Texture2D {
-public:
+  public:
     // Transparent black; a negative size is refused with an error and gives an empty texture.
     Texture2D(int width, int height);
+    // A copy is another texture: it gets an id of its own.
+    Texture2D(const Texture2D& other);
+    Texture2D& operator=(const Texture2D& other);
+    Texture2D(Texture2D&&) noexcept = default;
+    Texture2D& operator=(Texture2D&&) noexcept = default;
+
+    // Unique among the textures of the process; with version(), which every change of the pixels
+    // moves on, it tells the drawing side when to upload the picture again.
+    std::uint64_t id() const { return id_; }
+    std::uint64_t version() const { return version_; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -39,7 +49,11 @@ public:
     // The picture turned clockwise by 0, 90, 180 or 270 degrees; none, with an error, for other angles.
     std::optional<Texture2D> Rotated(int clockwiseDegrees) const;
 
-private:
+  private:
+    static std::uint64_t NextId();
+
+    std::uint64_t id_ = NextId();
+    std::uint64_t version_ = 0;
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Screen.h"
+#include "engine/render/GLTextures.h"
 #include "engine/render/RenderTarget.h"
 #include "tests/support/Harness.h"
 
@@ -38,4 +39,22 @@ TEST(RenderTarget, ReadsBackWhatWasDrawnInEitherColourFormat) {
         EXPECT_NEAR(pixel.g, 0.5f, 0.02f);
         EXPECT_NEAR(pixel.b, 0.25f, 0.04f); // five bits of blue in RGB565
     }
+}
+
+TEST(GLTextures, UploadsAPictureOnceAndAgainAfterItChanged) {
+    test::Harness harness;
+    Renderer renderer(harness.runtime());
+    ASSERT_TRUE(renderer.active());
+    engine::GLTextures& textures = renderer.textures();
+    engine::Texture2D picture(2, 2);
+    const unsigned texture = textures.Get(picture);
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(textures.Get(picture), texture);
+    const engine::Texture2D copy = picture;
+    EXPECT_NE(copy.id(), picture.id());
+    const std::uint64_t before = picture.version();
+    std::vector<engine::Color> red(4, engine::Color(1, 0, 0, 1));
+    picture.SetPixels(red);
+    EXPECT_GT(picture.version(), before);
+    EXPECT_EQ(textures.Get(engine::Texture2D(0, 0)), 0u);
 }
