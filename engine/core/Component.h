@@ -37,8 +37,8 @@ public:
     RoutineHandle Invoke(std::function<void()> call, double seconds);
     void CancelInvoke();
 
-    // Trigger contacts, found at the fixed step: another collider began or ceased to touch one of
-    // this object's colliders, at least one of the two being a trigger.
+    // Trigger contacts between boxes, found at the fixed step: another object's box collider began
+    // or ceased to touch one of this object's, at least one of the two being a trigger.
     virtual void OnTriggerEnter(Collider* /*other*/) {}
     virtual void OnTriggerExit(Collider* /*other*/) {}
 

@@ -5,20 +5,20 @@
 namespace engine {
 namespace {
 
-constexpr int kLayerCount = 32;
-constexpr std::array<std::string_view, kLayerCount> kNames = {"Default", "Floor", "Wall", "Ceiling"};
+constexpr std::array<std::string_view, LayerMask::layerCount> kNames = {"Default", "Floor", "Wall",
+                                                                        "Ceiling"};
 
 } // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
-    for (int layer = 0; layer < kLayerCount; ++layer)
+    for (int layer = 0; layer < layerCount; ++layer)
         if (kNames[layer] == name) return layer;
     return -1;
 }
 
 std::string LayerMask::LayerToName(int layer) {
-    if (layer < 0 || layer >= kLayerCount) return {};
+    if (layer < 0 || layer >= layerCount) return {};
     return std::string(kNames[layer]);
 }
 

@@ -8,6 +8,8 @@ namespace engine {
 // A set of layers as bits (bit n is layer n). Layers 0 to 31 are named by a fixed table: "Default",
 // "Floor", "Wall" and "Ceiling"; the others are unnamed.
 struct LayerMask {
+    static constexpr int layerCount = 32;
+
     int value = 0;
 
     LayerMask() = default;

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -14,6 +15,7 @@
 #include <btBulletCollisionCommon.h>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <string>
@@ -29,8 +31,6 @@ constexpr int kTriggerBox = 2;
 constexpr int kQuery = 4;
 constexpr int kSolidBox = 8;
 
-constexpr int kLayerCount = 32;
-
 // Corner i of a box takes the max side on x, y, z where bits 0, 1, 2 of i are set. Every
 // triangle faces outwards.
 constexpr std::array<std::uint32_t, 36> kBoxTriangles = {0, 6, 2, 0, 4, 6, 1, 3, 7, 1, 7, 5,
@@ -45,7 +45,15 @@ struct Geometry {
     std::vector<std::vector<std::uint32_t>> triangles; // per submesh
     std::array<float, 9> stretch{};                    // row-major
 
-    bool operator==(const Geometry&) const = default;
+    // Bit for bit, so that a value that is not a number counts as unchanged and is not rebuilt
+    // (and reported) again at every step.
+    bool operator==(const Geometry& other) const {
+        static_assert(sizeof(Vector3) == 3 * sizeof(float));
+        return triangles == other.triangles && vertices.size() == other.vertices.size() &&
+               std::memcmp(stretch.data(), other.stretch.data(), sizeof(stretch)) == 0 &&
+               (vertices.empty() ||
+                std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(Vector3)) == 0);
+    }
 };
 
 bool Finite(const btVector3& v) {
@@ -97,7 +105,7 @@ struct HitCollector final : btCollisionWorld::RayResultCallback {
         const int layer = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))
                               .collider->gameObject()
                               ->layer;
-        return layer >= 0 && layer < kLayerCount && ((layerMask >> layer) & 1u);
+        return layer >= 0 && layer < LayerMask::layerCount && ((layerMask >> layer) & 1u);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {

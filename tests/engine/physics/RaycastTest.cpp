@@ -5,12 +5,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
+#include "tests/engine/core/Recorder.h"
 #include "tests/engine/math/Near.h"
 #include "tests/support/Harness.h"
 
 #include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -237,6 +239,21 @@ TEST_F(Raycasts, AllHitsComeNearestFirstWithTiesInCreationOrder) {
     ASSERT_TRUE(Physics::Raycast(lane, nearest));
     EXPECT_EQ(nearest.collider, near);
     EXPECT_THAT(Names(Physics::RaycastAll(lane, 6)), ElementsAre("near", "first", "second", "third"));
+}
+
+TEST_F(Raycasts, MeshWithVerticesThatAreNotNumbersIsLeftOutOnce) {
+    const Ray down({1, 5, 1}, Vector3::down());
+    RaycastHit hit;
+    ErrorCapture capture;
+    floorMesh->vertices[2].x = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(Physics::Raycast(down, hit));
+    EXPECT_FALSE(Physics::Raycast(down, hit));
+    harness.Frame();
+    EXPECT_THAT(capture.errors, ElementsAre(testing::HasSubstr("\"floor\"")));
+    EXPECT_TRUE(Physics::Raycast(Ray({0, 1, 0}, Vector3::forward()), hit));
+
+    floorMesh->vertices[2].x = 20;
+    EXPECT_TRUE(Physics::Raycast(down, hit));
 }
 
 TEST(PhysicsWorld, GoesWithItsRuntime) {
