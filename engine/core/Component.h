@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Collider;
 class SceneObject;
 class Transform;
 
@@ -35,6 +36,11 @@ public:
     // Delayed call after `seconds` of game time; it ends like a routine of this component.
     RoutineHandle Invoke(std::function<void()> call, double seconds);
     void CancelInvoke();
+
+    // Trigger contacts between boxes, found at the fixed step: another object's box collider began
+    // or ceased to touch one of this object's, at least one of the two being a trigger.
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
 
 protected:
     Component() = default;

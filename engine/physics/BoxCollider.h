@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
 
 namespace engine {
 
-// An axis-aligned box in its object's local space; enabled() says whether it takes part.
-class BoxCollider : public Component {
-public:
+// An axis-aligned box in its object's local space, scaled, rotated and moved with the object.
+class BoxCollider final : public Collider {
+  public:
     Vector3 center = Vector3::zero();
     Vector3 size = Vector3::one();
 };
