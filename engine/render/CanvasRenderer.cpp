@@ -31,6 +31,8 @@ constexpr Color kGUIFrame{0.55f, 0.55f, 0.55f, 0.9f};
 constexpr Color kGUIButton{0.27f, 0.27f, 0.27f, 0.9f};
 constexpr Color kGUITextField{0.1f, 0.1f, 0.1f, 0.9f};
 constexpr float kGUIPadding = 2;
+// The font size of GUI controls whose style leaves it at 0, in pixels.
+constexpr int kDefaultGUIFontSize = 14;
 
 struct Item {
     const Graphic* graphic;

@@ -35,9 +35,6 @@ class CanvasRenderer {
 
     void Draw(const RenderTarget& screen);
 
-    // The font size of GUI controls whose style leaves it at 0, in pixels.
-    static constexpr int kDefaultGUIFontSize = 14;
-
   private:
     using Clip = std::optional<PixelRect>;
 

@@ -341,6 +341,24 @@ TEST_F(CanvasDrawing, GUIControlsAreDrawnOverTheCanvasesWhereTheirRectanglesAre)
     EXPECT_TRUE(red.Within({140, 8, 100, 20})) << "a label in GUI.color";
 }
 
+TEST_F(CanvasDrawing, ATextWithMoreGlyphsThanTheAtlasHoldsIsDrawnWhole) {
+    // 300-pixel glyphs, of which the atlas holds fewer than ten: five to a line, two lines.
+    engine::Screen::SetSize(1536, 768);
+    engine::Text* label = Label({0, 0, 0, 0}, "國圖書館體驗藝術鑑賞");
+    engine::RectTransform& box = label->rectTransform();
+    box.SetAnchorMin({0, 0});
+    box.SetAnchorMax({1, 1});
+    box.SetSizeDelta({0, 0});
+    box.SetAnchoredPosition({0, 0});
+    label->fontSize = 400;
+    const Texture2D screen = Draw();
+    for (int i = 0; i < 10; ++i) {
+        const Rect cell{static_cast<float>(i % 5 * 300), static_cast<float>(768 - (i / 5 + 1) * 360), 300,
+                        360};
+        EXPECT_GT(Count(screen, cell, Green), 100) << "character " << i;
+    }
+}
+
 TEST(GlyphAtlas, WithoutAFontItSaysSoAndGivesNoGlyphs) {
     test::Harness harness;
     engine::Renderer renderer(harness.runtime());
