@@ -11,6 +11,7 @@ namespace engine {
 class Image : public Graphic {
 public:
     std::shared_ptr<const Sprite> sprite;
+    float fillAmount = 1;
 };
 
 } // namespace engine

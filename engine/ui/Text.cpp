@@ -22,6 +22,20 @@ std::size_t CharacterLength(std::string_view text, std::size_t at) {
 
 } // namespace
 
+Character CharacterAt(std::string_view text, std::size_t at) {
+    const std::size_t length = CharacterLength(text, at);
+    const auto byte = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(text[at + i]));
+    };
+    if (length == 1)
+        return {1, byte(0) < 0x80 ? byte(0) : U'\uFFFD'};
+    // The lead byte keeps 7 - length bits, each continuation byte 6.
+    char32_t codePoint = byte(0) & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+    return {length, codePoint};
+}
+
 std::size_t CharacterCount(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at))
@@ -36,41 +50,58 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count) {
     return text.substr(0, at);
 }
 
-std::size_t Text::VisibleCharacters(std::string_view value, Vector2 size) const {
+TextLayout LayOutText(std::string_view value, Vector2 size, int fontSize, HorizontalWrapMode horizontal,
+                      VerticalWrapMode vertical) {
+    TextLayout layout;
     if (fontSize <= 0)
-        return 0;
+        return layout;
     const float lineHeight = fontSize * 1.2f;
-    const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
-    const bool truncate = verticalOverflow == VerticalWrapMode::Truncate;
+    const bool wrap = horizontal == HorizontalWrapMode::Wrap;
+    const bool truncate = vertical == VerticalWrapMode::Truncate;
     if (truncate && size.y < lineHeight)
-        return 0;
+        return layout;
     // Whole lines only; the small allowance keeps a box of exactly n lines at n.
-    const float lines = truncate ? std::floor(size.y / lineHeight + 1e-4f) : std::numeric_limits<float>::infinity();
+    const float lines =
+        truncate ? std::floor(size.y / lineHeight + 1e-4f) : std::numeric_limits<float>::infinity();
 
-    std::size_t visible = 0;
     float line = 1;
     float x = 0;
+    std::size_t lineStart = 0;
+    const auto endLine = [&](std::size_t end) {
+        layout.lines.push_back({value.substr(lineStart, end - lineStart), x});
+    };
     for (std::size_t at = 0; at < value.size();) {
-        const std::size_t length = CharacterLength(value, at);
+        const Character character = CharacterAt(value, at);
         if (value[at] == '\n') {
-            ++visible;
-            at += length;
-            if (++line > lines)
-                return visible;
+            ++layout.visible;
+            endLine(at);
+            at += character.length;
+            lineStart = at;
             x = 0;
+            if (++line > lines)
+                return layout;
             continue;
         }
-        const float advance = fontSize * (length == 1 && static_cast<unsigned char>(value[at]) < 0x80 ? 0.5f : 1.0f);
+        const float advance = fontSize * character.advance();
         if (wrap && x + advance > size.x + 1e-4f) {
-            if (x == 0 || ++line > lines)  // wider than the box, or no line left
-                return visible;
+            if (x == 0)  // wider than the box
+                return layout;
+            endLine(at);
+            lineStart = at;
             x = 0;
+            if (++line > lines)
+                return layout;
         }
         x += advance;
-        ++visible;
-        at += length;
+        ++layout.visible;
+        at += character.length;
     }
-    return visible;
+    endLine(value.size());
+    return layout;
+}
+
+std::size_t Text::VisibleCharacters(std::string_view value, Vector2 size) const {
+    return LayOutText(value, size, fontSize, horizontalOverflow, verticalOverflow).visible;
 }
 
 std::size_t Text::VisibleCharacters(std::string_view value) const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +19,30 @@ enum class VerticalWrapMode { Truncate, Overflow };
 std::size_t CharacterCount(std::string_view text);
 // The text's first `count` characters (all of it when it has fewer).
 std::string_view FirstCharacters(std::string_view text, std::size_t count);
+
+// The character that starts at text[at]: its length in bytes and its code point, U+FFFD for a
+// malformed byte.
+struct Character {
+    std::size_t length = 1;
+    char32_t codePoint = 0;
+    // In font sizes: 0.5 below U+0080, 1 for any other character.
+    float advance() const { return length == 1 && codePoint < 0x80 ? 0.5f : 1.0f; }
+};
+Character CharacterAt(std::string_view text, std::size_t at);
+
+// One line of laid-out text: its characters without the line break, and its width.
+struct TextLine {
+    std::string_view characters;
+    float width = 0;
+};
+struct TextLayout {
+    std::vector<TextLine> lines;  // top to bottom
+    std::size_t visible = 0;      // characters shown, line breaks included
+};
+// The lines of `value` that show in a box of `size` at `fontSize`, laid out by the fixed metric of
+// Text below; drawing and measuring share it, so what is drawn is what was measured to fit.
+TextLayout LayOutText(std::string_view value, Vector2 size, int fontSize, HorizontalWrapMode horizontal,
+                      VerticalWrapMode vertical);
 
 // A text label. Its layout uses a fixed metric instead of a font, so that what fits is the same
 // on every machine: a character below U+0080 advances fontSize × 0.5, any other fontSize × 1.0; a

@@ -3,6 +3,8 @@
 #include "engine/ui/Text.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using engine::HorizontalWrapMode;
 using engine::Text;
@@ -50,6 +52,56 @@ TEST_F(TextMeasure, CountsTheCharactersThatFit) {
     EXPECT_EQ(label->VisibleCharacters("abcdefghijkl"), 10u) << "the label's own rectangle";
     label->fontSize = 0;
     EXPECT_EQ(label->VisibleCharacters("abc"), 0u);
+}
+
+TEST(TextLayout, GivesTheLinesThatShowWithTheirWidths) {
+    struct Case {
+        const char* what;
+        std::string value;
+        engine::Vector2 box;
+        std::vector<std::pair<std::string, float>> lines;
+        HorizontalWrapMode horizontal = HorizontalWrapMode::Wrap;
+    };
+    // Font size 20, as above.
+    const Case cases[] = {
+        {"wrapped", "abcdefghijkl", {100, 48}, {{"abcdefghij", 100}, {"kl", 20}}},
+        {"cut after the lines that fit", "abcdefghijkl", {100, 24}, {{"abcdefghij", 100}}},
+        {"broken, the break left out", "ab\n中", {100, 48}, {{"ab", 20}, {"中", 20}}},
+        {"a trailing break opens an empty line", "ab\n", {100, 48}, {{"ab", 20}, {"", 0}}},
+        {"overflowing", "abcdefghijkl", {50, 24}, {{"abcdefghijkl", 120}}, HorizontalWrapMode::Overflow},
+        {"nothing fits", "abc", {5, 24}, {}},
+    };
+    for (const Case& c : cases) {
+        const engine::TextLayout layout = engine::LayOutText(c.value, c.box, 20, c.horizontal, VerticalWrapMode::Truncate);
+        ASSERT_EQ(layout.lines.size(), c.lines.size()) << c.what;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_EQ(layout.lines[i].characters, c.lines[i].first) << c.what << ", line " << i;
+            EXPECT_FLOAT_EQ(layout.lines[i].width, c.lines[i].second) << c.what << ", line " << i;
+        }
+    }
+}
+
+TEST(TextCharacters, DecodeToCodePoints) {
+    struct Case {
+        std::string text;
+        std::size_t length;
+        char32_t codePoint;
+        float advance;
+    };
+    const Case cases[] = {
+        {"a", 1, U'a', 0.5f},
+        {"é", 2, U'é', 1},
+        {"中", 3, U'中', 1},
+        {"😀", 4, U'😀', 1},
+        {"\xff", 1, U'\uFFFD', 1},
+        {"\xe4\xb8", 1, U'\uFFFD', 1},
+    };
+    for (const Case& c : cases) {
+        const engine::Character character = engine::CharacterAt(c.text, 0);
+        EXPECT_EQ(character.length, c.length) << c.text;
+        EXPECT_EQ(character.codePoint, c.codePoint) << c.text;
+        EXPECT_EQ(character.advance(), c.advance) << c.text;
+    }
 }
 
 TEST(TextCharacters, CountAndCutByCharacterNotByte) {
