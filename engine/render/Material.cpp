@@ -6,6 +6,12 @@ namespace engine {
 
 Material::Material(std::string shader) : shader_(std::move(shader)) {}
 
+std::shared_ptr<Material> Material::MakeInstance() const {
+    auto copy = std::make_shared<Material>(*this);
+    copy->name += " (Instance)";
+    return copy;
+}
+
 bool Material::HasProperty(std::string_view property) const {
     return colors_.contains(property) || floats_.contains(property) || textures_.contains(property);
 }

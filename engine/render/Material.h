@@ -20,6 +20,8 @@ public:
 
     std::string name;
     const std::string& shader() const { return shader_; }
+    // A renderer's own copy, named after this one with " (Instance)".
+    std::shared_ptr<Material> MakeInstance() const;
 
     // Whether the property is set, of any kind.
     bool HasProperty(std::string_view property) const;

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/EnabledList.h"
+
 namespace engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
@@ -28,9 +30,7 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 void MeshRenderer::MakeInstance(std::size_t slot) {
     if (instanced_[slot] || !materials_[slot])
         return;
-    auto copy = std::make_shared<Material>(*materials_[slot]);
-    copy->name += " (Instance)";
-    materials_[slot] = std::move(copy);
+    materials_[slot] = materials_[slot]->MakeInstance();
     instanced_[slot] = true;
 }
 
@@ -45,6 +45,18 @@ const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
     for (std::size_t slot = 0; slot < materials_.size(); ++slot)
         MakeInstance(slot);
     return materials_;
+}
+
+std::vector<MeshRenderer*> MeshRenderer::allRenderers() {
+    return EnabledList<MeshRenderer>::Live();
+}
+
+void MeshRenderer::OnEnable() {
+    EnabledList<MeshRenderer>::Add(this);
+}
+
+void MeshRenderer::OnDisable() {
+    EnabledList<MeshRenderer>::Remove(this);
 }
 
 } // namespace engine

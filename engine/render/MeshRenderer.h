@@ -33,6 +33,13 @@ public:
     // The same for every slot.
     const std::vector<std::shared_ptr<Material>>& materials();
 
+    // Every active and enabled renderer, in the order they were enabled.
+    static std::vector<MeshRenderer*> allRenderers();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     void MakeInstance(std::size_t slot);
 
