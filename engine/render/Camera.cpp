@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 
-#include "engine/core/Screen.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/EnabledList.h"
 #include "engine/render/Renderer.h"
@@ -19,7 +19,8 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cameras = EnabledList<Camera>::Live();
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 
@@ -111,7 +112,8 @@ Ray Camera::ScreenPointToRay(Vector3 position) const {
 }
 
 void Camera::Render() {
-    if (Renderer* renderer = Renderer::Current(); renderer && renderer->active()) renderer->RenderCamera(*this);
+    if (Renderer* renderer = Renderer::Current(); renderer && renderer->active())
+        renderer->RenderCamera(*this);
 }
 
 void Camera::AddCommandBuffer(CameraEvent event, std::shared_ptr<CommandBuffer> buffer) {
@@ -119,7 +121,8 @@ void Camera::AddCommandBuffer(CameraEvent event, std::shared_ptr<CommandBuffer> 
 }
 
 void Camera::RemoveCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer) {
-    if (auto found = commandBuffers_.find(event); found != commandBuffers_.end()) std::erase(found->second, buffer);
+    if (auto found = commandBuffers_.find(event); found != commandBuffers_.end())
+        std::erase(found->second, buffer);
 }
 
 std::vector<std::shared_ptr<CommandBuffer>> Camera::GetCommandBuffers(CameraEvent event) const {

@@ -9,8 +9,7 @@ namespace engine {
 
 // The enabled components of one kind, in the order they were enabled, for the drawing side to walk
 // without searching the scenes. A component adds itself in OnEnable and leaves in OnDisable.
-template <class T>
-class EnabledList {
+template <class T> class EnabledList {
   public:
     static void Add(T* component) {
         Remove(component);

@@ -9,8 +9,7 @@
 namespace engine {
 namespace {
 
-template <class T>
-std::size_t HashOf(const std::vector<T>& items, std::size_t seed) {
+template <class T> std::size_t HashOf(const std::vector<T>& items, std::size_t seed) {
     const std::string_view bytes(reinterpret_cast<const char*>(items.data()), items.size() * sizeof(T));
     return seed * 1099511628211ull ^ std::hash<std::string_view>{}(bytes);
 }
@@ -53,9 +52,11 @@ const GLMeshes::Entry& GLMeshes::Get(const Mesh& mesh) {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
     } else {
         glBindVertexArray(entry.vertexArray);
         if (entry.hash == hash) return entry;
@@ -65,7 +66,8 @@ const GLMeshes::Entry& GLMeshes::Get(const Mesh& mesh) {
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
         float* out = &vertices[i * 8];
         out[0] = mesh.vertices[i].x, out[1] = mesh.vertices[i].y, out[2] = mesh.vertices[i].z;
-        if (i < mesh.normals.size()) out[3] = mesh.normals[i].x, out[4] = mesh.normals[i].y, out[5] = mesh.normals[i].z;
+        if (i < mesh.normals.size())
+            out[3] = mesh.normals[i].x, out[4] = mesh.normals[i].y, out[5] = mesh.normals[i].z;
         if (i < mesh.uv.size()) out[6] = mesh.uv[i].x, out[7] = mesh.uv[i].y;
     }
     std::vector<std::uint32_t> indices;

@@ -25,7 +25,8 @@ void LineRenderer::SetPosition(int index, Vector3 position) {
 }
 
 Vector3 LineRenderer::GetPosition(int index) const {
-    return index >= 0 && index < positionCount() ? positions_[static_cast<std::size_t>(index)] : Vector3::zero();
+    return index >= 0 && index < positionCount() ? positions_[static_cast<std::size_t>(index)]
+                                                 : Vector3::zero();
 }
 
 void LineRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {

@@ -28,15 +28,13 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 }
 
 void MeshRenderer::MakeInstance(std::size_t slot) {
-    if (instanced_[slot] || !materials_[slot])
-        return;
+    if (instanced_[slot] || !materials_[slot]) return;
     materials_[slot] = materials_[slot]->MakeInstance();
     instanced_[slot] = true;
 }
 
 Material* MeshRenderer::material() {
-    if (materials_.empty())
-        return nullptr;
+    if (materials_.empty()) return nullptr;
     MakeInstance(0);
     return materials_.front().get();
 }

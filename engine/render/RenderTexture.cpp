@@ -20,7 +20,9 @@ std::unordered_set<RenderTexture*>& WithTargets() {
 std::shared_ptr<RenderTexture> RenderTexture::active;
 
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), depth_(depth <= 0 ? 0 : depth <= 16 ? 16 : 24),
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), depth_(depth <= 0    ? 0
+                                                                       : depth <= 16 ? 16
+                                                                                     : 24),
       format_(format) {}
 
 RenderTexture::~RenderTexture() {
@@ -35,10 +37,9 @@ RenderTarget* RenderTexture::target() {
     if (target_) return target_.get();
     Renderer* renderer = Renderer::Current();
     if (!renderer || !renderer->active() || !renderer->MakeContextCurrent()) return nullptr;
-    target_ = std::make_unique<RenderTarget>(width_, height_,
-                                             format_ == RenderTextureFormat::RGB565 ? ColorFormat::RGB565
-                                                                                    : ColorFormat::RGBA8,
-                                             depth_);
+    target_ = std::make_unique<RenderTarget>(
+        width_, height_, format_ == RenderTextureFormat::RGB565 ? ColorFormat::RGB565 : ColorFormat::RGBA8,
+        depth_);
     WithTargets().insert(this);
     return target_.get();
 }

@@ -13,7 +13,8 @@ enum class RenderTextureFormat { ARGB32, RGB565 };
 class RenderTexture {
   public:
     // A negative size is taken as 0; depth is 0, 16 or 24 bits (above 24 is taken as 24).
-    RenderTexture(int width, int height, int depth = 24, RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    RenderTexture(int width, int height, int depth = 24,
+                  RenderTextureFormat format = RenderTextureFormat::ARGB32);
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;

@@ -56,7 +56,8 @@ bool Renderer::MakeContextCurrent() const {
 }
 
 RenderTarget& Renderer::Screen() {
-    if (!screen_ || screen_->width() != engine::Screen::width() || screen_->height() != engine::Screen::height())
+    if (!screen_ || screen_->width() != engine::Screen::width() ||
+        screen_->height() != engine::Screen::height())
         screen_ = std::make_unique<RenderTarget>(engine::Screen::width(), engine::Screen::height(),
                                                  ColorFormat::RGBA8, 24);
     return *screen_;

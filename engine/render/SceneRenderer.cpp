@@ -58,8 +58,8 @@ in vec2 vUv;
 out vec4 fragColor;
 void main() {
     vec4 albedo = uColor * texture(uMainTex, vUv);
-    float length = length(vNormal);
-    vec3 n = length > 0.0 ? vNormal / length : vec3(0.0);
+    float normalLength = length(vNormal);
+    vec3 n = normalLength > 0.0 ? vNormal / normalLength : vec3(0.0);
     vec3 v = normalize(uCameraPosition - vWorld);
     float shininess = exp2(10.0 * uGlossiness + 1.0);
     vec3 diffuse = vec3(uAmbient);
@@ -69,9 +69,9 @@ void main() {
         float attenuation = 1.0;
         if (uLightPosition[i].w > 0.5) {
             vec3 d = uLightPosition[i].xyz - vWorld;
-            float distance = max(length(d), 1e-4);
-            l = d / distance;
-            attenuation = clamp(1.0 - distance / uLightColor[i].a, 0.0, 1.0);
+            float lightDistance = max(length(d), 1e-4);
+            l = d / lightDistance;
+            attenuation = clamp(1.0 - lightDistance / uLightColor[i].a, 0.0, 1.0);
             attenuation *= attenuation;
         }
         float lambert = max(dot(n, l), 0.0);
@@ -172,7 +172,8 @@ struct Viewport {
 
 Viewport ViewportOf(const Camera& camera) {
     const Rect pixels = camera.pixelRect();
-    const int x0 = static_cast<int>(std::lround(pixels.xMin())), y0 = static_cast<int>(std::lround(pixels.yMin()));
+    const int x0 = static_cast<int>(std::lround(pixels.xMin())),
+              y0 = static_cast<int>(std::lround(pixels.yMin()));
     return {x0, y0, static_cast<int>(std::lround(pixels.xMax())) - x0,
             static_cast<int>(std::lround(pixels.yMax())) - y0};
 }
@@ -197,7 +198,8 @@ void SetColor(const GLProgram& program, const char* uniform, Color color) {
 }
 
 void SetTextureST(const GLProgram& program, const Material& material) {
-    const Vector2 scale = material.GetTextureScale("_MainTex"), offset = material.GetTextureOffset("_MainTex");
+    const Vector2 scale = material.GetTextureScale("_MainTex"),
+                  offset = material.GetTextureOffset("_MainTex");
     glUniform4f(program.Uniform("uTextureST"), scale.x, scale.y, offset.x, offset.y);
 }
 
@@ -206,7 +208,8 @@ Matrix4x4 ViewProjection(const Camera& camera) {
 }
 
 float Determinant3(const Matrix4x4& m) {
-    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+           m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
            m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
@@ -371,13 +374,15 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const RenderTarget&) {
             // Clockwise faces face the viewer; a mirroring scale turns them round.
             glFrontFace(Determinant3(draw.model) < 0 ? GL_CCW : GL_CW);
             glUniformMatrix4fv(lit_->Uniform("uModel"), 1, GL_FALSE, draw.model.m);
-            glUniformMatrix4fv(lit_->Uniform("uNormalMatrix"), 1, GL_FALSE, draw.model.inverse().transpose().m);
+            glUniformMatrix4fv(lit_->Uniform("uNormalMatrix"), 1, GL_FALSE,
+                               draw.model.inverse().transpose().m);
             SetColor(*lit_, "uColor", draw.material->GetColor("_Color"));
             glUniform1f(lit_->Uniform("uMetallic"), draw.material->GetFloat("_Metallic"));
             glUniform1f(lit_->Uniform("uGlossiness"), draw.material->GetFloat("_Glossiness"));
             SetTextureST(*lit_, *draw.material);
             UseTexture(textures_, *lit_, "uMainTex", draw.material->GetTexture("_MainTex"), white_);
-            glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offset));
+            glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(range.offset));
         }
     };
     glDisable(GL_BLEND);
@@ -433,13 +438,13 @@ void SceneRenderer::DrawLines(const Camera& camera) {
             first = false;
         }
         SetColor(*line_, "uColor", material->GetColor("_Color"));
-        const Color emission = material->HasProperty("_EmissionColor") ? material->GetColor("_EmissionColor")
-                                                                       : Color::clear();
+        const Color emission =
+            material->HasProperty("_EmissionColor") ? material->GetColor("_EmissionColor") : Color::clear();
         SetColor(*line_, "uEmission", emission);
         SetTextureST(*line_, *material);
         UseTexture(textures_, *line_, "uMainTex", material->GetTexture("_MainTex"), white_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                     vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 5));
     }
     glDepthMask(GL_TRUE);
