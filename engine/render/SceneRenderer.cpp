@@ -16,6 +16,7 @@
 #include <GLES3/gl3.h>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -134,19 +135,18 @@ out vec4 fragColor;
 void main() { fragColor = texture(uSource, vUv); }
 )";
 
-// A pixel outside the highlighted shapes takes the colour of one within the outline's width.
-const char* const kOutlineFragment = R"(#version 300 es
-precision mediump float;
+// A pixel outside the highlighted shapes takes the colour of one within the outline's width, which
+// is declared before this text.
+const char* const kOutlineFragment = R"(
 uniform sampler2D uMask;
 uniform vec2 uTexel;
 out vec4 fragColor;
-const int kRadius = 3;
 void main() {
     vec2 here = gl_FragCoord.xy * uTexel;
     if (texture(uMask, here).a > 0.5) discard;
-    for (int y = -kRadius; y <= kRadius; ++y) {
-        for (int x = -kRadius; x <= kRadius; ++x) {
-            if (x * x + y * y > kRadius * kRadius) continue;
+    for (int y = -kOutlineRadius; y <= kOutlineRadius; ++y) {
+        for (int x = -kOutlineRadius; x <= kOutlineRadius; ++x) {
+            if (x * x + y * y > kOutlineRadius * kOutlineRadius) continue;
             vec4 near = texture(uMask, here + vec2(float(x), float(y)) * uTexel);
             if (near.a > 0.5) {
                 fragColor = vec4(near.rgb, 1.0);
@@ -242,7 +242,9 @@ SceneRenderer::SceneRenderer(GLTextures& textures) : textures_(textures) {
     mask_ = GLProgram::Build("outline mask", kMeshVertex, kMaskFragment);
     line_ = GLProgram::Build("line", kLineVertex, kLineFragment);
     blit_ = GLProgram::Build("blit", kFullScreenVertex, kBlitFragment);
-    outline_ = GLProgram::Build("outline", kFullScreenVertex, kOutlineFragment);
+    const std::string outline = "#version 300 es\nprecision mediump float;\nconst int kOutlineRadius = " +
+                                std::to_string(kOutlineRadius) + ";" + kOutlineFragment;
+    outline_ = GLProgram::Build("outline", kFullScreenVertex, outline.c_str());
     glGenVertexArrays(1, &emptyArray_);
     glGenVertexArrays(1, &lineArray_);
     glGenBuffers(1, &lineBuffer_);
@@ -331,6 +333,8 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const RenderTarget&) {
         for (int i = 0; i < mesh->subMeshCount() && i < static_cast<int>(materials.size()); ++i) {
             if (!materials[static_cast<std::size_t>(i)]) continue;
             const Material* material = materials[static_cast<std::size_t>(i)].get();
+            // It would show only the shadows it receives, and none are cast here.
+            if (material->shader() == kMatteShadow) continue;
             (IsTransparent(*material) ? transparent : opaque).push_back({mesh, i, material, model, distance});
         }
     }
@@ -478,13 +482,33 @@ void SceneRenderer::DrawOutlines(const Camera& camera, const RenderTarget& targe
     mask_->Use();
     const Matrix4x4 viewProjection = ViewProjection(camera);
     glUniformMatrix4fv(mask_->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    // The screen box of the shapes; all of the viewport when one reaches behind the camera.
+    Vector2 screenMin{1e9f, 1e9f}, screenMax{-1e9f, -1e9f};
+    const auto cover = [&](Vector3 point) {
+        screenMin = {std::min(screenMin.x, point.x), std::min(screenMin.y, point.y)};
+        screenMax = {std::max(screenMax.x, point.x), std::max(screenMax.y, point.y)};
+    };
     for (const Shape& shape : shapes) {
         const MeshFilter* filter = shape.renderer->GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
         if (!mesh || mesh->vertices.empty()) continue;
         const GLMeshes::Entry& buffers = meshes_.Get(*mesh);
-        glUniformMatrix4fv(mask_->Uniform("uModel"), 1, GL_FALSE,
-                           shape.renderer->transform()->localToWorldMatrix().m);
+        const Matrix4x4 model = shape.renderer->transform()->localToWorldMatrix();
+        const Bounds& bounds = mesh->bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 local = bounds.center + Vector3::Scale(bounds.extents, {corner & 1 ? 1.0f : -1.0f,
+                                                                                  corner & 2 ? 1.0f : -1.0f,
+                                                                                  corner & 4 ? 1.0f : -1.0f});
+            const Vector3 screen = camera.WorldToScreenPoint(model.MultiplyPoint3x4(local));
+            if (screen.z <= 0) {
+                cover({static_cast<float>(viewport.x), static_cast<float>(viewport.y), 0});
+                cover({static_cast<float>(viewport.x + viewport.width),
+                       static_cast<float>(viewport.y + viewport.height), 0});
+            } else {
+                cover(screen);
+            }
+        }
+        glUniformMatrix4fv(mask_->Uniform("uModel"), 1, GL_FALSE, model.m);
         SetColor(*mask_, "uColor", shape.color);
         for (const GLMeshes::Range& range : buffers.submeshes)
             if (range.count > 0)
@@ -492,8 +516,16 @@ void SceneRenderer::DrawOutlines(const Camera& camera, const RenderTarget& targe
                                reinterpret_cast<const void*>(range.offset));
     }
 
+    // The outline pass reads many mask texels a pixel, so it runs only around the shapes.
     target.Bind();
     SetViewport(viewport);
+    const int margin = kOutlineRadius + 1;
+    const int x0 = std::max(viewport.x, static_cast<int>(std::floor(screenMin.x)) - margin);
+    const int y0 = std::max(viewport.y, static_cast<int>(std::floor(screenMin.y)) - margin);
+    const int x1 = std::min(viewport.x + viewport.width, static_cast<int>(std::ceil(screenMax.x)) + margin);
+    const int y1 = std::min(viewport.y + viewport.height, static_cast<int>(std::ceil(screenMax.y)) + margin);
+    if (x1 <= x0 || y1 <= y0) return;
+    glScissor(x0, y0, x1 - x0, y1 - y0);
     outline_->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, maskTarget_->colorTexture());

@@ -22,9 +22,12 @@ class RenderTarget;
 // texture), lit by up to kMaxLights lights over a fixed ambient term, "_Metallic" dimming the
 // diffuse part and tinting the highlight, "_Glossiness" sharpening and strengthening it. A colour
 // above 1 brightens. Materials whose shader name begins with "Transparent" blend by the colour's
-// alpha; all others are opaque whatever their alpha.
+// alpha; all others are opaque whatever their alpha. The shader kMatteShadow marks a surface that
+// shows only the shadows it receives: with no shadows cast, it draws nothing.
 class SceneRenderer {
   public:
+    static constexpr const char* kMatteShadow = "Matte Shadow";
+
     explicit SceneRenderer(GLTextures& textures);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -38,6 +41,7 @@ class SceneRenderer {
 
     static constexpr int kMaxLights = 4;
     static constexpr float kAmbient = 0.25f;
+    static constexpr int kOutlineRadius = 3; // pixels
 
   private:
     struct Draw;

@@ -273,6 +273,16 @@ TEST_F(SceneRendererTest, TransparentSurfacesBlendOverOpaqueOnesFromBackToFront)
     ExpectColor(Screen().GetPixel(2, 2), {0, 1, 0});
 }
 
+// The room's surfaces lie over the photo and show only received shadows: nothing here.
+TEST_F(SceneRendererTest, MatteShadowSurfaceHidesNothingBehindIt) {
+    AddCamera(Color::black());
+    auto matte = engine::Resources::LoadMaterial("Materials/FX_Matte Shadow");
+    ASSERT_TRUE(matte);
+    AddSquare(matte, {0, 0, -1});
+    AddSquare(Plain({0, 1, 0, 1}), {0, 0, 1});
+    ExpectColor(Screen().GetPixel(16, 16), {0, 1, 0});
+}
+
 TEST_F(SceneRendererTest, LitColourFollowsBrightnessLightsAndAmbient) {
     AddCamera();
     auto material = Plain({0.4f, 0.4f, 0.4f, 1});
