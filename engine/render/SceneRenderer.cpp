@@ -228,7 +228,7 @@ void ResetState() {
 
 // One submesh of one renderer, with what its drawing needs.
 struct SceneRenderer::Draw {
-    const Mesh* mesh;
+    const GLMeshes::Entry* buffers; // the mesh's, uploaded once for all its submeshes
     int submesh;
     const Material* material;
     Matrix4x4 model;
@@ -298,7 +298,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const RenderTarget& screen) {
         for (const auto& picture : buffer->blits())
             DrawFullScreen(*picture);
 
-    DrawMeshes(camera, *target);
+    DrawMeshes(camera);
     DrawLines(camera);
     DrawOutlines(camera, *target);
     ResetState();
@@ -317,7 +317,7 @@ void SceneRenderer::DrawFullScreen(const Texture2D& picture) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void SceneRenderer::DrawMeshes(const Camera& camera, const RenderTarget&) {
+void SceneRenderer::DrawMeshes(const Camera& camera) {
     if (!lit_) return;
     const Vector3 eye = camera.transform()->position();
     const Vector3 forward = camera.transform()->forward();
@@ -330,12 +330,15 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const RenderTarget&) {
         const Matrix4x4 model = renderer->transform()->localToWorldMatrix();
         const float distance = Vector3::Dot(model.MultiplyPoint3x4(mesh->bounds().center) - eye, forward);
         const auto& materials = renderer->sharedMaterials();
+        const GLMeshes::Entry* buffers = nullptr;
         for (int i = 0; i < mesh->subMeshCount() && i < static_cast<int>(materials.size()); ++i) {
             if (!materials[static_cast<std::size_t>(i)]) continue;
             const Material* material = materials[static_cast<std::size_t>(i)].get();
             // It would show only the shadows it receives, and none are cast here.
             if (material->shader() == kMatteShadow) continue;
-            (IsTransparent(*material) ? transparent : opaque).push_back({mesh, i, material, model, distance});
+            if (!buffers) buffers = &meshes_.Get(*mesh);
+            (IsTransparent(*material) ? transparent : opaque)
+                .push_back({buffers, i, material, model, distance});
         }
     }
     std::stable_sort(transparent.begin(), transparent.end(),
@@ -372,8 +375,8 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const RenderTarget&) {
     glCullFace(GL_BACK);
     const auto drawAll = [&](const std::vector<Draw>& draws) {
         for (const Draw& draw : draws) {
-            const GLMeshes::Entry& buffers = meshes_.Get(*draw.mesh);
-            const GLMeshes::Range& range = buffers.submeshes[static_cast<std::size_t>(draw.submesh)];
+            glBindVertexArray(draw.buffers->vertexArray);
+            const GLMeshes::Range& range = draw.buffers->submeshes[static_cast<std::size_t>(draw.submesh)];
             if (range.count == 0) continue;
             // Clockwise faces face the viewer; a mirroring scale turns them round.
             glFrontFace(Determinant3(draw.model) < 0 ? GL_CCW : GL_CW);

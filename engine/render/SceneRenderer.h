@@ -45,7 +45,7 @@ class SceneRenderer {
 
   private:
     struct Draw;
-    void DrawMeshes(const Camera& camera, const RenderTarget& target);
+    void DrawMeshes(const Camera& camera);
     void DrawLines(const Camera& camera);
     void DrawOutlines(const Camera& camera, const RenderTarget& target);
     void DrawFullScreen(const Texture2D& picture);

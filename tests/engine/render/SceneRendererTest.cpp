@@ -103,6 +103,8 @@ TEST_F(SceneRendererTest, CameraDrawsIntoRenderTexturesOfBothFormatsAndReadsBack
         float tolerance; // RGB565 keeps 5 or 6 bits a channel
     };
     for (const Case& c : {Case{engine::RenderTextureFormat::RGB565, 16, 0.04f},
+                          Case{engine::RenderTextureFormat::RGB565, 24, 0.04f},
+                          Case{engine::RenderTextureFormat::ARGB32, 16, 0.01f},
                           Case{engine::RenderTextureFormat::ARGB32, 24, 0.01f}}) {
         engine::Camera* camera = AddCamera({0, 0, 1, 1});
         camera->targetTexture = std::make_shared<engine::RenderTexture>(16, 8, c.depth, c.format);
@@ -271,6 +273,20 @@ TEST_F(SceneRendererTest, TransparentSurfacesBlendOverOpaqueOnesFromBackToFront)
     // Green, then half red over it, then half blue over that.
     ExpectColor(centre, {0.25f, 0.25f, 0.5f});
     ExpectColor(Screen().GetPixel(2, 2), {0, 1, 0});
+}
+
+// The room box editor moves the vertices of a mesh it keeps; the picture follows.
+TEST_F(SceneRendererTest, MeshEditedInPlaceIsDrawnAsItIsNow) {
+    AddCamera(Color::black());
+    engine::MeshRenderer* square = AddSquare(Plain({1, 0, 0, 1}), {}, 0.25f);
+    ExpectColor(Screen().GetPixel(16, 16), {1, 0, 0});
+    engine::Mesh& mesh = *square->GetComponent<engine::MeshFilter>()->sharedMesh;
+    for (Vector3& vertex : mesh.vertices)
+        vertex += Vector3(3, 0, 0);
+    mesh.RecalculateBounds();
+    const engine::Texture2D screen = Screen();
+    ExpectColor(screen.GetPixel(16, 16), Color::black());
+    ExpectColor(screen.GetPixel(28, 16), {1, 0, 0});
 }
 
 // The room's surfaces lie over the photo and show only received shadows: nothing here.
