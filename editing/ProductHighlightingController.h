@@ -1,29 +1,28 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/math/Color.h"
+#include "engine/render/Highlighter.h"
 
 namespace app {
 
-// The selection outline of a placed product. The outline itself is drawn by the platform's
-// highlighter; here it is the state that highlighter is asked to show.
+// The selection outline of a placed product: the platform's highlighter on the same object, added
+// with this component.
 class ProductHighlightingController : public engine::Component {
   public:
-    struct Outline {
-        bool constant = false; // the constant outline is on
-        engine::Color constantColor = engine::Color::cyan();
-    };
-
-    const Outline& ho() const { return ho_; }
+    // The product's outline; null until the component has woken.
+    const engine::Highlighter* ho() const { return GetComponent<engine::Highlighter>(); }
 
     void HighlightingOn();
     void HighlightingOff();
     // Called once a model unit's meshes are built. The outline takes the product's renderers when it
-    // is drawn, so there is no kept list to refresh yet.
+    // is drawn, so there is no kept list to refresh.
     void ResetHighliting() {}
 
+  protected:
+    void Awake() override { Outline(); }
+
   private:
-    Outline ho_;
+    engine::Highlighter& Outline();
 };
 
 } // namespace app

@@ -6,6 +6,12 @@ namespace engine {
 
 Material::Material(std::string shader) : shader_(std::move(shader)) {}
 
+std::shared_ptr<Material> Material::MakeInstance() const {
+    auto copy = std::make_shared<Material>(*this);
+    copy->name += " (Instance)";
+    return copy;
+}
+
 bool Material::HasProperty(std::string_view property) const {
     return colors_.contains(property) || floats_.contains(property) || textures_.contains(property);
 }
@@ -15,14 +21,18 @@ Color Material::GetColor(std::string_view property) const {
     return found == colors_.end() ? Color::black() : found->second;
 }
 
-void Material::SetColor(const std::string& property, Color color) { colors_[property] = color; }
+void Material::SetColor(const std::string& property, Color color) {
+    colors_[property] = color;
+}
 
 float Material::GetFloat(std::string_view property) const {
     const auto found = floats_.find(property);
     return found == floats_.end() ? 0.0f : found->second;
 }
 
-void Material::SetFloat(const std::string& property, float value) { floats_[property] = value; }
+void Material::SetFloat(const std::string& property, float value) {
+    floats_[property] = value;
+}
 
 const Material::TextureSlot* Material::FindTexture(std::string_view property) const {
     const auto found = textures_.find(property);
@@ -43,13 +53,17 @@ Vector2 Material::GetTextureScale(std::string_view property) const {
     return slot ? slot->scale : Vector2(1, 1);
 }
 
-void Material::SetTextureScale(const std::string& property, Vector2 scale) { textures_[property].scale = scale; }
+void Material::SetTextureScale(const std::string& property, Vector2 scale) {
+    textures_[property].scale = scale;
+}
 
 Vector2 Material::GetTextureOffset(std::string_view property) const {
     const TextureSlot* slot = FindTexture(property);
     return slot ? slot->offset : Vector2(0, 0);
 }
 
-void Material::SetTextureOffset(const std::string& property, Vector2 offset) { textures_[property].offset = offset; }
+void Material::SetTextureOffset(const std::string& property, Vector2 offset) {
+    textures_[property].offset = offset;
+}
 
 } // namespace engine

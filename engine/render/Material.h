@@ -15,11 +15,13 @@ class Texture2D;
 // A bag of named properties ("_Color", "_MainTex", "_Metallic", ...) on a named shader. Copies
 // share the textures and copy everything else.
 class Material {
-public:
+  public:
     explicit Material(std::string shader);
 
     std::string name;
     const std::string& shader() const { return shader_; }
+    // A renderer's own copy, named after this one with " (Instance)".
+    std::shared_ptr<Material> MakeInstance() const;
 
     // Whether the property is set, of any kind.
     bool HasProperty(std::string_view property) const;
@@ -37,7 +39,7 @@ public:
     Vector2 GetTextureOffset(std::string_view property) const;
     void SetTextureOffset(const std::string& property, Vector2 offset);
 
-private:
+  private:
     struct TextureSlot {
         std::shared_ptr<Texture2D> texture;
         Vector2 scale{1, 1};

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/EnabledList.h"
+
 namespace engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
@@ -26,17 +28,13 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 }
 
 void MeshRenderer::MakeInstance(std::size_t slot) {
-    if (instanced_[slot] || !materials_[slot])
-        return;
-    auto copy = std::make_shared<Material>(*materials_[slot]);
-    copy->name += " (Instance)";
-    materials_[slot] = std::move(copy);
+    if (instanced_[slot] || !materials_[slot]) return;
+    materials_[slot] = materials_[slot]->MakeInstance();
     instanced_[slot] = true;
 }
 
 Material* MeshRenderer::material() {
-    if (materials_.empty())
-        return nullptr;
+    if (materials_.empty()) return nullptr;
     MakeInstance(0);
     return materials_.front().get();
 }
@@ -45,6 +43,18 @@ const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
     for (std::size_t slot = 0; slot < materials_.size(); ++slot)
         MakeInstance(slot);
     return materials_;
+}
+
+std::vector<MeshRenderer*> MeshRenderer::allRenderers() {
+    return EnabledList<MeshRenderer>::Live();
+}
+
+void MeshRenderer::OnEnable() {
+    EnabledList<MeshRenderer>::Add(this);
+}
+
+void MeshRenderer::OnDisable() {
+    EnabledList<MeshRenderer>::Remove(this);
 }
 
 } // namespace engine

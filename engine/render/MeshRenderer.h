@@ -13,7 +13,7 @@ enum class ShadowCastingMode { Off, On };
 // Draws the mesh of its object's MeshFilter, submesh i with material i; enabled() says whether it
 // is drawn at all.
 class MeshRenderer : public Component {
-public:
+  public:
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
 
     MeshRenderer() = default;
@@ -33,11 +33,18 @@ public:
     // The same for every slot.
     const std::vector<std::shared_ptr<Material>>& materials();
 
-private:
+    // Every active and enabled renderer, in the order they were enabled.
+    static std::vector<MeshRenderer*> allRenderers();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
     void MakeInstance(std::size_t slot);
 
     std::vector<std::shared_ptr<Material>> materials_;
-    std::vector<bool> instanced_;  // per slot: the material is this renderer's own copy
+    std::vector<bool> instanced_; // per slot: the material is this renderer's own copy
 };
 
 } // namespace engine

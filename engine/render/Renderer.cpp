@@ -7,6 +7,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/GLTextures.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"
 
 #include <GLES3/gl3.h>
@@ -22,7 +23,7 @@ Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
     context_ = GLContext::Create();
     if (!context_) return;
     textures_ = std::make_unique<GLTextures>();
-    scene_ = std::make_unique<SceneRenderer>();
+    scene_ = std::make_unique<SceneRenderer>(*textures_);
     canvases_ = std::make_unique<CanvasRenderer>();
     hook_ = runtime_.renderHooks.Add([this] { DrawFrame(); });
 }
@@ -31,6 +32,7 @@ Renderer::~Renderer() {
     if (context_) {
         runtime_.renderHooks.Remove(hook_);
         context_->MakeCurrent();
+        RenderTexture::ReleaseTargets();
         canvases_.reset();
         scene_.reset();
         screen_.reset();
@@ -49,19 +51,36 @@ Texture2D Renderer::ScreenPicture() const {
     return screen_->ReadPixels();
 }
 
+bool Renderer::MakeContextCurrent() const {
+    return context_ && context_->MakeCurrent();
+}
+
+RenderTarget& Renderer::Screen() {
+    if (!screen_ || screen_->width() != engine::Screen::width() ||
+        screen_->height() != engine::Screen::height())
+        screen_ = std::make_unique<RenderTarget>(engine::Screen::width(), engine::Screen::height(),
+                                                 ColorFormat::RGBA8, 24);
+    return *screen_;
+}
+
+void Renderer::RenderCamera(Camera& camera) {
+    if (!MakeContextCurrent()) return;
+    scene_->DrawCamera(camera, Screen());
+}
+
 void Renderer::DrawFrame() {
     if (!context_->MakeCurrent()) {
         Debug::LogError("drawing skipped: the GL context could not be made current");
         return;
     }
-    if (!screen_ || screen_->width() != Screen::width() || screen_->height() != Screen::height())
-        screen_ = std::make_unique<RenderTarget>(Screen::width(), Screen::height(), ColorFormat::RGBA8, 24);
-    screen_->Bind();
+    RenderTarget& screen = Screen();
+    screen.Bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene_->DrawCameras(*screen_);
-    canvases_->Draw(*screen_);
+    scene_->DrawCameras(screen);
+    canvases_->Draw(screen);
     textures_->EndFrame();
+    scene_->EndFrame();
 }
 
 } // namespace engine

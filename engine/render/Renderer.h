@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Camera;
 class CanvasRenderer;
 class GLContext;
 class GLTextures;
@@ -35,8 +36,15 @@ class Renderer {
     // The pictures uploaded for drawing; only while active.
     GLTextures& textures() { return *textures_; }
 
+    // Makes the renderer's context current on this thread; false when inactive or when it fails.
+    bool MakeContextCurrent() const;
+    // Draws one camera now, outside the frame (the camera's own Render); only while active.
+    void RenderCamera(Camera& camera);
+
   private:
     void DrawFrame();
+    // The screen's target at the screen's current size.
+    RenderTarget& Screen();
 
     static Renderer* current_;
 

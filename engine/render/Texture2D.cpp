@@ -1,6 +1,9 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/core/Debug.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -184,6 +187,35 @@ std::optional<Texture2D> Texture2D::Rotated(int clockwiseDegrees) const {
         }
     }
     return turned;
+}
+
+bool Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
+    Renderer* renderer = Renderer::Current();
+    if (!renderer || !renderer->active()) {
+        Debug::LogError("Texture2D: ReadPixels needs a renderer that draws");
+        return false;
+    }
+    RenderTarget* target = RenderTexture::active ? RenderTexture::active->target() : nullptr;
+    renderer->MakeContextCurrent();
+    const Texture2D from = target ? target->ReadPixels() : renderer->ScreenPicture();
+    const int x0 = static_cast<int>(std::lround(source.x)), y0 = static_cast<int>(std::lround(source.y));
+    const int columns = static_cast<int>(std::lround(source.width)),
+              rows = static_cast<int>(std::lround(source.height));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int fromX = x0 + column, fromY = y0 + row, toX = destX + column, toY = destY + row;
+            if (fromX < 0 || fromY < 0 || fromX >= from.width() || fromY >= from.height() || toX < 0 ||
+                toY < 0 || toX >= width_ || toY >= height_)
+                continue;
+            std::memcpy(
+                &pixels_[(static_cast<std::size_t>(toY) * static_cast<std::size_t>(width_) + toX) * 4],
+                &from.pixels_
+                     [(static_cast<std::size_t>(fromY) * static_cast<std::size_t>(from.width_) + fromX) * 4],
+                4);
+        }
+    }
+    ++version_;
+    return true;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,6 +49,11 @@ class Texture2D {
 
     // The picture turned clockwise by 0, 90, 180 or 270 degrees; none, with an error, for other angles.
     std::optional<Texture2D> Rotated(int clockwiseDegrees) const;
+
+    // Copies the pixels of `source`, a rectangle in pixels of RenderTexture::active (of the screen when
+    // none is active), to (destX, destY) of this picture; what lies outside either is left out. Refused
+    // with an error while no renderer is drawing.
+    bool ReadPixels(const Rect& source, int destX, int destY);
 
   private:
     static std::uint64_t NextId();

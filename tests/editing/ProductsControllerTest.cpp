@@ -40,7 +40,7 @@ class ProductsControllerTest : public testing::Test {
         return product->GetComponent<engine::Rigidbody>()->isKinematic;
     }
     static bool Outlined(engine::Transform* product) {
-        return product->GetComponent<ProductHighlightingController>()->ho().constant;
+        return product->GetComponent<ProductHighlightingController>()->ho()->constant;
     }
 
     test::Harness harness;
@@ -74,7 +74,7 @@ TEST_F(ProductsControllerTest, EachAssignmentMovesSelectionStateAndRaisesTheEven
             EXPECT_EQ(Outlined(product), selected);
         }
     }
-    EXPECT_EQ(a->GetComponent<ProductHighlightingController>()->ho().constantColor, engine::Color::cyan());
+    EXPECT_EQ(a->GetComponent<ProductHighlightingController>()->ho()->constantColor, engine::Color::cyan());
 }
 
 TEST_F(ProductsControllerTest, BadModelGoesWhenLeftAndLeavesTheList) {

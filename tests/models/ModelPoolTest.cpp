@@ -224,7 +224,7 @@ TEST_F(ModelPoolTest, TheFirstPlacedProductWaitsForTheTipTheNextIsSelectedAtOnce
     EXPECT_EQ(products->CurrentProduct(), firstBox);
     engine::Transform* secondBox = pool->CreateBlueBox(second);
     EXPECT_EQ(products->CurrentProduct(), secondBox);
-    EXPECT_TRUE(secondBox->GetComponent<ProductHighlightingController>()->ho().constant);
+    EXPECT_TRUE(secondBox->GetComponent<ProductHighlightingController>()->ho()->constant);
 }
 
 TEST_F(ModelPoolTest, BoxesFollowThePlacementTypeAndAProductWithoutUnitsIsShownAtOnce) {
