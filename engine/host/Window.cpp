@@ -92,6 +92,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int screenWidth, 
     // in SDL_VIDEODRIVER still wins.
     SDL_SetHint(SDL_HINT_VIDEODRIVER,
                 Named("WAYLAND_DISPLAY") ? (Named("DISPLAY") ? "wayland,x11" : "wayland") : "x11");
+    // The window shows a picture that is drawn already: a plain framebuffer, no GL context of SDL's
+    // own beside the renderer's.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Debug::LogError(std::string("no window: the display could not be opened: ") + SDL_GetError());
         return nullptr;
