@@ -182,6 +182,7 @@ bool Window::TakeSnapshotRequest() {
 }
 
 void Window::Present(const Texture2D& screen) {
+    if (screen.width() == 0 && screen.height() == 0) return; // nothing drawn yet: the renderer says why
     if (screen.width() != fit_.screenWidth || screen.height() != fit_.screenHeight) {
         Debug::LogError("the window shows a " + std::to_string(fit_.screenWidth) + " x " +
                         std::to_string(fit_.screenHeight) + " screen, not a " +

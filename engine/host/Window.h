@@ -43,8 +43,8 @@ class Window {
     bool closeRequested() const { return closed_; }
     // Whether F12 was pressed since the last call.
     bool TakeSnapshotRequest();
-    // Shows a picture of the screen (rows bottom up) scaled to the window; a picture of another
-    // size than the screen is refused with an error.
+    // Shows a picture of the screen (rows bottom up) scaled to the window. An empty picture leaves
+    // the window as it is; one of another size than the screen is refused with an error.
     void Present(const Texture2D& screen);
 
     const WindowFit& fit() const { return fit_; }

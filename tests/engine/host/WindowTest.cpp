@@ -227,6 +227,9 @@ TEST_F(WindowOnXvfb, ShowsTheScreenScaledWithItsTopUpAndClosesCleanly) {
     ErrorLines errors;
     window->Present(Texture2D(10, 10));
     EXPECT_EQ(errors.lines.size(), 1u);
+    window->Present(Texture2D(0, 0)); // nothing drawn: no error of the window's own
+    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(at(5, 5), (std::array<int, 3>{0, 0, 255})); // the last picture stays
 
     Deliver(*window, SDL_Event{.type = SDL_QUIT});
     EXPECT_TRUE(window->closeRequested());
