@@ -20,6 +20,11 @@
 #include <unistd.h>
 #include <vector>
 
+// SDL's video start connects to the desktop bus, whose library keeps a buffer it never frees.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace engine::host {
 namespace {
 
@@ -125,6 +130,7 @@ class WindowOnXvfb : public testing::Test {
         if (!OnPath("Xvfb")) return;
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
+        const std::string fd = std::to_string(ready[1]); // made before the fork: the child only execs
         server_ = ::fork();
         ASSERT_GE(server_, 0);
         if (server_ == 0) {
@@ -132,7 +138,6 @@ class WindowOnXvfb : public testing::Test {
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 1);
             ::dup2(quiet, 2);
-            const std::string fd = std::to_string(ready[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
                      "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
