@@ -1,11 +1,16 @@
 // The desktop host of a design session: hands the session record, the language and the server map to
-// the 3D part, runs its frame loop headless and tells in plain words what the session does.
+// the 3D part, runs its frame loop in a window where a display exists (headless otherwise), and tells
+// in plain words what the session does.
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/host/Snapshot.h"
+#include "engine/host/Window.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/SceneBuildList.h"
 #include "session/DataManager.h"
@@ -15,6 +20,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,12 +33,14 @@ struct Options {
     std::string servers = "examples/servers.json";
     std::string language = "1";
     std::string dataFolder; // empty: the platform's default
-    double seconds = 8;
+    std::string snapshot;   // empty: no picture of the screen at the end
+    // How long the session runs; unset: 8 seconds headless, until the window is closed in a window.
+    std::optional<double> seconds;
 };
 
 void Usage() {
     std::fprintf(stderr, "usage: roomdesign [--session FILE] [--servers FILE] [--language 1|2] [--data DIR] "
-                         "[--seconds N]\n");
+                         "[--seconds N] [--snapshot FILE.png]\n");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -46,11 +56,13 @@ bool Parse(int argc, char** argv, Options& options) {
             options.language = value;
         else if (flag == "--data")
             options.dataFolder = value;
+        else if (flag == "--snapshot")
+            options.snapshot = value;
         else if (flag == "--seconds") {
-            const auto [end, error] =
-                std::from_chars(value.data(), value.data() + value.size(), options.seconds);
-            if (error != std::errc() || end != value.data() + value.size() || options.seconds <= 0)
-                return false;
+            double seconds = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+            if (error != std::errc() || end != value.data() + value.size() || seconds <= 0) return false;
+            options.seconds = seconds;
         } else
             return false;
     }
@@ -61,7 +73,7 @@ bool Parse(int argc, char** argv, Options& options) {
 struct Telling {
     std::string_view start;
     std::string_view words;
-    bool withRest = true;  // the rest of the line follows the words
+    bool withRest = true; // the rest of the line follows the words
 };
 constexpr std::array kTellings{
     Telling{"-----LoadLocalTexture begin----", "reading the room photo "},
@@ -121,10 +133,35 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         engine::Runtime runtime(clock);
+        engine::Renderer renderer(runtime);
+        std::unique_ptr<engine::host::Window> window;
+        if (renderer.active())
+            window =
+                engine::host::Window::Open("Room design", engine::Screen::width(), engine::Screen::height());
+        if (window) {
+            std::printf("the screen is shown in a window at %g%% (F12 writes a snapshot)\n",
+                        window->fit().scale * 100);
+            const std::string keyed =
+                options.snapshot.empty()
+                    ? (std::filesystem::path(engine::Paths::PersistentDataPath()) / "snapshot.png").string()
+                    : options.snapshot;
+            runtime.inputHooks.Add([&window, &renderer, keyed] {
+                window->PumpEvents();
+                if (window->closeRequested()) engine::Application::Quit();
+                if (window->TakeSnapshotRequest() &&
+                    engine::host::WriteSnapshot(renderer.ScreenPicture(), keyed))
+                    std::printf("snapshot written to %s\n", keyed.c_str());
+            });
+            runtime.renderHooks.Add([&window, &renderer] { window->Present(renderer.ScreenPicture()); });
+        } else {
+            std::printf("running headless\n");
+        }
         engine::SceneManager::SetBuildList(app::SceneBuildList());
         engine::SceneManager::LoadScene(app::kEntryScene);
 
-        const double end = clock.Now() + options.seconds;
+        const double seconds =
+            options.seconds.value_or(window ? std::numeric_limits<double>::infinity() : 8.0);
+        const double end = clock.Now() + seconds;
         std::string scene;
         int percent = -1;
         bool held = false;
@@ -148,10 +185,14 @@ int main(int argc, char** argv) {
         runtime.Run();
         if (host.finishRequested()) {
             std::printf("the session handed control back to the host after %d frames\n", frames);
+        } else if (window && window->closeRequested()) {
+            std::printf("the window was closed after %d frames in scene %s\n", frames, scene.c_str());
         } else {
-            std::printf("stopped after %g seconds (%d frames) in scene %s\n", options.seconds, frames,
-                        scene.c_str());
+            std::printf("stopped after %g seconds (%d frames) in scene %s\n", seconds, frames, scene.c_str());
         }
+        if (!options.snapshot.empty() &&
+            engine::host::WriteSnapshot(renderer.ScreenPicture(), options.snapshot))
+            std::printf("the screen at the end is written to %s\n", options.snapshot.c_str());
         if (!app::DataManager::Instance() || !app::DataManager::Instance()->m_InterfaceData) exitCode = 1;
     }
     engine::Debug::SetSink({});

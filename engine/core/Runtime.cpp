@@ -86,6 +86,7 @@ void Runtime::Frame(double deltaTime) {
     deltaTime_ = deltaTime;
     time_ += deltaTime;
     ++frameCount_;
+    RaiseHooks(inputHooks, "input hook");
     RunStarts();
     RunFixedSteps(deltaTime);
     CallEach(&Component::Update, "Update");

@@ -20,7 +20,7 @@ class SceneObject;
 // destroys. One runtime is current at a time; destroying it destroys every object (with their
 // OnDisable/OnDestroy calls), so each test can start from nothing.
 //
-// Frame(dt): Start of components created since the last frame; fixed steps of 0.02 s (FixedUpdate,
+// Frame(dt): inputHooks (the host feeds Input); Start of components created since the last frame; fixed steps of 0.02 s (FixedUpdate,
 // then physicsHooks); Update; completed HTTP requests; due routines; LateUpdate; the GUI pass
 // (OnGUI); renderHooks (drawing); end-of-frame routines; frameHooks; deferred destroys; scene activation;
 // the end of the input frame.
@@ -41,6 +41,7 @@ public:
 
     Clock& clock() const { return clock_; }
 
+    Event<> inputHooks;    // first in each frame: the host hands over its input events
     Event<> physicsHooks;  // after each FixedUpdate step
     Event<> renderHooks;   // after LateUpdate and the GUI pass
     Event<> frameHooks;    // after end-of-frame routines, before deferred destroys

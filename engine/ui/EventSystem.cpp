@@ -74,6 +74,16 @@ void CollectHits(SceneObject& element, int sortingOrder, Vector2 screenPoint, in
         CollectHits(*t.GetChild(i)->gameObject(), sortingOrder, screenPoint, sequence, hits);
 }
 
+std::vector<SceneObject*> TopmostFirst(std::vector<Hit> hits) {
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.sequence > b.sequence;
+    });
+    std::vector<SceneObject*> elements;
+    for (const Hit& hit : hits)
+        elements.push_back(hit.element);
+    return elements;
+}
+
 SceneObject* Topmost(Vector2 screenPoint) {
     const auto hits = EventSystem::RaycastAll(screenPoint);
     return hits.empty() ? nullptr : hits.front();
@@ -103,13 +113,15 @@ std::vector<SceneObject*> EventSystem::RaycastAll(Vector2 screenPoint) {
     int sequence = 0;
     for (Canvas* canvas : Canvas::RootCanvases())
         CollectHits(*canvas->gameObject(), canvas->sortingOrder, screenPoint, sequence, hits);
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.sequence > b.sequence;
-    });
-    std::vector<SceneObject*> elements;
-    for (const Hit& hit : hits)
-        elements.push_back(hit.element);
-    return elements;
+    return TopmostFirst(std::move(hits));
+}
+
+std::vector<SceneObject*> EventSystem::RaycastAll(const Canvas& canvas, Vector2 screenPoint) {
+    std::vector<Hit> hits;
+    int sequence = 0;
+    if (canvas.isActiveAndEnabled())
+        CollectHits(*canvas.gameObject(), canvas.sortingOrder, screenPoint, sequence, hits);
+    return TopmostFirst(std::move(hits));
 }
 
 bool EventSystem::IsPointerOverGameObject() {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Canvas;
+
 // One pointer event, in screen pixels.
 struct PointerEventData {
     Vector2 position;
@@ -80,6 +82,8 @@ public:
     // Elements with a raycast target under the screen point, topmost first: by their canvas's
     // sorting order, then in hierarchy order, later siblings and later canvases on top.
     static std::vector<SceneObject*> RaycastAll(Vector2 screenPoint);
+    // The same within one canvas and the canvases inside it; nothing while the canvas is disabled.
+    static std::vector<SceneObject*> RaycastAll(const Canvas& canvas, Vector2 screenPoint);
     // Whether the pointer (first touch, else the mouse) is over an element.
     static bool IsPointerOverGameObject();
 

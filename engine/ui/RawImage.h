@@ -11,6 +11,10 @@ namespace engine {
 class RawImage : public Graphic {
 public:
     std::shared_ptr<const Texture2D> texture;
+
+    // Makes the rectangle the texture's size, one canvas unit per texture pixel, with the anchors
+    // drawn together at their lower corner; nothing without a texture.
+    void SetNativeSize();
 };
 
 } // namespace engine

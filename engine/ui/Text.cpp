@@ -2,6 +2,7 @@
 
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -106,6 +107,26 @@ std::size_t Text::VisibleCharacters(std::string_view value, Vector2 size) const 
 
 std::size_t Text::VisibleCharacters(std::string_view value) const {
     return VisibleCharacters(value, rectTransform().rect().size());
+}
+
+float Text::preferredWidth() const {
+    constexpr float unbounded = std::numeric_limits<float>::infinity();
+    float widest = 0;
+    for (const TextLine& line :
+         LayOutText(text, {unbounded, unbounded}, fontSize, HorizontalWrapMode::Overflow, VerticalWrapMode::Overflow)
+             .lines)
+        widest = std::max(widest, line.width);
+    return widest;
+}
+
+float Text::preferredHeight() const {
+    if (text.empty())
+        return 0;
+    constexpr float unbounded = std::numeric_limits<float>::infinity();
+    const float width = horizontalOverflow == HorizontalWrapMode::Wrap ? rectTransform().rect().width : unbounded;
+    const TextLayout layout =
+        LayOutText(text, {width, unbounded}, fontSize, horizontalOverflow, VerticalWrapMode::Overflow);
+    return static_cast<float>(layout.lines.size()) * fontSize * 1.2f;
 }
 
 } // namespace engine

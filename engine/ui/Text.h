@@ -61,6 +61,11 @@ public:
     // units, with its own font size and wrap modes; the label's own rectangle without a size.
     std::size_t VisibleCharacters(std::string_view value, Vector2 size) const;
     std::size_t VisibleCharacters(std::string_view value) const;
+
+    // The size the text asks for with the same metric: the widest line, unwrapped; the height of
+    // its lines, wrapped at the label's own width when it wraps. Layouts and fitters read these.
+    float preferredWidth() const;
+    float preferredHeight() const;
 };
 
 } // namespace engine
