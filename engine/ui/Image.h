@@ -11,6 +11,8 @@ namespace engine {
 class Image : public Graphic {
 public:
     std::shared_ptr<const Sprite> sprite;
+    // The filled share of the image, 0 to 1.
+    float fillAmount = 1;
 };
 
 } // namespace engine
