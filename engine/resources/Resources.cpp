@@ -12,10 +12,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace engine {

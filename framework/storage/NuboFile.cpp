@@ -4,12 +4,13 @@
 #include "framework/storage/DESFileClass.h"
 #include "framework/threading/NuboThread.h"
 
+#include <openssl/evp.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <istream>
 #include <mutex>
-#include <openssl/evp.h>
 #include <ostream>
 #include <regex>
 #include <streambuf>

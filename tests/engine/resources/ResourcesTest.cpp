@@ -1,14 +1,15 @@
-#include "engine/resources/Resources.h"
+#include "tests/support/Harness.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
-#include "tests/support/Harness.h"
+#include "engine/resources/Resources.h"
 #include "tests/support/WavBytes.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
 #include <vector>

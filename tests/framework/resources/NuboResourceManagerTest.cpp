@@ -13,10 +13,11 @@
 #include "tests/framework/threading/ThreadingTestSupport.h"
 #include "tests/support/WavBytes.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <optional>
 
 using Nubo::NuboFile;

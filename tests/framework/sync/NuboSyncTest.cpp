@@ -1,21 +1,24 @@
+#include "framework/sync/NuboSyncSystem.h"
+
 #include "engine/gui/GUI.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "framework/resources/ResourceKey.h"
 #include "framework/storage/NuboFile.h"
 #include "framework/sync/LogWriter.h"
-#include "framework/sync/NuboSyncSystem.h"
 #include "framework/threading/NuboThread.h"
 #include "framework/utils/NuboSys.h"
 #include "tests/framework/storage/StorageTestSupport.h"
 #include "tests/framework/threading/ThreadingTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <map>
 #include <regex>
+
 #include <unistd.h>
 
 using Nubo::NuboSyncObject;
