@@ -83,7 +83,7 @@ GlobalData* GlobalData::GetOne() {
 }
 
 void GlobalData::Init() {
-    // The file ciphers work in memory, so there is no temporary folder to set.
+    NuboFile::encryptLocalPath = engine::Paths::PersistentDataPath() + "/encrypt";
     if (std::optional<Config> config = Config::loadConfigFromLocal())
         m_config = std::move(*config);
     else

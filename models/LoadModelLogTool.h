@@ -28,6 +28,8 @@ class LoadModelLogTool : public engine::Component {
     std::vector<dataBean> modelmeshtrans;
 
     void CleanData();
+    // The statistics are kept for the developer to read; nothing is written out.
+    void WriteLog() {}
 };
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "session/ProductInfoReply.h"
 
 #include "session/CameraSettingData.h"
+#include "session/DravelHome.h"
 #include "session/OBJFILE.h"
 #include "shell/ExtensionMethods.h"
 
@@ -12,7 +13,8 @@ bool ProductInfoReply::ReadSection(const Json* val, ProductItemData& record) {
     const Json* items = ExtensionMethods::GetHashtableArray(val, "sectionitem");
     if (!items) return false;
     for (const Json& item : *items) {
-        if (ExtensionMethods::GetHashtableStringValue(&item, "identify") != "sku_base") continue;
+        if (ExtensionMethods::GetHashtableStringValue(&item, "identify") != DravelHome::Config::SKUBASE)
+            continue;
         const Json* data = ExtensionMethods::GetHashtable(&item, "data");
         record.id =
             ExtensionMethods::GetHashtableStringValue(ExtensionMethods::GetHashtable(data, "spu_id"), "$id");

@@ -1,6 +1,8 @@
 #include "session/ProductPanelData.h"
 
 #include "engine/core/Debug.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
 #include "session/DataManager.h"
 #include "session/ProductCategoryManager.h"
 #include "shell/ExtensionMethods.h"
@@ -50,6 +52,21 @@ std::string ProductPanelData::ZHModule() const {
     if (module == "C3") return "装饰物";
     if (module == "C4") return "家具";
     return "固装定制";
+}
+
+const std::map<std::string, std::shared_ptr<const engine::Sprite>>& ProductPanelData::Icons() {
+    if (!icons) {
+        icons.emplace();
+        for (const auto& [code, path] : {std::pair{"C3", "Sprites/ProductPanel/icon_shipin"},
+                                         {"C4", "Sprites/ProductPanel/icon_jiaju"},
+                                         {"C8", "Sprites/ProductPanel/icon_jiazhuangdingzhi"}}) {
+            if (auto sprite = engine::Resources::LoadSprite(path))
+                (*icons)[code] = std::move(sprite);
+            else
+                engine::Debug::LogError(std::string("the module icon ") + path + " is missing");
+        }
+    }
+    return *icons;
 }
 
 const std::vector<std::string>& ProductPanelData::AllBrand() {

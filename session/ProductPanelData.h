@@ -6,9 +6,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+struct Sprite;
+}
 
 namespace app {
 
@@ -76,6 +82,9 @@ class ProductPanelData {
     std::string ZHModule() const;
     // The identify of every brand of the filter's current module, in brand order.
     const std::vector<std::string>& AllBrand();
+    // Module code -> the module's icon ("C3", "C4", "C8"), loaded on first use; a missing picture
+    // has no entry.
+    const std::map<std::string, std::shared_ptr<const engine::Sprite>>& Icons();
     // One page of the product list as the request sends it; names come from the filter's
     // current module and brand.
     ProductListQuery ListQuery();
@@ -121,6 +130,8 @@ class ProductPanelData {
     void StoreValues(bool isbrand, const std::string& brandValue, bool isfunction,
                      const std::string& functionValue, bool issearch, const std::string& searchValue,
                      bool islifestyle, const std::string& lifeStyleValue);
+
+    std::optional<std::map<std::string, std::shared_ptr<const engine::Sprite>>> icons;
 };
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/text/LzString.h"
 #include "session/ProductItemData.h"
+#include "session/ResourceTool.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/MessageInput.h"
 
@@ -87,6 +88,15 @@ std::optional<std::filesystem::path> ResourceManager::Resolve(std::string_view f
     for (const std::filesystem::path& part : relative)
         if (part == "..") return std::nullopt;
     return std::filesystem::path(localPath()) / relative;
+}
+
+void ResourceManager::TestAPI() {
+    Textures.clear();
+    const engine::Ref<ResourceManager> self(this);
+    ResourceTool::Create("AR_GetProductInfo")
+        ->LoadTexture(testAPIAddress, [self](std::shared_ptr<engine::Texture2D> picture) {
+            if (self && picture) self->Textures.push_back(std::move(picture));
+        });
 }
 
 bool ResourceManager::CheckFile(std::string_view filename) {

@@ -44,6 +44,11 @@ class ResourceManager : public engine::Component {
     std::map<std::string, std::shared_ptr<engine::Texture2D>, std::less<>> MTextures;
     // The index's mirror of table Products: the very map DBFileManager keeps.
     DBFileManager::Products* MProducts = nullptr;
+    // The pictures fetched by TestAPI.
+    std::vector<std::shared_ptr<engine::Texture2D>> Textures;
+
+    // The picture TestAPI fetches: a setting of the development set-up.
+    static inline std::string testAPIAddress;
 
     // The save dialogs remember the design's name and room type in the shell; the session sets and
     // resets them through these.
@@ -85,6 +90,9 @@ class ResourceManager : public engine::Component {
     static int SubtractDays(std::string_view dayname, Nubo::Utils::DateTime now = Nubo::Utils::DateTime::Now());
 
     void StopAll() { StopAllRoutines(); }
+    // A developer check of the picture download: Textures is emptied, then gets the picture at
+    // testAPIAddress once it has come (nothing when the download fails).
+    void TestAPI();
 
     // Reads a disk-cached model file and hands its decompressed text (empty on any failure) to the
     // callback; data, when given, is recorded as a user of the file in the index.

@@ -14,7 +14,9 @@
 #include "shell/ExtensionMethods.h"
 #include "shell/FormatNumber.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <utility>
 
 namespace app {
@@ -23,6 +25,15 @@ namespace {
 std::shared_ptr<Interface> NewRequest() {
     DataManager* hub = DataManager::Instance();
     return hub ? hub->CreateInterface() : Interface::Create();
+}
+
+// The body of a finished download as a picture; none, with the reason logged, when it is not one.
+std::shared_ptr<engine::Texture2D> PictureOf(const std::string& address, const std::string& body) {
+    auto picture = std::make_shared<engine::Texture2D>(0, 0);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
+    if (picture->LoadImage({bytes, body.size()})) return picture;
+    engine::Debug::LogWarning("the file at " + address + " is no picture");
+    return nullptr;
 }
 
 void LogInfoTime(const std::string& id, float start) {
@@ -178,12 +189,7 @@ engine::Routine ResourceTool::DownLoadTexture(std::string address, PictureAction
     if (const std::string failure = download.response().Failure(); !failure.empty()) {
         engine::Debug::LogWarning("the picture " + address + " cannot be fetched: " + failure);
     } else {
-        picture = std::make_shared<engine::Texture2D>(0, 0);
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(download.response().body.data());
-        if (!picture->LoadImage({bytes, download.response().body.size()})) {
-            engine::Debug::LogWarning("the file at " + address + " is no picture");
-            picture.reset();
-        }
+        picture = PictureOf(address, download.response().body);
     }
     if (loaded) loaded(std::move(picture));
 }
@@ -219,6 +225,33 @@ engine::Routine ResourceTool::IDownResource(std::string address, std::string fil
     if (!text) engine::Debug::LogWarning("the model file " + filename + " does not decompress");
     if ((cache = ResourceManager::Instance())) cache->MOBJFiles[filename] = text.value_or("");
     done(filename, key, text.value_or(""));
+}
+
+engine::Routine ResourceTool::IDownLocalObj(std::string address, std::string filename, std::string key,
+                                            ResourceType kind, OnResourceLoaded done) {
+    engine::net::HttpRequest request;
+    request.url = address;
+    engine::net::HttpOperation read = engine::net::HttpClient::Send(std::move(request));
+    co_await read;
+    const std::string& body = read.response().body;
+    if (kind == ResourceType::OBJ)
+        done(filename, key, body);
+    else if (kind == ResourceType::Image || kind == ResourceType::ImageZip)
+        done(filename, key, PictureOf(address, body));
+}
+
+std::optional<std::string> ResourceTool::IsImage(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 10) return std::nullopt;
+    const auto at = [&](std::size_t offset, std::string_view letters) {
+        return std::equal(
+            letters.begin(), letters.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+            [](char letter, std::uint8_t byte) { return static_cast<std::uint8_t>(letter) == byte; });
+    };
+    if (at(0, "GIF")) return "GIF";
+    if (at(1, "PNG")) return "PNG";
+    if (at(6, "JFIF")) return "JPG";
+    if (at(0, "BM")) return "BMP";
+    return std::nullopt;
 }
 
 } // namespace app

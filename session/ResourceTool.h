@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -60,6 +61,15 @@ class ResourceTool : public engine::Component {
     engine::Routine DownLoadTexture(std::string address, PictureAction loaded);
     engine::Routine IDownResource(std::string address, std::string filename, std::string key, ResourceType kind,
                                   OnResourceLoaded done);
+    // Reads an address (meant for local file addresses) with a plain GET and hands its body to done as a
+    // picture (none when it is not one) or as text, whatever the request's outcome; another kind gets no
+    // answer. The agent stays.
+    engine::Routine IDownLocalObj(std::string address, std::string filename, std::string key,
+                                  ResourceType kind, OnResourceLoaded done);
+
+    // "GIF", "PNG", "JPG" (JFIF) or "BMP" by the bytes' signature; none for anything else or fewer than
+    // ten bytes.
+    static std::optional<std::string> IsImage(std::span<const std::uint8_t> bytes);
 
     // The memory key of a picture request.
     static std::string PictureKey(const std::string& filename, std::int32_t width, std::int32_t height,

@@ -18,6 +18,8 @@ class DebugGUIManager : public engine::Component {
 
   protected:
     void Awake() override;
+    // The two counters as labels at the right of the screen.
+    void OnGUI() override;
 };
 
 } // namespace app

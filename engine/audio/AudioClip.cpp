@@ -120,12 +120,17 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
 
 std::shared_ptr<AudioClip> AudioClip::FromDownload(const net::HttpResponse& download, std::string name,
                                                    bool is3D, bool stream) {
-    std::string error = download.Failure();
-    std::optional<Sound> sound;
-    if (error.empty()) {
-        const Bytes bytes(reinterpret_cast<const std::uint8_t*>(download.body.data()), download.body.size());
-        sound = IsWave(bytes) ? DecodeWave(bytes, error) : DecodeMp3(bytes, error);
+    if (const std::string error = download.Failure(); !error.empty()) {
+        Debug::LogError("AudioClip " + name + ": " + error);
+        return nullptr;
     }
+    const Bytes bytes(reinterpret_cast<const std::uint8_t*>(download.body.data()), download.body.size());
+    return FromFile(bytes, std::move(name), is3D, stream);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(Bytes bytes, std::string name, bool is3D, bool stream) {
+    std::string error;
+    const std::optional<Sound> sound = IsWave(bytes) ? DecodeWave(bytes, error) : DecodeMp3(bytes, error);
     if (!sound) {
         Debug::LogError("AudioClip " + name + ": " + error);
         return nullptr;
@@ -151,6 +156,11 @@ bool AudioClip::SetData(std::span<const float> data) {
     }
     std::copy(data.begin(), data.end(), data_.begin());
     return true;
+}
+
+void AudioClip::UnloadAudioData() {
+    samples_ = 0;
+    data_ = {};
 }
 
 } // namespace engine

@@ -26,6 +26,10 @@ class AudioClip {
     // of another kind give none, with the reason logged.
     static std::shared_ptr<AudioClip> FromDownload(const net::HttpResponse& download, std::string name,
                                                    bool is3D, bool stream);
+    // The sound of a file's bytes: PCM WAV of 8 or 16 bits, or MP3. Bytes of another kind give none,
+    // with the reason logged.
+    static std::shared_ptr<AudioClip> FromFile(std::span<const std::uint8_t> bytes, std::string name,
+                                               bool is3D, bool stream);
 
     std::string name;
 
@@ -39,6 +43,8 @@ class AudioClip {
     std::span<const float> data() const { return data_; }
     // Overwrites from sample 0; more floats than the clip holds are refused with an error.
     bool SetData(std::span<const float> data);
+    // Frees the samples: the clip is left 0 samples long.
+    void UnloadAudioData();
 
   private:
     AudioClip() = default;

@@ -149,20 +149,30 @@ std::shared_ptr<Texture2D> ResourceBundle::LoadTexture(std::string_view assetNam
     if (!asset)
         return nullptr;
     auto texture = std::make_shared<Texture2D>(0, 0);
-    return texture->LoadImage(asset->data) ? texture : nullptr;
+    if (!texture->LoadImage(asset->data)) return nullptr;
+    loadedTextures_.push_back(texture);
+    return texture;
 }
 
 std::shared_ptr<AudioClip> ResourceBundle::LoadAudioClip(std::string_view assetName, bool is3D) const {
     const Asset* asset = Require(assetName);
     if (!asset)
         return nullptr;
-    // The clip maker reads sounds as a finished file read hands them over.
-    net::HttpResponse file;
-    file.status = 200;
-    file.body.assign(asset->data.begin(), asset->data.end());
-    return AudioClip::FromDownload(file, std::string(assetName), is3D, false);
+    std::shared_ptr<AudioClip> clip = AudioClip::FromFile(asset->data, std::string(assetName), is3D, false);
+    if (clip) loadedClips_.push_back(clip);
+    return clip;
 }
 
-void ResourceBundle::Unload() { assets_ = {}; }
+void ResourceBundle::Unload(bool unloadAllLoadedObjects) {
+    assets_ = {};
+    if (unloadAllLoadedObjects) {
+        for (const auto& loaded : loadedTextures_)
+            if (const auto texture = loaded.lock()) *texture = Texture2D(0, 0);
+        for (const auto& loaded : loadedClips_)
+            if (const auto clip = loaded.lock()) clip->UnloadAudioData();
+    }
+    loadedTextures_ = {};
+    loadedClips_ = {};
+}
 
 } // namespace engine

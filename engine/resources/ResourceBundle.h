@@ -43,9 +43,10 @@ class ResourceBundle {
     std::shared_ptr<Texture2D> LoadTexture(std::string_view assetName) const;
     std::shared_ptr<AudioClip> LoadAudioClip(std::string_view assetName, bool is3D = false) const;
 
-    // Frees the packed data; the bundle holds no assets afterwards. Objects loaded from it are
-    // shared and go with their last holder.
-    void Unload();
+    // Frees the packed data; the bundle holds no assets afterwards. With unloadAllLoadedObjects the
+    // pictures and sounds loaded from it are freed too (left empty in their holders' hands); without
+    // it they stay as they are and go with their last holder.
+    void Unload(bool unloadAllLoadedObjects);
 
   private:
     const Asset* Find(std::string_view assetName) const;
@@ -53,6 +54,9 @@ class ResourceBundle {
     const Asset* Require(std::string_view assetName) const;
 
     std::vector<Asset> assets_;
+    // What was handed out, for an unload that takes it along; loading adds to it.
+    mutable std::vector<std::weak_ptr<Texture2D>> loadedTextures_;
+    mutable std::vector<std::weak_ptr<AudioClip>> loadedClips_;
 };
 
 } // namespace engine

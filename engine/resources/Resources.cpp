@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -153,16 +154,35 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
-    const auto bytes = LoadText(std::string(path) + ".png");
-    if (!bytes)
-        return nullptr;
-    auto texture = std::make_shared<Texture2D>(0, 0);
-    if (!texture->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))) {
-        Debug::LogError("Resources: sprite \"" + std::string(path) + "\" is not a readable picture");
-        return nullptr;
-    }
+    std::shared_ptr<Texture2D> texture = LoadTexture(path);
+    if (!texture) return nullptr;
     const Rect rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
     return std::make_shared<const Sprite>(Sprite{std::move(texture), rect});
+}
+
+std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
+    for (const char* extension : {".png", ".jpg"}) {
+        const auto bytes = LoadText(std::string(path) + extension);
+        if (!bytes) continue;
+        auto texture = std::make_shared<Texture2D>(0, 0);
+        if (texture->LoadImage(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size())))
+            return texture;
+        Debug::LogError("Resources: texture \"" + std::string(path) + extension +
+                        "\" is not a readable picture");
+        return nullptr;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
+    for (const char* extension : {".wav", ".mp3"}) {
+        if (const auto bytes = LoadText(std::string(path) + extension))
+            return AudioClip::FromFile(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
+                LastPart(path), false, false);
+    }
+    return nullptr;
 }
 
 std::shared_ptr<Material> Resources::LoadMaterial(std::string_view path) {
@@ -189,19 +209,28 @@ std::shared_ptr<Material> Resources::LoadMaterial(std::string_view path) {
 
 void Resources::RegisterTemplate(std::string path, Builder builder) { Templates()[std::move(path)] = std::move(builder); }
 
-SceneObject* Resources::Instantiate(std::string_view path, Transform* parent) {
+std::shared_ptr<Resources::Template> Resources::LoadTemplate(std::string_view path) {
     const auto found = Templates().find(path);
-    if (found == Templates().end()) {
+    if (found == Templates().end()) return nullptr;
+    return std::make_shared<Template>(Template{found->first, found->second});
+}
+
+SceneObject* Resources::Instantiate(std::string_view path, Transform* parent) {
+    const std::shared_ptr<Template> source = LoadTemplate(path); // a copy: the builder may register templates
+    if (!source) {
         Debug::LogError("Resources: no template is registered under \"" + std::string(path) + "\"");
         return nullptr;
     }
-    const Builder builder = found->second;  // the builder may register templates itself
+    return Instantiate(*source, parent);
+}
+
+SceneObject* Resources::Instantiate(const Template& source, Transform* parent) {
     SceneObject* root = nullptr;
     const bool built = Runtime::Current().Assemble([&] {
-        root = SceneObject::Create(LastPart(path));
+        root = SceneObject::Create(LastPart(source.path));
         if (parent)
             root->transform()->SetParent(parent, false);
-        builder(*root);
+        source.builder(*root);
     });
     if (!built) {
         Destroy(root);

@@ -9,9 +9,11 @@
 
 namespace engine {
 
+class AudioClip;
 class Material;
 class SceneObject;
 struct Sprite;
+class Texture2D;
 class Transform;
 
 // Built-in resources, addressed by a path under the resource root without its extension, and
@@ -36,16 +38,32 @@ public:
     // asset; null with an error when the asset is malformed.
     static std::shared_ptr<Material> LoadMaterial(std::string_view path);
 
-    // A sprite over the whole picture of the PNG asset path + ".png". Null when there is no such
-    // asset; null with an error when the picture cannot be decoded.
+    // A picture from the PNG asset path + ".png", else the JPEG asset path + ".jpg". Null when
+    // there is no such asset; null with an error when the picture cannot be decoded.
+    static std::shared_ptr<Texture2D> LoadTexture(std::string_view path);
+    // A sprite over the whole picture of LoadTexture.
     static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
+
+    // A sound from the WAV asset path + ".wav", else the MP3 asset path + ".mp3", named after the
+    // path's last part; neither 3D nor streamed. Null when there is no such asset; null with an
+    // error when the sound cannot be decoded.
+    static std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
+
+    // A registered template taken as an asset: what Instantiate builds from its path.
+    struct Template {
+        std::string path;
+        Builder builder;
+    };
 
     // A later registration under the same path replaces the earlier one.
     static void RegisterTemplate(std::string path, Builder builder);
+    // The template registered under the path; null for an unknown path.
+    static std::shared_ptr<Template> LoadTemplate(std::string_view path);
     // Builds the template's tree: a root named after the path's last part, under `parent`
     // (keeping the root's local pose), filled in by the builder; its components wake once the
     // whole tree exists. Null, with an error, for an unknown path or a failing builder.
     static SceneObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+    static SceneObject* Instantiate(const Template& source, Transform* parent = nullptr);
 };
 
 } // namespace engine

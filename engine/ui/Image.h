@@ -11,6 +11,7 @@ namespace engine {
 class Image : public Graphic {
 public:
     std::shared_ptr<const Sprite> sprite;
+    // The filled share of the image, 0 to 1, from the left.
     float fillAmount = 1;
 };
 

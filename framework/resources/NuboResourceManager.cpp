@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/ResourceBundle.h"
 #include "engine/resources/Resources.h"
@@ -86,13 +87,22 @@ std::shared_ptr<AudioClip> ClipOf(const engine::net::HttpResponse& download, con
     }
 }
 
+// The built-in resource at the path as the requested kind; none when there is none of that kind.
 ResourceContent BuildinContent(const std::string& path, std::type_index kind) {
+    using engine::Resources;
     if (kind == typeid(StringObject)) {
-        auto text = engine::Resources::LoadText(path);
+        auto text = Resources::LoadText(path);
         return text ? ResourceContent::Of(StringObject::Create(std::move(*text))) : ResourceContent{};
     }
-    if (kind == typeid(engine::Material))
-        return ResourceContent::Of(engine::Resources::LoadMaterial(path));
+    if (kind == typeid(engine::Material)) return ResourceContent::Of(Resources::LoadMaterial(path));
+    if (kind == typeid(Texture2D)) return ResourceContent::Of(Resources::LoadTexture(path));
+    if (kind == typeid(engine::Sprite)) {
+        // The cache hands out its objects as they are; a sprite is a small copy.
+        auto sprite = Resources::LoadSprite(path);
+        return sprite ? ResourceContent::Of(std::make_shared<engine::Sprite>(*sprite)) : ResourceContent{};
+    }
+    if (kind == typeid(AudioClip)) return ResourceContent::Of(Resources::LoadAudioClip(path));
+    if (kind == typeid(Resources::Template)) return ResourceContent::Of(Resources::LoadTemplate(path));
     return {};
 }
 
@@ -210,10 +220,9 @@ engine::Routine NuboResourceManager::LocalWorker(std::shared_ptr<NuboResourceMan
     entry->usingCount = 1;
     entry->isLoading = true;
     co_await CommonGetRes(self, entry, is3D);
-    // Cleared before the callback, so that the callback may release what it got.
+    // Cleared before the callback, so that the callback may release what it got. A failed load
+    // keeps its entry without content: the next request loads again.
     entry->isLoading = false;
-    if (!entry->content)
-        self->Forget(entry); // the error is logged; the next request loads afresh
     if (callBack)
         callBack(entry->content);
 }
@@ -224,30 +233,30 @@ engine::Routine NuboResourceManager::BuildinWorker(std::shared_ptr<NuboResourceM
     Entry entry = self->getLoadResource(path);
     if (entry && entry->content) {
         co_await engine::Until{[e = entry.get()] { return !e->isLoading; }};
+        entry->lastUseTime = engine::Time::realtimeSinceStartup();
+        ++entry->usingCount;
     } else {
         if (!entry) {
             entry = std::make_shared<NuboLoadResource>();
             self->loadedResourcesList.Add(path, entry);
         }
-        entry->usingCount = 0;
+        entry->usingCount = 1;
         entry->path = path;
         entry->isBuildin = true;
         entry->isLoading = true;
-        entry->content = BuildinContent(path, kind);
+        entry->lastUseTime = engine::Time::realtimeSinceStartup();
+        entry->content = self->LoadBuildin(path, kind);
         co_await engine::NextFrame{};
         entry->isLoading = false;
-        if (!entry->content) {
-            self->Fail("load Buildin Res:" + path + " ,Error:file error!!! ");
-            self->Forget(entry);
-            if (callBack)
-                callBack({});
-            co_return;
-        }
     }
-    entry->lastUseTime = engine::Time::realtimeSinceStartup();
-    ++entry->usingCount;
     if (callBack)
         callBack(entry->content);
+}
+
+ResourceContent NuboResourceManager::LoadBuildin(const std::string& path, std::type_index kind) {
+    ResourceContent content = BuildinContent(path, kind);
+    if (!content) Fail("load Buildin Res:" + path + " ,Error:file error!!! ");
+    return content;
 }
 
 ResourceContent NuboResourceManager::BuildinNow(const std::string& path, std::type_index kind) {
@@ -256,11 +265,7 @@ ResourceContent NuboResourceManager::BuildinNow(const std::string& path, std::ty
         entry = std::make_shared<NuboLoadResource>();
         entry->path = path;
         entry->isBuildin = true;
-        entry->content = BuildinContent(path, kind);
-        if (!entry->content) {
-            Fail("load Buildin Res:" + path + " ,Error:file error!!! ");
-            return {};
-        }
+        entry->content = LoadBuildin(path, kind);
         loadedResourcesList.Add(path, entry);
     }
     ++entry->usingCount;
@@ -376,15 +381,15 @@ bool NuboResourceManager::UnloadResource(const Entry& entry) {
         return false;
     if (--entry->usingCount > 0)
         return false;
-    // A bundle goes with its packed data; any other object goes with its last holder.
-    if (auto bundle = entry->content.As<ResourceBundle>(); bundle && !entry->isBuildin)
-        bundle->Unload();
+    // A local bundle goes with its packed data and what was loaded from it; any other object goes
+    // with its last holder.
+    if (auto bundle = entry->content.As<ResourceBundle>(); bundle && !entry->isBuildin) bundle->Unload(true);
     entry->content = {};
     Forget(entry);
     return true;
 }
 
-bool NuboResourceManager::UnloadBundles() {
+bool NuboResourceManager::UnloadBundles(bool unloadAllLoadedObjects) {
     std::vector<Entry> snapshot;
     for (int i = 0; i < loadedResourcesList.valueList.Count(); ++i)
         snapshot.push_back(loadedResourcesList.valueList[i]);
@@ -392,7 +397,7 @@ bool NuboResourceManager::UnloadBundles() {
         if (entry->isLoading)
             continue;
         if (auto bundle = entry->content.As<ResourceBundle>()) {
-            bundle->Unload();
+            bundle->Unload(unloadAllLoadedObjects);
             entry->content = {};
             Forget(entry);
         }

@@ -105,7 +105,9 @@ class NuboResourceManager : public std::enable_shared_from_this<NuboResourceMana
         LocalRequest(std::move(path), typeid(T), Deliver(std::move(callBack)), false);
     }
     void GetLocal3DAudio(std::string path, CallBack<engine::AudioClip> callBack);
-    // StringObject (a text asset) or engine::Material.
+    // StringObject (a text asset), engine::Material, engine::Texture2D, engine::Sprite,
+    // engine::AudioClip or engine::Resources::Template. A load that finds nothing keeps its entry,
+    // counted, without content.
     template <class T> void GetBuildinResource(std::string path, CallBack<T> callBack) {
         BuildinRequest(std::move(path), typeid(T), Deliver(std::move(callBack)));
     }
@@ -126,9 +128,11 @@ class NuboResourceManager : public std::enable_shared_from_this<NuboResourceMana
     template <class T> bool UnloadResource(const std::shared_ptr<T>& object) {
         return UnloadResource(getLoadResource(object));
     }
-    // Frees every idle resource bundle. Objects loaded from a bundle are shared, so they go with
-    // their last holder whatever the flag says. Returns true.
-    template <std::same_as<bool> Flag> bool UnloadResource(Flag /*unloadAllLoadedObjects*/) { return UnloadBundles(); }
+    // Frees every idle resource bundle, with the objects loaded from them when the flag is set.
+    // Returns true.
+    template <std::same_as<bool> Flag> bool UnloadResource(Flag unloadAllLoadedObjects) {
+        return UnloadBundles(unloadAllLoadedObjects);
+    }
     void recycleMemory() {}
 
     // Splits a path into its name, its extension (with the dot) and the file address of the
@@ -160,8 +164,10 @@ class NuboResourceManager : public std::enable_shared_from_this<NuboResourceMana
     void LocalRequest(std::string path, std::type_index kind, ContentCallBack callBack, bool is3D);
     void BuildinRequest(std::string path, std::type_index kind, ContentCallBack callBack);
     ResourceContent BuildinNow(const std::string& path, std::type_index kind);
+    // The built-in resource, or none with the error logged.
+    ResourceContent LoadBuildin(const std::string& path, std::type_index kind);
     Entry FindByObject(const void* object);
-    bool UnloadBundles();
+    bool UnloadBundles(bool unloadAllLoadedObjects);
     void Forget(const Entry& entry);
     void Fail(std::string error);
 

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <functional>
 #include <istream>
+#include <mutex>
 #include <ostream>
+#include <regex>
 #include <streambuf>
 
 namespace fs = std::filesystem;
@@ -188,6 +190,29 @@ std::optional<std::vector<std::uint8_t>> NuboFile::ReadFileContent(const std::st
         throw std::runtime_error("cannot read " + path);
     }
     return bytes;
+}
+
+std::int32_t NuboFile::GetTempIndex() {
+    static std::mutex lockObj;
+    static std::int32_t encryptIndex = 0;
+    std::lock_guard lock(lockObj);
+    if (++encryptIndex > 1000) encryptIndex = 0;
+    return encryptIndex;
+}
+
+void NuboFile::CleanEncryptTempFiles() {
+    if (encryptLocalPath.empty()) return;
+    static const std::regex leftover(R"(tmp[0-9]+(\.bin)?)");
+    std::error_code error;
+    for (fs::directory_iterator entry(encryptLocalPath, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        const std::string name = entry->path().filename().string();
+        if (!entry->is_regular_file(ignored) || !std::regex_match(name, leftover)) continue;
+        if (std::error_code failed; !fs::remove(entry->path(), failed) && failed)
+            engine::Debug::LogWarning("the cipher leftover " + entry->path().string() +
+                                      " cannot be deleted: " + failed.message());
+    }
 }
 
 bool NuboFile::isFileExists(const std::string& path) {

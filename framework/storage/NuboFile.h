@@ -30,6 +30,15 @@ public:
     // callers that must tell a failure from plain text.
     static std::string DecryptDESChecked(std::string_view text, std::string_view key);
 
+    // The ciphers' own folder; empty until the framework root sets it at start. The ciphers work in
+    // memory, so only what an earlier version of them left behind can lie there.
+    static inline std::string encryptLocalPath;
+    // The next number of the ciphers' temporary files: 1, 2, ... 1000, 0, 1, ... Any thread.
+    static std::int32_t GetTempIndex();
+    // Deletes the ciphers' leftovers, the files "tmp" + number with or without ".bin", directly in
+    // encryptLocalPath; nothing else, and nothing when the folder is not set or missing.
+    static void CleanEncryptTempFiles();
+
     // 0 written; -1 no bytes given; -2 write failed (logged). Creates the file's folder.
     static int WriteFileContent(const std::string& path, std::optional<std::span<const std::uint8_t>> bytes);
     // None when there is no such file; read errors are raised.

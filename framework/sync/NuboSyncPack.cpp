@@ -2,8 +2,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/gui/GUI.h"
 #include "engine/platform/Paths.h"
 #include "framework/threading/NuboThread.h"
+#include "framework/utils/NuboSys.h"
 #include "framework/utils/NuboUtils.h"
 
 #include <exception>
@@ -55,6 +58,12 @@ void NuboSyncPack::Sync() {
                 *state = S_SyncSuccess;
             return 0;
         });
+}
+
+void NuboSyncPack::OnGUI() {
+    if (NuboSys::GetSysType() != SysType::TolkaEditor || !syncInstance) return;
+    engine::GUI::Label(engine::Rect(10, 10, static_cast<float>(engine::Screen::width()) - 20, 30),
+                       syncInstance->syncMessage());
 }
 
 void NuboSyncPack::removeInstance() { engine::Destroy(gameObject()); }

@@ -39,6 +39,10 @@ class NuboSyncPack : public engine::Component {
     std::string localSavePath;
     std::shared_ptr<NuboSyncObject> syncInstance;
 
+  protected:
+    // The pack's status line, on the development editor only.
+    void OnGUI() override;
+
   private:
     // Shared with the job's thread, which may outlive the pack.
     std::shared_ptr<std::atomic<SyncState>> state = std::make_shared<std::atomic<SyncState>>(S_None);

@@ -1,7 +1,9 @@
 #include "framework/sync/NuboSyncSystem.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
+#include "framework/storage/NuboFile.h"
 #include "framework/utils/NuboUtils.h"
 
 #include <utility>
@@ -102,6 +104,10 @@ void NuboSyncSystem::Update() {
         break;
     }
     }
+}
+
+void NuboSyncSystem::OnDestroy() {
+    if (engine::Application::isQuitting()) NuboFile::CleanEncryptTempFiles();
 }
 
 } // namespace Nubo

@@ -45,6 +45,8 @@ class NuboSyncSystem : public engine::Component {
 
   protected:
     void Update() override;
+    // At the application's end the ciphers' leftovers go.
+    void OnDestroy() override;
 
   private:
     void Finish();

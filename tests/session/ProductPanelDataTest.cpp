@@ -1,5 +1,7 @@
 #include "session/ProductPanelData.h"
 
+#include "engine/render/Sprite.h"
+
 #include "framework/net/Connection.h"
 #include "session/Bridging.h"
 #include "session/DataManager.h"
@@ -301,6 +303,18 @@ TEST_F(CustomDataRequestTest, TheNextPageIsAskedForAndCountedOn) {
     EXPECT_EQ(reports, (std::vector<std::pair<int, std::size_t>>{{1, 1}}));
     EXPECT_EQ(query.custom_pagetotal, 4);
     EXPECT_EQ(query.custom_page, 3);
+}
+
+TEST_F(ProductPanelDataTest, EachModuleHasItsIconFromTheResources) {
+    const auto& icons = query.Icons();
+    EXPECT_EQ(icons.size(), 3u);
+    for (const char* module : {"C3", "C4", "C8"}) {
+        ASSERT_TRUE(icons.contains(module)) << module;
+        ASSERT_TRUE(icons.at(module)->texture) << module;
+        EXPECT_GT(icons.at(module)->rect.width, 0) << module;
+    }
+    EXPECT_FALSE(icons.contains("C9"));
+    EXPECT_EQ(query.Icons().at("C4"), icons.at("C4")) << "made once";
 }
 
 } // namespace

@@ -3,10 +3,14 @@
 #include "framework/net/Connection.h"
 #include "framework/net/Encrypt.h"
 #include "session/OBJFILE.h"
+#include "engine/render/Texture2D.h"
 #include "session/ResourceManager.h"
 #include "tests/session/SessionFixture.h"
 
 #include <algorithm>
+#include <optional>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -155,6 +159,69 @@ TEST_F(ResourceToolTest, PreDownloadFetchesEachFileOnceAndCountsProgress) {
     empty.DownFile({}, [&] { emptyFinished = true; });
     harness().Frame();
     EXPECT_TRUE(emptyFinished);
+}
+
+TEST_F(ResourceToolTest, LocalReadsAnswerWithTextOrPictureAndKeepTheAgent) {
+    const std::string folder = "file://" + served.string() + "/";
+    ResourceTool* agent = ResourceTool::Create("local");
+    std::vector<std::variant<std::string, ResourceTool::Picture>> answers;
+    const auto read = [&](const std::string& file, ResourceType kind) {
+        const std::size_t before = answers.size();
+        agent->StartRoutine(agent->IDownLocalObj(folder + file, file, "key", kind,
+                                                 [&](const std::string& name, const std::string& key, auto loaded) {
+                                                     EXPECT_EQ(name, file);
+                                                     EXPECT_EQ(key, "key");
+                                                     answers.push_back(std::move(loaded));
+                                                 }));
+        EXPECT_TRUE(Until([&] { return answers.size() > before; })) << file;
+    };
+    read("a.obj", ResourceType::OBJ);
+    read("p.jpg", ResourceType::Image);
+    read("missing.jpg", ResourceType::ImageZip); // errors are not looked at: no picture
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(std::get<std::string>(answers[0]), "BYUwNmD2AEDukCcwBMA01QRvJyg=") << "the body as it lies";
+    ASSERT_TRUE(std::get<ResourceTool::Picture>(answers[1]));
+    EXPECT_EQ(std::get<ResourceTool::Picture>(answers[1])->width(), 4);
+    EXPECT_FALSE(std::get<ResourceTool::Picture>(answers[2]));
+    harness().Frame();
+    EXPECT_TRUE(engine::Ref<ResourceTool>(agent)) << "the agent stays";
+    EXPECT_TRUE(cache->MOBJFiles.empty()) << "nothing is cached";
+}
+
+TEST_F(ResourceToolTest, TheTestPictureCheckKeepsOnlyTheLatestPicture) {
+    const std::string saved = ResourceManager::testAPIAddress;
+    ResourceManager::testAPIAddress = server.Address() + "/files/p.jpg";
+    for (int run = 0; run < 2; ++run) {
+        cache->TestAPI();
+        EXPECT_TRUE(cache->Textures.empty()) << "emptied when the check starts";
+        ASSERT_TRUE(Until([&] { return !cache->Textures.empty(); }));
+        EXPECT_EQ(cache->Textures.size(), 1u);
+        EXPECT_EQ(cache->Textures[0]->width(), 4);
+    }
+    ResourceManager::testAPIAddress = saved;
+}
+
+TEST(ResourceToolImageTest, KindsAreToldByTheirSignature) {
+    using namespace std::string_literals;
+    const auto bytes = [](std::string text) {
+        text.resize(std::max<std::size_t>(text.size(), 10), '\0');
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    const struct {
+        std::vector<std::uint8_t> data;
+        std::optional<std::string> kind;
+    } cases[] = {
+        {bytes("GIF89a"), "GIF"},
+        {bytes("\x89PNG\r\n\x1a\n"), "PNG"},
+        {bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF"s), "JPG"},
+        {bytes("BM"), "BMP"},
+        {bytes("GIPNG"), std::nullopt}, // "PNG" starts at byte 1 only
+        {bytes("\xFF\xD8\xFF\xE1\x00\x10" "Exif"s), std::nullopt},
+        {std::vector<std::uint8_t>{'B', 'M', 0, 0, 0, 0, 0, 0, 0}, std::nullopt}, // nine bytes
+        {{}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResourceTool::IsImage(c.data), c.kind) << std::string(c.data.begin(), c.data.end());
 }
 
 } // namespace

@@ -50,9 +50,28 @@ TEST(ResourceBundleTest, PackedAssetsLoadBackByNameAndKind) {
     EXPECT_FALSE(bundle->LoadText("missing"));
     EXPECT_FALSE(bundle->LoadTexture("texts/hello.txt")); // not a picture
 
-    bundle->Unload();
+    bundle->Unload(false);
     EXPECT_TRUE(bundle->GetAllAssetNames().empty());
     EXPECT_FALSE(bundle->LoadText("texts/hello.txt"));
+    EXPECT_EQ(picture->width(), 2) << "kept by its holder";
+    EXPECT_EQ(clip->data().size(), 2u);
+}
+
+TEST(ResourceBundleTest, UnloadingWithTheLoadedObjectsEmptiesThem) {
+    std::string error;
+    const auto file = ResourceBundle::Pack({{"ui/pic.png", Png()}, {"sounds/beep.wav", Wav()}}, error);
+    const auto bundle = ResourceBundle::LoadFromMemory(*file, error);
+    ASSERT_TRUE(bundle) << error;
+    const auto picture = bundle->LoadTexture("ui/pic.png");
+    const auto clip = bundle->LoadAudioClip("sounds/beep.wav");
+    ASSERT_TRUE(picture && clip);
+
+    bundle->Unload(true);
+    EXPECT_FALSE(bundle->Contains("ui/pic.png"));
+    EXPECT_EQ(picture->width(), 0);
+    EXPECT_TRUE(picture->pixels().empty());
+    EXPECT_EQ(clip->samples(), 0);
+    EXPECT_TRUE(clip->data().empty());
 }
 
 TEST(ResourceBundleTest, PackRefusesEmptyAndRepeatedNames) {

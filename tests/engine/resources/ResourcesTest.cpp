@@ -1,8 +1,10 @@
 #include "tests/support/Harness.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "tests/support/WavBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,52 @@ TEST_F(ResourceFolder, LoadSpriteCoversTheWholePicture) {
     EXPECT_EQ(sprite->texture->GetPixel(2, 1), engine::Color(1, 0, 0, 1));
     for (const char* missing : {"Icons/none", "Icons/broken", "../Icons/flag"})
         EXPECT_EQ(Resources::LoadSprite(missing), nullptr) << missing;
+}
+
+TEST_F(ResourceFolder, TexturesAndSoundsLoadByPathWithoutExtension) {
+    engine::Texture2D picture(2, 3);
+    picture.SetPixels(std::vector<engine::Color>(6, engine::Color(1, 0, 0, 1)));
+    const auto png = picture.EncodePng();
+    const auto jpeg = picture.EncodeJpeg();
+    Write("Pics/red.png", std::string(png.begin(), png.end()));
+    Write("Pics/photo.jpg", std::string(jpeg.begin(), jpeg.end()));
+    Write("Pics/bad.png", "not a picture");
+    using namespace testing_support;
+    const auto wav = Wave({Chunk("fmt ", FormatBody(1, 2, 8000, 8)), Chunk("data", {128, 255, 0, 128})});
+    Write("Sounds/ping.wav", std::string(wav.begin(), wav.end()));
+    Write("Sounds/bad.mp3", "not a sound");
+
+    for (const char* path : {"Pics/red", "Pics/photo"}) {
+        const auto texture = Resources::LoadTexture(path);
+        ASSERT_TRUE(texture) << path;
+        EXPECT_EQ(texture->width(), 2) << path;
+        EXPECT_EQ(texture->height(), 3) << path;
+    }
+    const auto clip = Resources::LoadAudioClip("Sounds/ping");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "ping");
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->samples(), 2);
+    EXPECT_FALSE(clip->is3D());
+    for (const char* missing : {"Pics/none", "Pics/bad", "../Pics/red"})
+        EXPECT_EQ(Resources::LoadTexture(missing), nullptr) << missing;
+    for (const char* missing : {"Sounds/none", "Sounds/bad"})
+        EXPECT_EQ(Resources::LoadAudioClip(missing), nullptr) << missing;
+}
+
+TEST(Templates, ALoadedTemplateBuildsLikeItsPath) {
+    test::Harness harness;
+    Resources::RegisterTemplate("Prefabs/Lamp", [](SceneObject& lamp) {
+        SceneObject::Create("shade")->transform()->SetParent(lamp.transform(), false);
+    });
+    const auto lamp = Resources::LoadTemplate("Prefabs/Lamp");
+    ASSERT_TRUE(lamp);
+    EXPECT_EQ(lamp->path, "Prefabs/Lamp");
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/None"), nullptr);
+    SceneObject* built = Resources::Instantiate(*lamp);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->name, "Lamp");
+    EXPECT_TRUE(built->Find("shade"));
 }
 
 struct Label : engine::Component {

@@ -5,6 +5,7 @@
 #include "tests/support/WavBytes.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,29 @@ TEST(WaveAudioClipMaker, RangedRawDataStaysInsideTheBytes) {
     EXPECT_FALSE(WaveAudioClipMaker::CreateRangedRawData(bytes, 0, -1, 1, 8));
     EXPECT_FALSE(WaveAudioClipMaker::CreateRangedRawData(bytes, 0, 1 << 30, 4, 24)) << "no allocation for a false length";
     EXPECT_EQ(log.errors.size(), 4u);
+}
+
+TEST(WaveAudioClipMaker, OneSampleConvertsByItsDepth) {
+    const struct {
+        Bytes bytes;
+        std::int32_t bits;
+        float value;
+    } cases[] = {
+        {{128}, WaveAudioClipMaker::BIT_8, 0.0f},
+        {{0}, WaveAudioClipMaker::BIT_8, -1.0f},
+        {{255}, WaveAudioClipMaker::BIT_8, 127 * WaveAudioClipMaker::RANGE_VALUE_BIT_8},
+        {{0x00, 0x80}, WaveAudioClipMaker::BIT_16, -1.0f},
+        {{0xFF, 0x7F}, WaveAudioClipMaker::BIT_16, 32767 * WaveAudioClipMaker::RANGE_VALUE_BIT_16},
+        {{1, 2, 3}, 24, 0.0f},
+    };
+    for (const auto& c : cases) {
+        Bytes padded = {7};
+        padded.insert(padded.end(), c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(WaveAudioClipMaker::convertByteToFloatData(padded, 1, c.bits), c.value) << c.bits;
+    }
+    const Bytes two = {0, 0x40};
+    EXPECT_THROW(WaveAudioClipMaker::convertByteToFloatData(two, 1, 16), std::out_of_range);
+    EXPECT_THROW(WaveAudioClipMaker::convertByteToFloatData(two, -1, 8), std::out_of_range);
 }
 
 TEST(WaveAudioClipMaker, FloatSamplesFillTheClipFromSampleZero) {

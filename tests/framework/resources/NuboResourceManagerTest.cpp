@@ -1,10 +1,13 @@
 #include "framework/resources/NuboResourceManager.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/ResourceBundle.h"
+#include "engine/resources/Resources.h"
 #include "framework/resources/ResourceKey.h"
 #include "framework/storage/NuboFile.h"
 #include "tests/framework/threading/ThreadingTestSupport.h"
@@ -12,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using Nubo::NuboFile;
 using Nubo::Lib::NuboResourceManager;
@@ -23,6 +28,42 @@ using Bytes = std::vector<std::uint8_t>;
 namespace {
 
 Bytes BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+Bytes Png(int width, int height) {
+    engine::Texture2D picture(width, height);
+    picture.SetPixels(
+        std::vector<engine::Color>(static_cast<std::size_t>(width * height), engine::Color(0, 1, 0, 1)));
+    return picture.EncodePng();
+}
+
+void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Points the built-in resource root at a folder for the life of the object.
+class ResourceRoot {
+  public:
+    explicit ResourceRoot(const std::filesystem::path& folder) {
+        if (const char* value = std::getenv("ROOMDESIGN_RESOURCES")) previous = value;
+        setenv("ROOMDESIGN_RESOURCES", folder.c_str(), 1);
+    }
+    ~ResourceRoot() {
+        if (previous)
+            setenv("ROOMDESIGN_RESOURCES", previous->c_str(), 1);
+        else
+            unsetenv("ROOMDESIGN_RESOURCES");
+    }
+
+  private:
+    std::optional<std::string> previous;
+};
 
 class NuboResourceManagerTest : public threading_test::ThreadingTest {
   protected:
@@ -99,7 +140,7 @@ TEST_F(NuboResourceManagerTest, ReleaseWhileLoadingChangesNothing) {
     EXPECT_TRUE(manager->UnloadResource(path));
 }
 
-TEST_F(NuboResourceManagerTest, FailedLoadsReportAndLeaveNoEntry) {
+TEST_F(NuboResourceManagerTest, FailedLoadsReportAndKeepTheirEntryWithoutContent) {
     const std::string missing = (harness.dataFolder() / "texts/missing.txt").string();
     const std::string sixteenBit = Put("pics/deep.tga", [] {
         Bytes tga(18 + 4, 0);
@@ -119,9 +160,16 @@ TEST_F(NuboResourceManagerTest, FailedLoadsReportAndLeaveNoEntry) {
     for (const auto& c : cases) {
         EXPECT_FALSE(Get<engine::Texture2D>(c.path)) << c.path;
         EXPECT_TRUE(Logged(engine::LogLevel::Error, c.logged)) << c.logged;
-        EXPECT_FALSE(manager->getLoadResource(c.path)) << c.path;
+        if (Trim(c.path).empty()) continue; // nothing to keep an entry under
+        const auto entry = manager->getLoadResource(c.path);
+        ASSERT_TRUE(entry) << c.path;
+        EXPECT_FALSE(entry->content) << c.path;
+        EXPECT_FALSE(entry->isLoading) << c.path;
+        EXPECT_EQ(entry->usingCount, 1) << c.path; // a repeated request counts afresh
     }
-    EXPECT_EQ(manager->loadedResourcesList.Count(), 0);
+    EXPECT_EQ(manager->loadedResourcesList.Count(), 2);
+    // The empty object finds the first entry without content.
+    EXPECT_EQ(manager->getLoadResource(std::shared_ptr<StringObject>()), manager->getLoadResource(missing));
 
     // The next request of a failed path loads afresh.
     Put("texts/missing.txt", BytesOf("here now"));
@@ -129,6 +177,10 @@ TEST_F(NuboResourceManagerTest, FailedLoadsReportAndLeaveNoEntry) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->Content(), "here now");
     EXPECT_EQ(manager->getLoadResource(missing)->usingCount, 1);
+
+    // A failed entry goes with its release like any other.
+    EXPECT_TRUE(manager->UnloadResource(sixteenBit));
+    EXPECT_FALSE(manager->getLoadResource(sixteenBit));
 }
 
 TEST_F(NuboResourceManagerTest, LocalFilesBecomeTexturesTextsBundlesAndClips) {
@@ -219,7 +271,82 @@ TEST_F(NuboResourceManagerTest, BuiltInResourcesCountEveryRequest) {
     EXPECT_TRUE(manager->getLoadResource("Models/default")->isBuildin);
 
     EXPECT_FALSE(manager->GetBuildinResource<StringObject>("No/such/thing"));
-    EXPECT_FALSE(manager->getLoadResource("No/such/thing"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "load Buildin Res:No/such/thing ,Error:file error!!! "));
+    const auto missing = manager->getLoadResource("No/such/thing");
+    ASSERT_TRUE(missing); // kept, counted, without content
+    EXPECT_FALSE(missing->content);
+    EXPECT_EQ(missing->usingCount, 1);
+}
+
+TEST_F(NuboResourceManagerTest, BuiltInResourcesOfEveryKind) {
+    using namespace testing_support;
+    const std::filesystem::path root = harness.dataFolder() / "builtin";
+    WriteFile(root / "Pics/wide.png", Png(4, 2));
+    WriteFile(root / "Pics/tall.png", Png(1, 5));
+    WriteFile(root / "Pics/broken.png", BytesOf("not a picture"));
+    WriteFile(root / "Sounds/beep.wav",
+              Wave({Chunk("fmt ", FormatBody(1, 1, 8000, 16)), Chunk("data", {0, 0x40})}));
+    const ResourceRoot resources(root);
+    engine::Resources::RegisterTemplate("Prefabs/TestShelf", [](engine::SceneObject& shelf) {
+        engine::SceneObject::Create("Board")->transform()->SetParent(shelf.transform(), false);
+    });
+
+    // At once.
+    const auto texture = manager->GetBuildinResource<engine::Texture2D>("Pics/wide");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 4);
+    const auto sprite = manager->GetBuildinResource<engine::Sprite>("Pics/wide");
+    EXPECT_EQ(sprite, nullptr) << "an entry of another kind answers none";
+    const auto clip = manager->GetBuildinResource<engine::AudioClip>("Sounds/beep");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "beep");
+    EXPECT_EQ(clip->data().size(), 1u);
+
+    // Through the routine, each kind on its own path.
+    std::shared_ptr<engine::Sprite> tall;
+    std::shared_ptr<engine::Resources::Template> shelf;
+    int answers = 0;
+    manager->GetBuildinResource<engine::Sprite>("Pics/tall", [&](auto got) {
+        tall = std::move(got);
+        ++answers;
+    });
+    manager->GetBuildinResource<engine::Resources::Template>("Prefabs/TestShelf", [&](auto got) {
+        shelf = std::move(got);
+        ++answers;
+    });
+    ASSERT_TRUE(FramesUntil([&] { return answers == 2; }));
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->rect.height, 5);
+    EXPECT_EQ(tall->texture->height(), 5);
+    ASSERT_TRUE(shelf);
+    engine::SceneObject* built = engine::Resources::Instantiate(*shelf);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->name, "TestShelf");
+    EXPECT_TRUE(built->Find("Board"));
+
+    // A failed built-in load keeps its entry without content; once the file is there, the routine loads
+    // it again, the immediate form uses the entry as it stands.
+    std::shared_ptr<engine::Sprite> broken = std::make_shared<engine::Sprite>();
+    bool called = false;
+    const auto askBroken = [&] {
+        called = false;
+        manager->GetBuildinResource<engine::Sprite>("Pics/broken", [&](auto got) {
+            broken = std::move(got);
+            called = true;
+        });
+        EXPECT_TRUE(FramesUntil([&] { return called; }));
+    };
+    askBroken();
+    EXPECT_FALSE(broken);
+    ASSERT_TRUE(manager->getLoadResource("Pics/broken"));
+    EXPECT_FALSE(manager->getLoadResource("Pics/broken")->content);
+    EXPECT_EQ(manager->getLoadResource("Pics/broken")->usingCount, 1);
+    WriteFile(root / "Pics/broken.png", Png(1, 3));
+    EXPECT_FALSE(manager->GetBuildinResource<engine::Sprite>("Pics/broken"));
+    askBroken();
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->rect.height, 3);
+    EXPECT_EQ(manager->getLoadResource("Pics/broken")->usingCount, 1);
 }
 
 TEST_F(NuboResourceManagerTest, BulkReleaseFreesEveryIdleBundle) {
@@ -236,6 +363,30 @@ TEST_F(NuboResourceManagerTest, BulkReleaseFreesEveryIdleBundle) {
     for (const auto& bundle : bundles) {
         ASSERT_TRUE(bundle);
         EXPECT_FALSE(bundle->Contains("a"));
+    }
+}
+
+TEST_F(NuboResourceManagerTest, ReleasingBundlesTakesTheirObjectsAlongWhenAsked) {
+    std::string error;
+    const auto packed = *engine::ResourceBundle::Pack({{"pic.png", Png(2, 2)}}, error);
+    const struct {
+        std::string how;
+        bool objectsGo;
+    } cases[] = {{"bulk, objects kept", false}, {"bulk, objects freed", true}, {"last release", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string path = Put("bundles/pics.b", packed);
+        const auto bundle = Get<engine::ResourceBundle>(path);
+        ASSERT_TRUE(bundle);
+        const auto picture = bundle->LoadTexture("pic.png");
+        ASSERT_TRUE(picture);
+        if (c.how == "last release")
+            EXPECT_TRUE(manager->UnloadResource(path));
+        else
+            EXPECT_TRUE(manager->UnloadResource(c.objectsGo));
+        EXPECT_FALSE(manager->getLoadResource(path));
+        EXPECT_FALSE(bundle->Contains("pic.png"));
+        EXPECT_EQ(picture->width(), c.objectsGo ? 0 : 2);
     }
 }
 

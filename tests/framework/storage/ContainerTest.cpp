@@ -179,4 +179,41 @@ TEST(ContainerTest, TextFormIsBase64OfTheContainer) {
     }
 }
 
+TEST(ContainerTest, TempIndexRunsOneToThousandThenZero) {
+    // The counter is shared by the whole run: its steps are checked from wherever it stands.
+    std::int32_t previous = NuboFile::GetTempIndex();
+    for (int call = 0; call < 1002; ++call) {
+        const std::int32_t next = NuboFile::GetTempIndex();
+        EXPECT_EQ(next, (previous + 1) % 1001) << previous;
+        previous = next;
+    }
+}
+
+TEST_F(TempFolderTest, CleaningRemovesOnlyTheCiphersLeftoversInTheirFolder) {
+    const std::string saved = NuboFile::encryptLocalPath;
+    NuboFile::encryptLocalPath = at("encrypt");
+    for (const char* name : {"encrypt/tmp3", "encrypt/tmp3.bin", "encrypt/tmp1000", "encrypt/notes.tmp",
+                             "encrypt/tmpfile", "encrypt/mytmp1", "encrypt/tmp2.bin.old", "tmp4"})
+        NuboFile::WriteFileContent(at(name), bytesOf("x"));
+    std::filesystem::create_directories(at("encrypt/tmp5"));
+
+    NuboFile::CleanEncryptTempFiles();
+    NuboFile::encryptLocalPath = saved;
+
+    for (const char* gone : {"encrypt/tmp3", "encrypt/tmp3.bin", "encrypt/tmp1000"})
+        EXPECT_FALSE(std::filesystem::exists(at(gone))) << gone;
+    for (const char* kept : {"encrypt/notes.tmp", "encrypt/tmpfile", "encrypt/mytmp1", "encrypt/tmp2.bin.old",
+                             "tmp4", "encrypt/tmp5"})
+        EXPECT_TRUE(std::filesystem::exists(at(kept))) << kept;
+}
+
+TEST(ContainerTest, CleaningWithoutAFolderDoesNothing) {
+    const std::string saved = NuboFile::encryptLocalPath;
+    for (const char* folder : {"", "/no/such/folder"}) {
+        NuboFile::encryptLocalPath = folder;
+        EXPECT_NO_THROW(NuboFile::CleanEncryptTempFiles()) << folder;
+    }
+    NuboFile::encryptLocalPath = saved;
+}
+
 } // namespace

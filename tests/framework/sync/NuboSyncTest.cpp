@@ -1,15 +1,19 @@
 #include "framework/sync/NuboSyncSystem.h"
 
+#include "engine/gui/GUI.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
 #include "framework/resources/ResourceKey.h"
 #include "framework/storage/NuboFile.h"
 #include "framework/sync/LogWriter.h"
 #include "framework/threading/NuboThread.h"
+#include "framework/utils/NuboSys.h"
 #include "tests/framework/storage/StorageTestSupport.h"
 #include "tests/framework/threading/ThreadingTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -161,6 +165,35 @@ TEST_F(NuboSyncTest, NamesThatWouldLeaveThePackAreRejected) {
 TEST_F(NuboSyncTest, EmptyListCompletesWithoutSuccess) {
     EXPECT_FALSE(RunSync({}));
     EXPECT_TRUE(Logged(engine::LogLevel::Info, "~~~~~SyncSyncSyncSync~~~~~~~"));
+}
+
+TEST_F(NuboSyncTest, ThePackShowsItsStatusOnTheEditorOnly) {
+    Nubo::NuboSyncPack* pack = Nubo::NuboSyncPack::createInstance("p", 1, "a.zip,http://files/a.zip", Fake());
+    ASSERT_NE(pack, nullptr);
+    pack->Sync();
+    ASSERT_TRUE(FramesUntil([&] { return pack->currentState() == Nubo::NuboSyncPack::S_SyncFailed; }));
+    const std::string status = pack->syncInstance->syncMessage();
+    ASSERT_NE(status.find("download of a.zip failed"), std::string::npos) << status;
+
+    const struct {
+        engine::PlatformId platform;
+        bool shown;
+    } cases[] = {{engine::PlatformId::WindowsEditor, true},
+                 {engine::PlatformId::MacOSEditor, true},
+                 {engine::PlatformId::Android, false},
+                 {engine::PlatformId::WindowsPlayer, false}};
+    for (const auto& c : cases) {
+        engine::Platform::Override platform(c.platform);
+        Nubo::NuboSys::sysType = Nubo::SysType::None; // the class is found once per run
+        harness.Frame();
+        const auto& drawn = engine::GUI::LastPass();
+        const bool shown = std::any_of(drawn.begin(), drawn.end(), [&](const engine::GUIDrawn& control) {
+            return control.control == engine::GUIControl::Label && control.text == status;
+        });
+        EXPECT_EQ(shown, c.shown) << static_cast<int>(c.platform);
+    }
+    Nubo::NuboSys::sysType = Nubo::SysType::None;
+    pack->removeInstance();
 }
 
 TEST(LogWriterTest, LinesCarryTheLocalTimeAndEndInCarriageReturnLineFeed) {
