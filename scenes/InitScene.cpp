@@ -6,6 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CommandBuffer.h"
+#include "engine/ui/RectTransform.h"
 #include "models/ModelPool.h"
 #include "session/AutoSaveController.h"
 #include "session/CameraSettingData.h"
@@ -28,8 +30,8 @@ std::vector<PlacedProduct> PlacedProducts() {
         if (!product) continue;
         const ProductsInfo* info = product->gameObject()->GetComponent<ProductsInfo>();
         if (!info || !info->productItemData) continue;
-        placed.push_back({product->position(), product->eulerAngles(), product->localScale,
-                          info->productItemData.get()});
+        placed.push_back(
+            {product->position(), product->eulerAngles(), product->localScale, info->productItemData.get()});
     }
     return placed;
 }
@@ -41,9 +43,11 @@ void InitScene::Awake() {
     if (hub && hub->val) CameraSettingData::Instace().InitData(*hub->val);
     AutoSaveController* saver = gameObject()->AddComponent<AutoSaveController>();
     saver->placedProducts = PlacedProducts;
-    Invoke([saver = engine::Ref<AutoSaveController>(saver)] {
-        if (saver) saver->SaveLocalDataFirst();
-    }, 2);
+    Invoke(
+        [saver = engine::Ref<AutoSaveController>(saver)] {
+            if (saver) saver->SaveLocalDataFirst();
+        },
+        2);
 }
 
 void InitScene::OnDisable() {
@@ -64,10 +68,12 @@ void InitScene::LoadingAllProducts() {
 void InitScene::Start() {
     // The catalogue waits for the category tree of this scene before it builds its filters.
     ProductPanelData::Instance().isInitFinish = false;
-    ProductCategoryManager::Instance().InitChoiceItem([] { ProductPanelData::Instance().isInitFinish = true; });
+    ProductCategoryManager::Instance().InitChoiceItem(
+        [] { ProductPanelData::Instance().isInitFinish = true; });
     if (DataManager* hub = DataManager::Instance()) {
-        productsFinished = hub->OnCameraSettingDataFinish.Add(
-            [self = engine::Ref<InitScene>(this)] { if (self) self->LoadingAllProducts(); });
+        productsFinished = hub->OnCameraSettingDataFinish.Add([self = engine::Ref<InitScene>(this)] {
+            if (self) self->LoadingAllProducts();
+        });
         if (!hub->OnDesignVisit.empty()) hub->OnDesignVisit.Raise();
     }
 
@@ -88,6 +94,33 @@ void InitScene::Start() {
     scene->screen_Change_width = pictureAspect >= screenAspect ? 1 : pictureAspect / screenAspect;
     scene->screen_Change_height = pictureAspect >= screenAspect ? screenAspect / pictureAspect : 1;
     scene->center_Larger = {picture->rect.width / 2, picture->rect.height / 2};
+
+    ConfigCamera();
+    // The picture lies behind the room; the meshes over it draw only where products stand.
+    auto background = std::make_shared<engine::CommandBuffer>();
+    background->name = "background";
+    background->Blit(picture->texture);
+    camera->AddCommandBuffer(engine::CameraEvent::BeforeForwardOpaque, background);
+    if (rawImage) {
+        rawImage->renderTexture = camera->targetTexture;
+        engine::RectTransform& band = rawImage->rectTransform();
+        const engine::Vector2 half{scene->screen_Change_width / 2, scene->screen_Change_height / 2};
+        band.SetAnchorMin(engine::Vector2(0.5f, 0.5f) - half);
+        band.SetAnchorMax(engine::Vector2(0.5f, 0.5f) + half);
+        band.SetSizeDelta({0, 0});
+        band.SetAnchoredPosition({0, 0});
+    }
+}
+
+void InitScene::ConfigCamera() {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    const CameraData& pose = SceneDataController::Instance()->cameraData;
+    camera->transform()->SetPosition(pose.position);
+    camera->transform()->SetRotation(pose.rotation);
+    camera->fieldOfView = pose.fov;
+    camera->nearClipPlane = pose.near;
+    camera->farClipPlane = pose.far;
 }
 
 } // namespace app

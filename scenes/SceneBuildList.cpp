@@ -4,6 +4,8 @@
 #include "editing/RevocationCantroller.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/ui/RawImage.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -78,9 +80,19 @@ void BuildPhotoRoomScene() {
 void BuildEditorScene() {
     AddUIRoot(false);
     AddMainCamera();
+    engine::SceneObject* light = engine::SceneObject::Create("Directional Light");
+    light->transform()->SetEulerAngles({50, -30, 0});
+    light->AddComponent<engine::Light>()->type = engine::LightType::Directional;
     AddProductsAssembly();
-    engine::SceneObject::Create("InitScene")->AddComponent<InitScene>();
-    AddButton(*AddCanvas("Canvas_Editor"), "Button_Return")->AddComponent<ReturnButtonClickedEvent>();
+    auto* init = engine::SceneObject::Create("InitScene")->AddComponent<InitScene>();
+    engine::SceneObject* canvas = AddCanvas("Canvas_Editor");
+    engine::SceneObject* view = engine::SceneObject::Create("RawImage");
+    view->transform()->SetParent(canvas->transform(), false);
+    engine::RectTransform::Of(*view);
+    auto* picture = view->AddComponent<engine::RawImage>();
+    picture->raycastTarget = false;  // the photo view takes touches through the scene, not as UI
+    init->rawImage = picture;
+    AddButton(*canvas, "Button_Return")->AddComponent<ReturnButtonClickedEvent>();
 }
 
 void BuildARScene() {

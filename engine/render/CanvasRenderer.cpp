@@ -117,8 +117,11 @@ unsigned TextureOf(const Texture2D& picture) {
     return Renderer::Current()->textures().Get(picture);
 }
 
-// A camera's render texture would be shown here too, through its colour texture.
 unsigned RawImageTexture(const RawImage& image) {
+    if (image.renderTexture) {
+        const RenderTarget* target = image.renderTexture->target();
+        return target ? target->colorTexture() : 0;
+    }
     return image.texture ? TextureOf(*image.texture) : 0;
 }
 

@@ -49,6 +49,7 @@ uniform sampler2D uMainTex;
 uniform float uMetallic;
 uniform float uGlossiness;
 uniform float uAmbient;
+uniform bool uOpaque;  // opaque surfaces cover what lies behind them, whatever their colour's alpha
 uniform vec3 uCameraPosition;
 uniform int uLightCount;
 uniform vec4 uLightPosition[4]; // w 0: xyz is the direction towards the light; w 1: its position
@@ -81,7 +82,8 @@ void main() {
             specular += uLightColor[i].rgb * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * attenuation;
     }
     vec3 highlight = mix(vec3(0.04), albedo.rgb, uMetallic) * uGlossiness;
-    fragColor = vec4(albedo.rgb * diffuse * (1.0 - 0.6 * uMetallic) + specular * highlight, albedo.a);
+    fragColor = vec4(albedo.rgb * diffuse * (1.0 - 0.6 * uMetallic) + specular * highlight,
+                     uOpaque ? 1.0 : albedo.a);
 }
 )";
 
@@ -394,7 +396,9 @@ void SceneRenderer::DrawMeshes(const Camera& camera) {
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glUniform1i(lit_->Uniform("uOpaque"), 1);
     drawAll(opaque);
+    glUniform1i(lit_->Uniform("uOpaque"), 0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -5,10 +5,13 @@
 namespace engine {
 
 void RawImage::SetNativeSize() {
-    if (!texture) return;
+    if (!texture && !renderTexture) return;
     RectTransform& rect = rectTransform();
     rect.SetAnchorMax(rect.anchorMin());
-    rect.SetSizeDelta({static_cast<float>(texture->width()), static_cast<float>(texture->height())});
+    rect.SetSizeDelta(
+        renderTexture
+            ? Vector2(static_cast<float>(renderTexture->width()), static_cast<float>(renderTexture->height()))
+            : Vector2(static_cast<float>(texture->width()), static_cast<float>(texture->height())));
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Graphic.h"
 
@@ -7,10 +8,12 @@
 
 namespace engine {
 
-// A whole texture, such as a camera's picture, tinted by the colour.
+// A whole texture, tinted by the colour: a picture, or a camera's render texture, which is shown
+// instead of the picture when set.
 class RawImage : public Graphic {
-public:
+  public:
     std::shared_ptr<const Texture2D> texture;
+    std::shared_ptr<RenderTexture> renderTexture;
 
     // Makes the rectangle the texture's size, one canvas unit per texture pixel, with the anchors
     // drawn together at their lower corner; nothing without a texture.

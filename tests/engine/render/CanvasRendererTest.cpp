@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/gui/GUI.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -236,6 +237,20 @@ TEST_F(CanvasDrawing, ImagesShowTheirColourAndSprite) {
     ExpectColor(screen, 75, 45, Color::white(), "the sprite's top right");
     ExpectColor(screen, 100, 20, Color::yellow(), "one texel of the picture, tinted");
     ExpectColor(screen, 130, 20, Color::cyan(), "a raw image's texture");
+}
+
+TEST_F(CanvasDrawing, ARawImageShowsACamerasRenderTexture) {
+    SceneObject* view = SceneObject::Create("camera");
+    auto* camera = view->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(1, 0, 1, 1);
+    camera->targetTexture = std::make_shared<engine::RenderTexture>(8, 8);
+    auto* raw = Element<engine::RawImage>(canvas, {10, 10, 30, 30});
+    raw->renderTexture = camera->targetTexture;
+
+    const Texture2D screen = Draw();
+    ExpectColor(screen, 25, 25, Color(1, 0, 1, 1), "the camera's picture");
+    ExpectColor(screen, 45, 25, Color::black(), "beside it");
 }
 
 TEST_F(CanvasDrawing, ImagesFillFromTheLeftBlendAndRoundTheirCorners) {

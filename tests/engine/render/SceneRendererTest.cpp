@@ -272,7 +272,10 @@ TEST_F(SceneRendererTest, TransparentSurfacesBlendOverOpaqueOnesFromBackToFront)
     const Color centre = Screen().GetPixel(16, 16);
     // Green, then half red over it, then half blue over that.
     ExpectColor(centre, {0.25f, 0.25f, 0.5f});
-    ExpectColor(Screen().GetPixel(2, 2), {0, 1, 0});
+    const Color opaque = Screen().GetPixel(2, 2);
+    ExpectColor(opaque, {0, 1, 0});
+    // A picture of it shown on the UI must not let what lies behind the picture through.
+    EXPECT_FLOAT_EQ(opaque.a, 1);
 }
 
 // The room box editor moves the vertices of a mesh it keeps; the picture follows.
