@@ -145,6 +145,7 @@ TEST_F(NuboLocalSaveTest, AnUnreadableFileStartsEmptyAndIsKeptAside) {
         {"empty", "", "QT_MORSE"},
         {"another password", container, "OTHER_PW"},
         {"not a record", NuboFile::EncryptDESChecked("a:1;b:not a value;", "QT_MORSE"), "QT_MORSE"},
+        {"unbalanced record", NuboFile::EncryptDESChecked("a:1;b:{x:[{];c:2;", "QT_MORSE"), "QT_MORSE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
