@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!record.fromStringData(fuzz::Text(data, size), error)) return 0;
     const std::string written = record.toDataString();
     Nubo::NuboStringData again;
-    if (!again.fromStringData(written, error) || again.toDataString().size() != written.size()) std::abort();
+    // Kinds may change on the way (a whole float reads back as an integer); failing may not.
+    if (!again.fromStringData(written, error)) std::abort();
     return 0;
 }

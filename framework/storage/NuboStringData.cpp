@@ -3,6 +3,8 @@
 #include "framework/utils/InputLimits.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -10,6 +12,12 @@
 namespace Nubo {
 
 namespace {
+
+// Spellings of the values that have no digits, so that the writer never writes what the reader
+// refuses.
+constexpr std::string_view kNaN = "NaN";
+constexpr std::string_view kInfinity = "Infinity";
+constexpr std::string_view kNegativeInfinity = "-Infinity";
 
 std::string_view trimSpaces(std::string_view text) {
     constexpr std::string_view spaces = " \t\n\v\f\r";
@@ -48,6 +56,14 @@ NuboValue readPlainValue(const std::string& text) {
     if (text == "True" || text == "False") {
         return text == "True";
     }
+    const std::string_view trimmed = trimSpaces(text);
+    if (trimmed == kNaN) {
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+    if (trimmed == kInfinity || trimmed == kNegativeInfinity) {
+        return trimmed == kInfinity ? std::numeric_limits<float>::infinity()
+                                    : -std::numeric_limits<float>::infinity();
+    }
     const bool hasPoint = text.find('.') != std::string::npos;
     if (!hasPoint) {
         if (auto i = parseWhole<std::int32_t>(text)) {
@@ -63,6 +79,12 @@ NuboValue readPlainValue(const std::string& text) {
 }
 
 std::string floatText(float value) {
+    if (std::isnan(value)) {
+        return std::string(kNaN);
+    }
+    if (std::isinf(value)) {
+        return std::string(value > 0 ? kInfinity : kNegativeInfinity);
+    }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
     std::string text(buffer, result.ptr);

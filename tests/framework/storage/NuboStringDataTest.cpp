@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <gtest/gtest.h>
+#include <limits>
 #include <locale>
 #include <map>
 #include <memory>
@@ -133,6 +134,10 @@ const std::vector<WriteCase>& writeCases() {
         {nested("x", 1), "k:{x:1;};", "{x:1;}"},
         {NuboList{nested("x", 1), nested("y", 2)}, "k:{x:1;},{y:2;},;", "[{x:1;} {y:2;} ]"},
         {nested("a", 0), "k:{a:0;};", "{a:0;}"},
+        // Values without digits have spellings the reader takes back.
+        {std::numeric_limits<float>::infinity(), "k:Infinity;", "float:Infinity"},
+        {-std::numeric_limits<float>::infinity(), "k:-Infinity;", "float:-Infinity"},
+        {std::numeric_limits<float>::quiet_NaN(), "k:NaN;", "float:NaN"},
     };
     return cases;
 }
