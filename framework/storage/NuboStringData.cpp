@@ -124,8 +124,9 @@ std::optional<std::vector<T>> listOf(const NuboValue& value) {
 // only scanned here, for its end, and read by a reader of its own one level down.
 class Reader {
   public:
-    Reader(NuboStringData& record, int level, std::string& error)
-        : record(record), level(level), error(error) {}
+    // Without escapes a text ends at its first "]", as in files written before "]" was doubled.
+    Reader(NuboStringData& record, int level, bool escapes, std::string& error)
+        : record(record), level(level), escapes(escapes), error(error) {}
 
     bool read(std::string_view text) {
         for (position = 0; position < text.size(); ++position) {
@@ -231,7 +232,7 @@ class Reader {
     }
 
     bool doubledClose(std::string_view text) const {
-        return position + 1 < text.size() &&
+        return escapes && position + 1 < text.size() &&
                text[position + 1] == NuboStringData::stringValue_Right_SplitChar;
     }
 
@@ -244,7 +245,7 @@ class Reader {
 
     bool readNested(std::string_view text) {
         auto nested = std::make_shared<NuboStringData>();
-        if (!Reader(*nested, level + 1, error).read(text)) {
+        if (!Reader(*nested, level + 1, escapes, error).read(text)) {
             return false;
         }
         ndataone = std::move(nested);
@@ -307,6 +308,7 @@ class Reader {
 
     NuboStringData& record;
     const int level;
+    const bool escapes;
     std::string& error;
     std::size_t position = 0;
 
@@ -465,7 +467,20 @@ std::string NuboStringData::getObjectString(const NuboValue& value) {
 
 bool NuboStringData::fromStringData(std::string_view text, std::string& error) {
     removeAll();
-    return Reader(*this, 1, error).read(text);
+    if (Reader(*this, 1, true, error).read(text)) {
+        return true;
+    }
+    // A text that ended in "]" was written "...]]" before "]" was doubled; such a file still reads
+    // as it always did.
+    NuboStringData legacy;
+    std::string legacyError;
+    if (!Reader(legacy, 1, false, legacyError).read(text)) {
+        return false;
+    }
+    values = std::move(legacy.values);
+    isChanged = true;
+    error.clear();
+    return true;
 }
 
 } // namespace Nubo

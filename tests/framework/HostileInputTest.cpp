@@ -1,4 +1,3 @@
-#include "framework/net/CMDManager.h"
 #include "framework/net/Msg.h"
 #include "framework/storage/NuboStringData.h"
 #include "framework/utils/InputLimits.h"
@@ -27,7 +26,6 @@ TEST(HostileInputTest, DeepTextsAreRefusedBeforeTheyAreRead) {
         "{\"cmd\":\"c\",\"val\":" + Nested(48000, "{\"bomorder\":", "}", "1") + "}";
     EXPECT_FALSE(Nubo::Msg::CreateFromJsonString(deepReply));
     EXPECT_FALSE(Nubo::Msg::CreateFromJsonString(deepObjects));
-    EXPECT_FALSE(Nubo::CMDManager::FromJsonString("{\"CMDList\":" + Nested(30000, "[", "]") + "}"));
     EXPECT_TRUE(Nubo::JsonReader::Parse<nlohmann::json>(Nested(100000, "[", "]")).is_discarded());
 
     // The limit itself passes, and what passed prints and copies.

@@ -69,6 +69,9 @@ const ReadCase readCases[] = {
     {"k:False;", {{"k", "bool:False"}}},
     {"k:[a:b;c,d[e{f}];", {{"k", "text:a:b;c,d[e{f}"}}},
     {"k:[cut]rest;", {{"k", "text:cut"}}},
+    // Doubled, "]" stands for itself; a file written before it was doubled reads as it always did.
+    {"k:[a]]b]]];", {{"k", "text:a]b]"}}},
+    {"k:[a]];m:[[1,2]];", {{"k", "text:a"}, {"m", "text:[1,2"}}},
     {"k:[];", {{"k", "text:"}}},
     {"k:;", {{"k", "text:"}}},
     {"k: -3 ;", {{"k", "int:-3"}}},
