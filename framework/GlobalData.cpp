@@ -11,10 +11,10 @@
 #include "framework/threading/CoroutineManager.h"
 #include "framework/threading/MainThreadEventPoster.h"
 #include "framework/threading/NuboThread.h"
-
-#include <nlohmann/json.hpp>
+#include "framework/utils/JsonReader.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <span>
 
 namespace Nubo {
@@ -32,7 +32,7 @@ std::optional<Json> ReadServerMap() {
     }
     const std::optional<std::string> text =
         engine::host::CallHost([](engine::host::HostActivity& host) { return host.GetServerAddress(); });
-    Json map = Json::parse(text.value_or(""), nullptr, false);
+    Json map = JsonReader::Parse<Json>(text.value_or(""));
     if (!map.is_object()) {
         engine::Debug::LogWarning("data From Android : (not a JSON object)");
         return std::nullopt;

@@ -2,14 +2,16 @@
 
 #include "engine/core/Debug.h"
 #include "session/DataManager.h"
-#include "session/ResourceManager.h"
 #include "session/LocalDataBean.h"
+#include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/FormatNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace app {
@@ -44,7 +46,10 @@ std::int32_t HeightAboveFloor(const ProductItemData& item) {
     float height = item.model_Position.z / 10 - floor * 100;
     if (item.productsType() == 2) height -= item.Size.z / 10;
     const float high = std::nearbyint(height / scene->scale);
-    return std::isfinite(high) ? static_cast<std::int32_t>(high) : 0;
+    // A position from a reply may lie far beyond any room: clamp rather than overflow.
+    if (!std::isfinite(high)) return 0;
+    return static_cast<std::int32_t>(
+        std::clamp(static_cast<double>(high), double(INT32_MIN), double(INT32_MAX)));
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Paths.h"
+#include "framework/storage/AtomicFile.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 
 namespace app {
@@ -108,14 +110,12 @@ void DBFileManager::CreateDataSource() {
         return;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ofstream out(appDBPath_, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (in.bad() || !out) {
-        // A half-written copy would pass for an existing index at every later start.
-        std::error_code ignored;
-        std::filesystem::remove(appDBPath_, ignored);
-        Debug::LogError("model.db: cannot copy " + packaged + " to " + appDBPath_);
+    // Whole or not at all: a half-written copy would pass for an existing index at every later start.
+    try {
+        if (in.bad()) throw std::runtime_error("cannot read " + packaged);
+        Nubo::AtomicFile::Replace(appDBPath_, bytes);
+    } catch (const std::exception& e) {
+        Debug::LogError("model.db: cannot copy " + packaged + " to " + appDBPath_ + ": " + e.what());
         return;
     }
     Debug::Log("CopyEnd");

@@ -2,9 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Time.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/host/HostActivity.h"
 #include "engine/platform/Paths.h"
 #include "engine/resources/Resources.h"
@@ -12,6 +12,7 @@
 #include "framework/GlobalData.h"
 #include "framework/net/Connection.h"
 #include "framework/net/Error.h"
+#include "framework/utils/JsonReader.h"
 #include "session/Bridging.h"
 #include "session/CameraSettingData.h"
 #include "session/ProductInfoReply.h"
@@ -24,8 +25,8 @@
 
 #include <algorithm>
 #include <any>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -208,7 +209,7 @@ void DataManager::RestoreLocalData(const std::string& draft) {
     engine::Debug::Log(text);
     std::string why = "the file cannot be read";
     localedata.reset();
-    if (!text.empty()) localedata = LocalDataBean::FromJson(Json::parse(text, nullptr, false), why);
+    if (!text.empty()) localedata = LocalDataBean::FromJson(Nubo::JsonReader::Parse<Json>(text), why);
     if (!localedata) {
         // A draft that cannot be used goes the way of a declined one.
         engine::Debug::LogError("the local draft " + draft + " cannot be used (" + why +
@@ -730,7 +731,7 @@ std::optional<Json> DataManager::GetInterfaceData() {
         return std::nullopt;
     }
     // The record carries the session token, so neither its text nor parse errors quoting it are logged.
-    std::optional<Json> record = Json::parse(host->GetInterfaceData().value_or(""), nullptr, false);
+    std::optional<Json> record = Nubo::JsonReader::Parse<Json>(host->GetInterfaceData().value_or(""));
     if (!record->is_object()) {
         engine::Debug::LogWarning("the host's session record is missing or not a JSON object");
         record.reset();

@@ -1,6 +1,7 @@
 #include "session/JsonPost.h"
 
 #include "engine/core/Debug.h"
+#include "framework/utils/JsonReader.h"
 
 namespace app {
 namespace {
@@ -57,7 +58,7 @@ engine::Routine JsonPost::SendPostRequest(std::string url, std::string token,
         co_return;
     }
     Debug::Log(response.body);
-    const Json reply = Json::parse(response.body, nullptr, false);
+    const Json reply = Nubo::JsonReader::Parse<Json>(response.body);
     const auto val = reply.is_object() ? reply.find("val") : reply.end();
     const bool valIsObject = val != reply.end() && val->is_object();
     if (!reply.is_object() || (val != reply.end() && !valIsObject && !val->is_null())) {

@@ -4,16 +4,18 @@
 #include "session/OBJFILE.h"
 #include "session/ResourceManager.h"
 #include "session/ResourceTool.h"
-#include "shell/StartCoroutineManager.h"
 #include "shell/ExtensionMethods.h"
+#include "shell/StartCoroutineManager.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 namespace app {
 
 void ProductItemData::SetProductsType(std::int32_t anchor) {
-    _productsType = anchor == 0 ? 0 : anchor - 1;
+    // The lowest anchor from a reply stays the lowest type instead of overflowing.
+    _productsType = anchor == 0 ? 0 : anchor == INT32_MIN ? INT32_MIN : anchor - 1;
 }
 
 void ProductItemData::SetOrder(const Json* table) {

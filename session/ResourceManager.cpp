@@ -6,6 +6,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Paths.h"
 #include "engine/text/LzString.h"
+#include "framework/storage/AtomicFile.h"
 #include "session/ProductItemData.h"
 #include "session/ResourceTool.h"
 #include "shell/ExtensionMethods.h"
@@ -71,6 +72,9 @@ void ResourceManager::Awake() {
     // The caches serve every scene of the run.
     engine::DontDestroyOnLoad(gameObject());
     engine::Debug::Log(localPath());
+    // Files replaced by the framework, the cache and the draft all live under this folder.
+    if (const int removed = Nubo::AtomicFile::RemoveLeftovers(localPath()))
+        engine::Debug::Log("removed " + std::to_string(removed) + " files of interrupted writes");
     DBFileManager& index = DBFileManager::GetSingle();
     index.SetAppDBPath(appDBPath());
     MProducts = &index.DBProducts();
@@ -121,13 +125,11 @@ void ResourceManager::WriteFile(std::string_view filename, std::string_view byte
     std::error_code ignored;
     if (std::filesystem::exists(*path, ignored)) return;
     CreateFolder(path->string());
-    std::ofstream file(*path, std::ios::binary);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        // A half-written copy would be read back as the model next time.
-        engine::Debug::LogError("the file " + std::string(filename) + " cannot be written");
-        std::filesystem::remove(*path, ignored);
+    // Whole or not at all: a half-written copy would be read back as the model next time.
+    try {
+        Nubo::AtomicFile::Replace(path->string(), bytes);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError("the file " + std::string(filename) + " cannot be written: " + e.what());
     }
 }
 
@@ -139,23 +141,14 @@ bool ResourceManager::WriteLocalData(std::string_view filename, std::string_view
         return false;
     }
     CreateFolder(path->string());
-    const std::filesystem::path partial = path->string() + ".part";
-    std::error_code error;
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.close();
-        if (!file) {
-            engine::Debug::LogError("the file " + std::string(filename) + " cannot be written: the previous copy is kept");
-            std::filesystem::remove(partial, error);
-            return false;
-        }
+    try {
+        Nubo::AtomicFile::Replace(path->string(), text);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Debug::LogError("the file " + std::string(filename) +
+                                " cannot be written: the previous copy is kept (" + e.what() + ")");
+        return false;
     }
-    std::filesystem::rename(partial, *path, error);
-    if (!error) return true;
-    engine::Debug::LogError("the file " + std::string(filename) + " cannot be replaced: " + error.message());
-    std::filesystem::remove(partial, error);
-    return false;
 }
 
 bool ResourceManager::DeleteFile(std::string_view filename) {

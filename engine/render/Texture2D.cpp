@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <jpeglib.h>
 #include <limits>
 #include <memory>
-#include <stb_image.h>
+#include <png.h>
 #include <stb_image_write.h>
 #include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -36,6 +40,116 @@ std::vector<std::uint8_t> TopRowFirst(std::span<const std::uint8_t> pixels, int 
         std::memcpy(flipped.data() + row * static_cast<std::size_t>(height - 1 - y),
                     pixels.data() + row * static_cast<std::size_t>(y), row);
     return flipped;
+}
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels; // bottom row first
+};
+
+// Refuses before any pixel is allocated; empty when the size is acceptable.
+std::string CheckSize(std::uint64_t width, std::uint64_t height) {
+    if (width == 0 || height == 0)
+        return "the picture is " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
+    if (width * height > static_cast<std::uint64_t>(Texture2D::maxPixels))
+        return "the picture's " + std::to_string(width) + "x" + std::to_string(height) +
+               " pixels exceed the budget of " + std::to_string(Texture2D::maxPixels);
+    return {};
+}
+
+std::optional<Decoded> DecodePng(std::span<const std::uint8_t> bytes, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        error = std::string("PNG: ") + image.message;
+        return std::nullopt;
+    }
+    error = CheckSize(image.width, image.height);
+    if (!error.empty()) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    Decoded out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    // A negative stride stores the file's top row last.
+    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), stride, nullptr)) {
+        error = std::string("PNG: ") + image.message;
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return out;
+}
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf escape;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void JpegFail(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    info->err->format_message(info, errors->message);
+    std::longjmp(errors->escape, 1);
+}
+
+void JpegQuiet(j_common_ptr) {}
+
+// Progressive files of endless scans cost time without end.
+void JpegScanLimit(j_common_ptr info) {
+    constexpr int kMaxScans = 1000;
+    const auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
+    if (decoder->is_decompressor && decoder->input_scan_number > kMaxScans) {
+        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+        std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxScans);
+        std::longjmp(errors->escape, 1);
+    }
+}
+
+// Every object that lives across the jump is made before setjmp; nothing is destroyed by it.
+bool DecodeJpegInto(std::span<const std::uint8_t> bytes, Decoded& out, std::string& error) {
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    jpeg_progress_mgr progress{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JpegFail;
+    errors.manager.output_message = JpegQuiet;
+    progress.progress_monitor = JpegScanLimit;
+    if (setjmp(errors.escape)) {
+        error = std::string("JPEG: ") + errors.message;
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    info.progress = &progress;
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    error = CheckSize(info.image_width, info.image_height);
+    if (!error.empty()) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    out.width = static_cast<int>(info.output_width);
+    out.height = static_cast<int>(info.output_height);
+    const std::size_t row = static_cast<std::size_t>(out.width) * 4;
+    out.pixels.resize(row * static_cast<std::size_t>(out.height));
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW target = out.pixels.data() + row * (info.output_height - 1 - info.output_scanline);
+        jpeg_read_scanlines(&info, &target, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+std::optional<Decoded> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string& error) {
+    Decoded out;
+    if (!DecodeJpegInto(bytes, out, error)) return std::nullopt;
+    return out;
 }
 
 } // namespace
@@ -70,26 +184,25 @@ std::uint64_t Texture2D::NextId() {
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        Debug::LogError("Texture2D: no picture in " + std::to_string(bytes.size()) + " bytes");
-        return false;
-    }
-    int width = 0, height = 0, channels = 0;
-    const std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4),
-        stbi_image_free);
+    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr std::uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
+    const auto startsWith = [&](std::span<const std::uint8_t> signature) {
+        return bytes.size() >= signature.size() &&
+               std::equal(signature.begin(), signature.end(), bytes.begin());
+    };
+    std::string error = "not a PNG or JPEG picture (" + std::to_string(bytes.size()) + " bytes)";
+    std::optional<Decoded> decoded;
+    if (startsWith(kPng))
+        decoded = DecodePng(bytes, error);
+    else if (startsWith(kJpeg))
+        decoded = DecodeJpeg(bytes, error);
     if (!decoded) {
-        const char* reason = stbi_failure_reason();
-        Debug::LogError(std::string("Texture2D: cannot decode the picture: ") +
-                        (reason ? reason : "unknown format"));
+        Debug::LogError("Texture2D: cannot decode the picture: " + error);
         return false;
     }
-    // The decoder gives the top row first.
-    pixels_ =
-        TopRowFirst({decoded.get(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4},
-                    width, height);
-    width_ = width;
-    height_ = height;
+    width_ = decoded->width;
+    height_ = decoded->height;
+    pixels_ = std::move(decoded->pixels);
     ++version_;
     return true;
 }

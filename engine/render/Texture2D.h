@@ -31,9 +31,14 @@ class Texture2D {
     // width × height × 4 bytes: red, green, blue, alpha.
     std::span<const std::uint8_t> pixels() const { return pixels_; }
 
-    // Decodes PNG or JPEG bytes and takes the picture's size. Bad data returns false, logs the
-    // reason and leaves the texture as it was.
+    // Decodes PNG or JPEG bytes and takes the picture's size. Other formats, bad data, a width
+    // or height of zero and more than maxPixels pixels return false, log the reason and leave the
+    // texture as it was; the size is checked before any pixel is decoded.
     bool LoadImage(std::span<const std::uint8_t> bytes);
+
+    // The decoding budget, a setting: pictures come from servers and the host.
+    static constexpr std::int64_t kDefaultMaxPixels = std::int64_t{8192} * 8192;
+    static inline std::int64_t maxPixels = kDefaultMaxPixels;
 
     // Coordinates outside the texture are clamped to its edge; an empty texture reads clear.
     Color GetPixel(int x, int y) const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -52,14 +53,14 @@ class Reader {
 std::optional<ResourceBundle::Bytes> ResourceBundle::Pack(const std::vector<Asset>& assets, std::string& error) {
     Bytes out(kMagic.begin(), kMagic.end());
     PutU32(out, assets.size());
+    std::unordered_set<std::string_view> names;
     for (std::size_t i = 0; i < assets.size(); ++i) {
         const Asset& asset = assets[i];
         if (asset.name.empty()) {
             error = "asset " + std::to_string(i) + " has no name";
             return std::nullopt;
         }
-        if (std::any_of(assets.begin(), assets.begin() + static_cast<std::ptrdiff_t>(i),
-                        [&](const Asset& earlier) { return earlier.name == asset.name; })) {
+        if (!names.insert(asset.name).second) {
             error = "the asset name \"" + asset.name + "\" is used twice";
             return std::nullopt;
         }
@@ -106,6 +107,7 @@ std::shared_ptr<ResourceBundle> ResourceBundle::LoadFromMemory(std::span<const s
             error = "asset " + std::to_string(i) + " has an empty or repeated name \"" + assetName + "\"";
             return nullptr;
         }
+        bundle->index_.emplace(assetName, bundle->assets_.size());
         bundle->assets_.push_back({std::move(assetName), Bytes(data->begin(), data->end())});
     }
     if (reader.left() != 0) {
@@ -125,9 +127,8 @@ std::vector<std::string> ResourceBundle::GetAllAssetNames() const {
 bool ResourceBundle::Contains(std::string_view assetName) const { return Find(assetName) != nullptr; }
 
 const ResourceBundle::Asset* ResourceBundle::Find(std::string_view assetName) const {
-    const auto found =
-        std::find_if(assets_.begin(), assets_.end(), [&](const Asset& asset) { return asset.name == assetName; });
-    return found == assets_.end() ? nullptr : &*found;
+    const auto found = index_.find(assetName);
+    return found == index_.end() ? nullptr : &assets_[found->second];
 }
 
 const ResourceBundle::Asset* ResourceBundle::Require(std::string_view assetName) const {
@@ -165,6 +166,7 @@ std::shared_ptr<AudioClip> ResourceBundle::LoadAudioClip(std::string_view assetN
 
 void ResourceBundle::Unload(bool unloadAllLoadedObjects) {
     assets_ = {};
+    index_ = {};
     if (unloadAllLoadedObjects) {
         for (const auto& loaded : loadedTextures_)
             if (const auto texture = loaded.lock()) *texture = Texture2D(0, 0);

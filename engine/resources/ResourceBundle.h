@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -53,10 +55,16 @@ class ResourceBundle {
     // Find, logging a missing asset.
     const Asset* Require(std::string_view assetName) const;
 
+    // Names are looked up by hash: bundles from the servers hold many thousands of assets.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
     std::vector<Asset> assets_;
     // What was handed out, for an unload that takes it along; loading adds to it.
     mutable std::vector<std::weak_ptr<Texture2D>> loadedTextures_;
     mutable std::vector<std::weak_ptr<AudioClip>> loadedClips_;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
 };
 
 } // namespace engine

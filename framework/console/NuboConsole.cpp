@@ -140,7 +140,7 @@ void NuboConsole::Start() {
         {"cl", &NuboConsole::ClearLog},
     };
     for (const auto& [name, action] : kSystemCmds)
-        AddSystemCmd(name, [this, action](const std::string& param) { (this->*action)(param); });
+        AddSystemCmd(name, [this, action = action](const std::string& param) { (this->*action)(param); });
     InputStr.clear();
     InputCMD.clear();
     InputParam.clear();

@@ -2,6 +2,7 @@
 
 #include "engine/resources/Resources.h"
 #include "framework/log/NuboLog.h"
+#include "framework/utils/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +30,7 @@ bool Read(const Json& row, const char* key, bool& field) {
 std::optional<CMDManager> CMDManager::s_manager;
 
 std::optional<CMDManager> CMDManager::FromJsonString(std::string_view text) {
-    const Json json = Json::parse(text, nullptr, false);
+    const Json json = JsonReader::Parse<Json>(text);
     const auto list = json.is_object() ? json.find("CMDList") : json.end();
     if (!json.is_object() || list == json.end() || !list->is_array()) {
         NuboLog::LogError("CMDManage", NuboLog::Level_Nubo_Base,

@@ -1,5 +1,7 @@
 #include "framework/net/Msg.h"
 
+#include "framework/utils/JsonReader.h"
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -98,7 +100,7 @@ std::string Msg::ToLogJsonString() const {
 }
 
 std::optional<Msg> Msg::CreateFromJsonString(std::string_view text) {
-    Table json = Table::parse(text, nullptr, false);
+    Table json = JsonReader::Parse<Table>(text);
     if (!json.is_object()) return std::nullopt;
     Msg message;
     ReadText(json, "cmd", message.cmd);

@@ -1,8 +1,6 @@
 #include "framework/storage/DESFileClass.h"
 
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "framework/storage/AtomicFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,6 +9,9 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <ostream>
 
 namespace Nubo {
@@ -181,41 +182,17 @@ std::ifstream openInput(const std::string& path) {
     return in;
 }
 
-// Writes through a side file that replaces outPath only once write has succeeded, so a
-// failure leaves neither a partial output nor a lost earlier file.
-void writeReplacing(const std::string& outPath, const std::function<void(std::ostream&)>& write) {
-    const std::string partPath = outPath + ".part";
-    try {
-        {
-            std::ofstream out(partPath, std::ios::binary | std::ios::trunc);
-            if (!out) {
-                throw std::runtime_error("cannot create " + partPath);
-            }
-            write(out);
-            out.close();
-            if (!out) {
-                throw std::runtime_error("cannot write " + partPath);
-            }
-        }
-        std::filesystem::rename(partPath, outPath);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(partPath, ignored);
-        throw;
-    }
-}
-
 } // namespace
 
 void DESFileClass::EncryptFile(const std::string& inPath, const std::string& outPath, std::string_view password) {
     std::ifstream in = openInput(inPath);
     const std::uint64_t length = std::filesystem::file_size(inPath);
-    writeReplacing(outPath, [&](std::ostream& out) { Encrypt(in, length, out, password); });
+    AtomicFile::Replace(outPath, [&](std::ostream& out) { Encrypt(in, length, out, password); });
 }
 
 void DESFileClass::DecryptFile(const std::string& inPath, const std::string& outPath, std::string_view password) {
     std::ifstream in = openInput(inPath);
-    writeReplacing(outPath, [&](std::ostream& out) { Decrypt(in, out, password); });
+    AtomicFile::Replace(outPath, [&](std::ostream& out) { Decrypt(in, out, password); });
 }
 
 void DESFileClass::Encrypt(std::istream& in, std::uint64_t length, std::ostream& out, std::string_view password) {

@@ -1,16 +1,16 @@
 #include "framework/storage/NuboFile.h"
 
 #include "engine/core/Debug.h"
+#include "framework/storage/AtomicFile.h"
 #include "framework/storage/DESFileClass.h"
 #include "framework/threading/NuboThread.h"
-
-#include <openssl/evp.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <istream>
 #include <mutex>
+#include <openssl/evp.h>
 #include <ostream>
 #include <regex>
 #include <streambuf>
@@ -159,15 +159,8 @@ int NuboFile::WriteFileContent(const std::string& path, std::optional<std::span<
         if (!folder.empty()) {
             fs::create_directories(folder);
         }
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            throw std::runtime_error("cannot create the file");
-        }
-        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-        out.close();
-        if (!out) {
-            throw std::runtime_error("cannot write the file");
-        }
+        AtomicFile::Replace(path,
+                            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     } catch (const std::exception& e) {
         engine::Debug::LogError("write file " + path + " error:" + e.what());
         return -2;

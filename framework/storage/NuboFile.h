@@ -39,7 +39,8 @@ public:
     // encryptLocalPath; nothing else, and nothing when the folder is not set or missing.
     static void CleanEncryptTempFiles();
 
-    // 0 written; -1 no bytes given; -2 write failed (logged). Creates the file's folder.
+    // 0 written; -1 no bytes given; -2 write failed (logged, the old file unchanged). Creates the
+    // file's folder; the file is replaced whole or not at all.
     static int WriteFileContent(const std::string& path, std::optional<std::span<const std::uint8_t>> bytes);
     // None when there is no such file; read errors are raised.
     static std::optional<std::vector<std::uint8_t>> ReadFileContent(const std::string& path);

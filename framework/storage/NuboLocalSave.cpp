@@ -2,56 +2,16 @@
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Paths.h"
+#include "framework/storage/AtomicFile.h"
 #include "framework/storage/NuboFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace Nubo {
-
-namespace {
-
-bool writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0 && errno != EINTR) {
-            return false;
-        }
-        content.remove_prefix(written < 0 ? 0 : static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// The content goes to a temporary file beside the target, reaches the disk, and only then takes
-// the target's name: a crash mid-write leaves the previous file in place, not an empty one.
-void replaceFile(const std::string& path, std::string_view content) {
-    const std::string temporary = path + ".tmp";
-    const auto fail = [&](const std::string& what, int error) {
-        ::unlink(temporary.c_str());
-        throw std::system_error(error, std::generic_category(), what);
-    };
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        throw std::system_error(errno, std::generic_category(), "cannot create " + temporary);
-    }
-    const bool flushed = writeAll(fd, content) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    if (::close(fd) != 0 || !flushed) {
-        fail("cannot write " + temporary, flushed ? errno : writeError);
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        fail("cannot replace " + path, errno);
-    }
-}
-
-} // namespace
 
 NuboLocalSave& NuboLocalSave::Instance() {
     // The store belongs to its data folder: the app never moves it, a test harness gives each
@@ -82,8 +42,12 @@ NuboLocalSave::NuboLocalSave() {
         }
     } catch (const std::exception& e) {
         saveData.removeAll();
+        // The next save would replace the file: its entries are kept aside for a later look.
+        std::error_code error;
+        std::filesystem::rename(path, path + unreadableSuffix, error);
         engine::Debug::LogError("load file  error:" + path + " cannot be read (" + e.what() +
-                                "); the store starts empty and the file stays until the next save");
+                                "); the store starts empty and the file is kept as " + path +
+                                unreadableSuffix);
     }
     // Reading marks the record changed, yet it matches the file.
     saveData.toDataString();
@@ -144,7 +108,7 @@ void NuboLocalSave::Save() {
         if (path.empty()) {
             throw std::runtime_error("the data folder is unknown");
         }
-        replaceFile(path, NuboFile::EncryptDESChecked(saveData.toDataString(), encrypt_key));
+        AtomicFile::Replace(path, NuboFile::EncryptDESChecked(saveData.toDataString(), encrypt_key));
     } catch (const std::exception& e) {
         saveData.markChanged();
         engine::Debug::LogError(std::string("save values  error:") + e.what());

@@ -16,6 +16,7 @@ class NuboLocalSave {
   public:
     static constexpr const char* fileName = "NLS.bin";
     static constexpr const char* defaultEncryptKey = "QT_MORSE";
+    static constexpr const char* unreadableSuffix = ".unreadable";
 
     // The store's password, a setting made before the first Instance call. A file written
     // under one password reads back only under the same one.
@@ -26,7 +27,8 @@ class NuboLocalSave {
     static NuboLocalSave& Instance();
 
     // Loads the file of the current persistent data folder. A missing file gives an empty
-    // store; an unreadable one also does (logged) and stays on disk until a save replaces it.
+    // store; an unreadable one also does (logged) and is moved aside to the file's name with
+    // unreadableSuffix, so no later save overwrites it.
     NuboLocalSave();
     NuboLocalSave(const NuboLocalSave&) = delete;
     NuboLocalSave& operator=(const NuboLocalSave&) = delete;

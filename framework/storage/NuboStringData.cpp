@@ -1,12 +1,23 @@
 #include "framework/storage/NuboStringData.h"
 
+#include "framework/utils/InputLimits.h"
+
 #include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
 namespace Nubo {
 
 namespace {
+
+// Spellings of the values that have no digits, so that the writer never writes what the reader
+// refuses.
+constexpr std::string_view kNaN = "NaN";
+constexpr std::string_view kInfinity = "Infinity";
+constexpr std::string_view kNegativeInfinity = "-Infinity";
 
 std::string_view trimSpaces(std::string_view text) {
     constexpr std::string_view spaces = " \t\n\v\f\r";
@@ -45,6 +56,14 @@ NuboValue readPlainValue(const std::string& text) {
     if (text == "True" || text == "False") {
         return text == "True";
     }
+    const std::string_view trimmed = trimSpaces(text);
+    if (trimmed == kNaN) {
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+    if (trimmed == kInfinity || trimmed == kNegativeInfinity) {
+        return trimmed == kInfinity ? std::numeric_limits<float>::infinity()
+                                    : -std::numeric_limits<float>::infinity();
+    }
     const bool hasPoint = text.find('.') != std::string::npos;
     if (!hasPoint) {
         if (auto i = parseWhole<std::int32_t>(text)) {
@@ -60,6 +79,12 @@ NuboValue readPlainValue(const std::string& text) {
 }
 
 std::string floatText(float value) {
+    if (std::isnan(value)) {
+        return std::string(kNaN);
+    }
+    if (std::isinf(value)) {
+        return std::string(value > 0 ? kInfinity : kNegativeInfinity);
+    }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
     std::string text(buffer, result.ptr);
@@ -95,6 +120,212 @@ std::optional<std::vector<T>> listOf(const NuboValue& value) {
     return out;
 }
 
+// Reads one record's text into a record, one step per kind of character. A nested record is
+// only scanned here, for its end, and read by a reader of its own one level down.
+class Reader {
+  public:
+    // Without escapes a text ends at its first "]", as in files written before "]" was doubled.
+    Reader(NuboStringData& record, int level, bool escapes, std::string& error)
+        : record(record), level(level), escapes(escapes), error(error) {}
+
+    bool read(std::string_view text) {
+        for (position = 0; position < text.size(); ++position) {
+            if (!step(text)) {
+                return false;
+            }
+        }
+        if (isStringValueField) {
+            return fail("the text value of key \"" + nkey + "\" has no closing \"]\"");
+        }
+        if (isDataField) {
+            return fail("the record under key \"" + nkey + "\" has no closing \"}\"");
+        }
+        return true;
+    }
+
+  private:
+    bool step(std::string_view text) {
+        const char c = text[position];
+        if (isStringValueField) {
+            return stepInText(text, c);
+        }
+        if (isDataField) {
+            return stepInRecord(text, c);
+        }
+        switch (c) {
+        case NuboStringData::keyValue_SplitChar:
+            isKeyField = false;
+            isValueField = true;
+            return true;
+        case NuboStringData::node_SplitChar:
+            return parseAddOneObject();
+        case NuboStringData::stringValue_Left_SplitChar:
+            isStringValueField = true;
+            return true;
+        case NuboStringData::stringValue_Right_SplitChar:
+            return true;
+        case NuboStringData::data_Left_SplitChar:
+            isDataField = true;
+            ndataFieldLength = 1;
+            ndataStart = position + 1;
+            return withinDepth();
+        case NuboStringData::data_Right_SplitChar:
+            return fail("a \"}\" after key \"" + nkey + "\" closes no record");
+        case NuboStringData::arrayValue_SplitChar:
+            if (!narrList) {
+                narrList.emplace();
+            }
+            return parseAddOneArrayObject();
+        default:
+            if (isKeyField) {
+                nkey += c;
+            }
+            if (isValueField) {
+                nvalue += c;
+            }
+            return true;
+        }
+    }
+
+    // Every character but the closing "]" belongs to the text; "]]" stands for one "]".
+    bool stepInText(std::string_view text, char c) {
+        if (c != NuboStringData::stringValue_Right_SplitChar) {
+            nstrValue += c;
+        } else if (doubledClose(text)) {
+            nstrValue += c;
+            ++position;
+        } else {
+            isStringValueField = false;
+        }
+        return true;
+    }
+
+    // Braces count towards the depth except inside the nested record's texts, whose "]]" is
+    // skipped whole so that it does not end them.
+    bool stepInRecord(std::string_view text, char c) {
+        if (inNestedText) {
+            if (c == NuboStringData::stringValue_Right_SplitChar) {
+                if (doubledClose(text)) {
+                    ++position;
+                } else {
+                    inNestedText = false;
+                }
+            }
+            return true;
+        }
+        switch (c) {
+        case NuboStringData::stringValue_Left_SplitChar:
+            inNestedText = true;
+            return true;
+        case NuboStringData::data_Left_SplitChar:
+            ++ndataFieldLength;
+            return withinDepth();
+        case NuboStringData::data_Right_SplitChar:
+            if (--ndataFieldLength == 0) {
+                isDataField = false;
+                return readNested(text.substr(ndataStart, position - ndataStart));
+            }
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    bool doubledClose(std::string_view text) const {
+        return escapes && position + 1 < text.size() &&
+               text[position + 1] == NuboStringData::stringValue_Right_SplitChar;
+    }
+
+    bool withinDepth() {
+        if (level + ndataFieldLength > kMaxNestingDepth) {
+            return fail("records nest deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+        }
+        return true;
+    }
+
+    bool readNested(std::string_view text) {
+        auto nested = std::make_shared<NuboStringData>();
+        if (!Reader(*nested, level + 1, escapes, error).read(text)) {
+            return false;
+        }
+        ndataone = std::move(nested);
+        return true;
+    }
+
+    // A held record first, then a non-empty text, else the plain value; none on a format error.
+    NuboValue takeValue() {
+        if (ndataone) {
+            return std::exchange(ndataone, nullptr);
+        }
+        if (!nstrValue.empty()) {
+            return nstrValue;
+        }
+        NuboValue value = readPlainValue(nvalue);
+        if (std::holds_alternative<std::monostate>(value)) {
+            error = "value \"" + nvalue + "\" of key \"" + nkey + "\" is not a valid value";
+        }
+        return value;
+    }
+
+    bool parseAddOneArrayObject() {
+        NuboValue value = takeValue();
+        nvalue.clear();
+        nstrValue.clear();
+        if (std::holds_alternative<std::monostate>(value)) {
+            return false;
+        }
+        narrList->push_back(std::move(value));
+        return true;
+    }
+
+    bool parseAddOneObject() {
+        NuboValue value;
+        if (narrList) {
+            value = std::move(*narrList);
+            narrList.reset();
+        } else {
+            value = takeValue();
+            if (std::holds_alternative<std::monostate>(value)) {
+                return false;
+            }
+        }
+        record.setObject(nkey, std::move(value));
+        // Each entry reads from its own characters: a record left over from a list element
+        // without its "," must not become the next entry's value.
+        ndataone = nullptr;
+        isKeyField = true;
+        isValueField = false;
+        nkey.clear();
+        nvalue.clear();
+        nstrValue.clear();
+        return true;
+    }
+
+    bool fail(std::string reason) {
+        error = std::move(reason);
+        return false;
+    }
+
+    NuboStringData& record;
+    const int level;
+    const bool escapes;
+    std::string& error;
+    std::size_t position = 0;
+
+    bool isKeyField = true;
+    bool isValueField = false;
+    bool isDataField = false;
+    bool isStringValueField = false;
+    bool inNestedText = false;
+    std::string nkey;
+    std::string nvalue;
+    std::string nstrValue;
+    std::size_t ndataStart = 0;
+    std::shared_ptr<NuboStringData> ndataone;
+    std::optional<NuboList> narrList;
+    int ndataFieldLength = 0;
+};
+
 } // namespace
 
 void NuboStringData::setValue(const std::string& key, std::int32_t value) { setObject(key, value); }
@@ -111,6 +342,13 @@ void NuboStringData::setObjectArray(const std::string& key, NuboList objects) { 
 void NuboStringData::setObject(const std::string& key, NuboValue value) {
     values.insert_or_assign(key, std::move(value));
     isChanged = true;
+}
+
+NuboStringData::NuboStringData(std::string_view text) {
+    std::string error;
+    if (!fromStringData(text, error)) {
+        throw std::invalid_argument(error);
+    }
 }
 
 NuboValue NuboStringData::getObject(const std::string& key) const {
@@ -200,7 +438,14 @@ std::string NuboStringData::getObjectString(const NuboValue& value) {
     struct Writer {
         std::string operator()(std::monostate) const { return {}; }
         std::string operator()(const std::string& s) const {
-            return stringValue_Left_SplitChar + s + stringValue_Right_SplitChar;
+            std::string text(1, stringValue_Left_SplitChar);
+            for (const char c : s) {
+                text += c;
+                if (c == stringValue_Right_SplitChar) {
+                    text += c;
+                }
+            }
+            return text + stringValue_Right_SplitChar;
         }
         std::string operator()(std::int32_t i) const { return std::to_string(i); }
         std::string operator()(float f) const { return floatText(f); }
@@ -222,164 +467,19 @@ std::string NuboStringData::getObjectString(const NuboValue& value) {
 
 bool NuboStringData::fromStringData(std::string_view text, std::string& error) {
     removeAll();
-
-    bool isKeyField = true;
-    bool isValueField = false;
-    bool isDataField = false;
-    bool isStringValueField = false;
-    std::string nkey;
-    std::string nvalue;
-    std::string ndataValue;
-    std::string nstrValue;
-    std::shared_ptr<NuboStringData> ndataone;
-    std::optional<NuboList> narrList;
-    std::int32_t ndataFieldLength = 0;
-
-    // A held record first, then a non-empty text, else the plain value; none on a format error.
-    const auto takeValue = [&]() -> NuboValue {
-        if (ndataone) {
-            return std::exchange(ndataone, nullptr);
-        }
-        if (!nstrValue.empty()) {
-            return nstrValue;
-        }
-        NuboValue value = readPlainValue(nvalue);
-        if (std::holds_alternative<std::monostate>(value)) {
-            error = "value \"" + nvalue + "\" of key \"" + nkey + "\" is not a valid value";
-        }
-        return value;
-    };
-
-    const auto parseAddOneArrayObject = [&]() {
-        NuboValue value = takeValue();
-        nvalue.clear();
-        nstrValue.clear();
-        if (std::holds_alternative<std::monostate>(value)) {
-            return false;
-        }
-        narrList->push_back(std::move(value));
+    if (Reader(*this, 1, true, error).read(text)) {
         return true;
-    };
-
-    const auto parseAddOneObject = [&]() {
-        NuboValue value;
-        if (narrList) {
-            value = std::move(*narrList);
-            narrList.reset();
-        } else {
-            value = takeValue();
-            if (std::holds_alternative<std::monostate>(value)) {
-                return false;
-            }
-        }
-        setObject(nkey, std::move(value));
-        // Each entry reads from its own characters: a record left over from a list element
-        // without its "," must not become the next entry's value.
-        ndataone = nullptr;
-        isKeyField = true;
-        isValueField = false;
-        nkey.clear();
-        nvalue.clear();
-        nstrValue.clear();
-        return true;
-    };
-
-    for (const char c : text) {
-        switch (c) {
-        case keyValue_SplitChar:
-            if (isStringValueField) {
-                nstrValue += c;
-            } else if (isDataField) {
-                ndataValue += c;
-            } else {
-                isKeyField = false;
-                isValueField = true;
-            }
-            continue;
-        case node_SplitChar:
-            if (isStringValueField) {
-                nstrValue += c;
-            } else if (isDataField) {
-                ndataValue += c;
-            } else if (!parseAddOneObject()) {
-                return false;
-            }
-            continue;
-        case stringValue_Left_SplitChar:
-            if (isStringValueField) {
-                nstrValue += c;
-            } else if (isDataField) {
-                ndataValue += c;
-            } else {
-                isStringValueField = true;
-            }
-            continue;
-        case stringValue_Right_SplitChar:
-            if (isDataField) {
-                ndataValue += c;
-            } else {
-                isStringValueField = false;
-            }
-            continue;
-        case data_Left_SplitChar:
-            if (isStringValueField) {
-                nstrValue += c;
-                continue;
-            }
-            ++ndataFieldLength;
-            if (isDataField) {
-                ndataValue += c;
-            } else {
-                isDataField = true;
-            }
-            continue;
-        case data_Right_SplitChar:
-            if (isStringValueField) {
-                nstrValue += c;
-                continue;
-            }
-            --ndataFieldLength;
-            if (ndataFieldLength == 0 || !isDataField) {
-                isDataField = false;
-                auto nested = std::make_shared<NuboStringData>();
-                if (!nested->fromStringData(ndataValue, error)) {
-                    return false;
-                }
-                ndataone = std::move(nested);
-                ndataValue.clear();
-            } else {
-                ndataValue += c;
-            }
-            continue;
-        case arrayValue_SplitChar:
-            if (isStringValueField) {
-                nstrValue += c;
-            } else if (isDataField) {
-                ndataValue += c;
-            } else {
-                if (!narrList) {
-                    narrList.emplace();
-                }
-                if (!parseAddOneArrayObject()) {
-                    return false;
-                }
-            }
-            continue;
-        default:
-            if (isKeyField) {
-                nkey += c;
-            }
-            if (isValueField) {
-                nvalue += c;
-            }
-            if (isDataField) {
-                ndataValue += c;
-            }
-            if (isStringValueField) {
-                nstrValue += c;
-            }
-        }
     }
+    // A text that ended in "]" was written "...]]" before "]" was doubled; such a file still reads
+    // as it always did.
+    NuboStringData legacy;
+    std::string legacyError;
+    if (!Reader(legacy, 1, false, legacyError).read(text)) {
+        return false;
+    }
+    values = std::move(legacy.values);
+    isChanged = true;
+    error.clear();
     return true;
 }
 

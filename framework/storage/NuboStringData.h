@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,8 +25,9 @@ struct NuboValue : std::variant<std::monostate, std::string, std::int32_t, float
 };
 
 // Typed key-value record with a one-line text form: "key:value;" per entry, texts in
-// "[...]", records in "{...}", list elements each followed by ",". There is no escaping,
-// so keys and texts holding separators do not read back as written.
+// "[...]", records in "{...}", list elements each followed by ",". A "]" inside a text is
+// doubled; every other character of a text stands as it is, so every text reads back as
+// written. Keys are not escaped: a key holding a separator does not read back as written.
 class NuboStringData {
 public:
     static constexpr char keyValue_SplitChar = ':';
@@ -37,7 +39,26 @@ public:
     static constexpr char data_Right_SplitChar = '}';
 
     NuboStringData() = default;
+    // The record read from text; a format error raises std::invalid_argument with the reason.
+    explicit NuboStringData(std::string_view text);
     virtual ~NuboStringData() = default;
+
+    // record[key] reads as getObject(key); record[key] = value does setObject(key, value).
+    class Entry {
+      public:
+        Entry(NuboStringData& record, std::string key) : record(record), key(std::move(key)) {}
+        Entry& operator=(NuboValue value) {
+            record.setObject(key, std::move(value));
+            return *this;
+        }
+        operator NuboValue() const { return record.getObject(key); }
+
+      private:
+        NuboStringData& record;
+        std::string key;
+    };
+    Entry operator[](std::string key) { return Entry(*this, std::move(key)); }
+    NuboValue operator[](const std::string& key) const { return getObject(key); }
 
     void setValue(const std::string& key, std::int32_t value);
     void setValue(const std::string& key, bool value);
@@ -84,8 +105,9 @@ public:
     virtual std::string toDataString();
     static std::string getObjectString(const NuboValue& value);
 
-    // Replaces the entries by those read from text. On a format error returns false with
-    // the reason in error; the entries read before it stay.
+    // Replaces the entries by those read from text. On a format error, an unbalanced "{",
+    // "}" or "[", or records nested deeper than kMaxNestingDepth, returns false with the
+    // reason in error; the entries read before it stay.
     virtual bool fromStringData(std::string_view text, std::string& error);
 
 private:

@@ -5,12 +5,12 @@
 #include "framework/storage/NuboFile.h"
 #include "framework/storage/ZipManager.h"
 #include "framework/sync/LogWriter.h"
-
-#include <nlohmann/json.hpp>
+#include "framework/utils/JsonReader.h"
 
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -59,7 +59,7 @@ std::int32_t NuboSyncObject::GetVer(const std::string& folder) {
     const auto bytes = NuboFile::ReadFileContent(folder + "/config.txt");
     if (!bytes)
         return 0;
-    const auto record = nlohmann::json::parse(TextOf(*bytes), nullptr, false);
+    const auto record = JsonReader::Parse<nlohmann::json>(TextOf(*bytes));
     if (!record.is_object() || !record.contains("ver") || !record["ver"].is_number_integer())
         throw std::runtime_error(folder + "/config.txt is not a version record");
     return record["ver"].get<std::int32_t>();
@@ -195,7 +195,7 @@ void NuboSyncObject::MoveRenameFiles(const std::string& from, const std::string&
     LogWriter::Write(logPath, "Update List ---> " + text);
     if (text.empty())
         return;
-    const auto members = nlohmann::json::parse(text, nullptr, false);
+    const auto members = JsonReader::Parse<nlohmann::json>(text);
     if (!members.is_object())
         return;
     for (const auto& [key, value] : members.items()) {

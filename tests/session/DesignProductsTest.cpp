@@ -95,8 +95,15 @@ TEST_F(DesignProductsTest, HeightAboveTheFloor) {
     const struct {
         float z, floor, scale;
         int high;
-    } cases[] = {{0, 0, 1, 0}, {1250, 0, 1, 125}, {1255, 0, 1, 126}, {1245, 0, 1, 124},
-                 {1500, 0.5f, 1, 100}, {1000, 0, 0.5f, 200}};
+    } cases[] = {{0, 0, 1, 0},
+                 {1250, 0, 1, 125},
+                 {1255, 0, 1, 126},
+                 {1245, 0, 1, 124},
+                 {1500, 0.5f, 1, 100},
+                 {1000, 0, 0.5f, 200},
+                 // Positions from a reply beyond any room clamp instead of overflowing.
+                 {1e20f, 0, 1, INT32_MAX},
+                 {-1e20f, 0, 1, INT32_MIN}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.z);
         SceneDataController::Instance()->pointers = {{0, c.floor, 0}};

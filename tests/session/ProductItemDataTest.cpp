@@ -2,6 +2,7 @@
 
 #include "framework/utils/NuboUtils.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace app {
@@ -29,7 +30,9 @@ TEST(ProductItemDataTest, NewRecordHasItsConstructionValues) {
 }
 
 TEST(ProductItemDataTest, ProductsTypeStoresTheServerAnchorLessOne) {
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}};
+    // Reply values at the ends of the range do not overflow.
+    const std::pair<int, int> cases[] = {
+        {0, 0}, {1, 0}, {2, 1}, {3, 2}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX - 1}};
     for (const auto& [anchor, stored] : cases) {
         ProductItemData record;
         record.SetProductsType(anchor);

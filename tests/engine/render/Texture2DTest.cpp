@@ -90,4 +90,81 @@ TEST(Texture2DTest, RefusesBadDataAndKeepsThePicture) {
     EXPECT_EQ(errors.errors.size(), 2u);
 }
 
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes, std::size_t from) {
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG signature, a header chunk of the given size and an empty data chunk.
+std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                      0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    for (std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            file.push_back(static_cast<std::uint8_t>(value >> shift));
+    file.insert(file.end(), {8, 6, 0, 0, 0});
+    const std::uint32_t crc = Crc32(file, 12);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        file.push_back(static_cast<std::uint8_t>(crc >> shift));
+    file.insert(file.end(), {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e});
+    return file;
+}
+
+// Pictures that once decoded to gigabytes, to a null copy or out of bounds: each is refused with
+// its reason before any pixel is made.
+TEST(Texture2DTest, RefusesOtherFormatsEmptyAndOversizedPictures) {
+    std::vector<std::uint8_t> tga(18, 0);
+    tga[2] = 2;                             // true colour
+    tga[13] = tga[15] = 0x40, tga[16] = 32; // 16384 x 16384, 32 bits
+    std::vector<std::uint8_t> bmp = {'B', 'M'};
+    bmp.resize(55, 0);
+    bmp[14] = 40, bmp[26] = 1, bmp[28] = 24; // info header, width 0, 1 plane, 24 bits
+    const std::vector<std::uint8_t> jpegTables = {0xff, 0xd8, 0xff, 0xc4, 0x00, 0x13, 0x00, 0xff, 0xff};
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"TGA", tga, "not a PNG or JPEG"},
+        {"BMP of width 0", bmp, "not a PNG or JPEG"},
+        {"JPEG with too many table codes", jpegTables, "JPEG: "},
+        {"PNG of 16384 x 16384", PngHeader(16384, 16384), "exceed the budget"},
+        {"PNG of width 0", PngHeader(0, 16), "PNG: "},
+        {"PNG of 2^31 x 2^31", PngHeader(0x7fffffffu, 0x7fffffffu), "PNG: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D texture(1, 1);
+        ErrorCapture errors;
+        EXPECT_FALSE(texture.LoadImage(c.bytes));
+        ASSERT_EQ(errors.errors.size(), 1u);
+        EXPECT_NE(errors.errors[0].find(c.reason), std::string::npos) << errors.errors[0];
+        EXPECT_EQ(texture.width(), 1);
+    }
+}
+
+TEST(Texture2DTest, TheBudgetIsASetting) {
+    const auto png = Png(20, 10, std::vector<std::uint8_t>(20 * 10 * 4, 9));
+    const auto jpeg = Jpeg(20, 10, std::vector<std::uint8_t>(20 * 10 * 3, 9));
+    Texture2D texture(0, 0);
+    const struct Restore {
+        ~Restore() { Texture2D::maxPixels = Texture2D::kDefaultMaxPixels; }
+    } restore;
+    Texture2D::maxPixels = 200;
+    EXPECT_TRUE(texture.LoadImage(png));
+    EXPECT_TRUE(texture.LoadImage(jpeg));
+    Texture2D::maxPixels = 199;
+    {
+        ErrorCapture errors;
+        EXPECT_FALSE(texture.LoadImage(png));
+        EXPECT_FALSE(texture.LoadImage(jpeg));
+        EXPECT_EQ(errors.errors.size(), 2u);
+    }
+}
+
 } // namespace

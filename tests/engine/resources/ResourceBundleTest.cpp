@@ -109,4 +109,26 @@ TEST(ResourceBundleTest, BytesThatAreNoBundleAreRefused) {
     }
 }
 
+// A bundle of many assets from the servers: names are checked and found without comparing each
+// with all others.
+TEST(ResourceBundleTest, ManyAssetsPackLoadAndAreFound) {
+    std::vector<ResourceBundle::Asset> assets;
+    for (int i = 0; i < 100000; ++i)
+        assets.push_back({"models/m" + std::to_string(i) + ".txt", {'x'}});
+    std::string error;
+    const auto file = ResourceBundle::Pack(assets, error);
+    ASSERT_TRUE(file) << error;
+    const auto bundle = ResourceBundle::LoadFromMemory(*file, error);
+    ASSERT_TRUE(bundle) << error;
+    EXPECT_TRUE(bundle->Contains("models/m99999.txt"));
+    EXPECT_EQ(bundle->LoadText("models/m0.txt"), "x");
+    EXPECT_FALSE(bundle->Contains("models/m100000.txt"));
+
+    assets.push_back(assets[54321]);
+    EXPECT_FALSE(ResourceBundle::Pack(assets, error));
+    EXPECT_NE(error.find("m54321"), std::string::npos) << error;
+    bundle->Unload(false);
+    EXPECT_FALSE(bundle->Contains("models/m0.txt"));
+}
+
 } // namespace

@@ -32,7 +32,7 @@ class NuboLocalSaveTest : public TempFolderTest {
     }
 
     fs::path file() const { return root / "NLS.bin"; }
-    fs::path temporary() const { return root / "NLS.bin.tmp"; }
+    fs::path temporary() const { return root / "NLS.bin.part"; }
     std::string storedText() const { return NuboFile::DecryptDESChecked(readText(file()), "QT_MORSE"); }
     static void writeText(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
@@ -131,7 +131,8 @@ TEST_F(NuboLocalSaveTest, ALeftoverTemporaryFileIsIgnoredAndReplaced) {
     EXPECT_EQ(NuboLocalSave().getInt("value"), 7);
 }
 
-TEST_F(NuboLocalSaveTest, AnUnreadableFileStartsEmptyAndStaysUntilASetReplacesIt) {
+// The unreadable file is moved aside, so the next save cannot make its loss permanent.
+TEST_F(NuboLocalSaveTest, AnUnreadableFileStartsEmptyAndIsKeptAside) {
     const std::string container = NuboFile::EncryptDESChecked("a:1;", "QT_MORSE");
     struct Case {
         const char* name;
@@ -144,6 +145,7 @@ TEST_F(NuboLocalSaveTest, AnUnreadableFileStartsEmptyAndStaysUntilASetReplacesIt
         {"empty", "", "QT_MORSE"},
         {"another password", container, "OTHER_PW"},
         {"not a record", NuboFile::EncryptDESChecked("a:1;b:not a value;", "QT_MORSE"), "QT_MORSE"},
+        {"unbalanced record", NuboFile::EncryptDESChecked("a:1;b:{x:[{];c:2;", "QT_MORSE"), "QT_MORSE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,10 +156,11 @@ TEST_F(NuboLocalSaveTest, AnUnreadableFileStartsEmptyAndStaysUntilASetReplacesIt
         EXPECT_TRUE(log.contains("load file  error:" + file().string()));
         EXPECT_FALSE(save.hasKey("a"));
 
-        save.Save();
-        EXPECT_EQ(readText(file()), c.content);
+        const fs::path aside = file().string() + NuboLocalSave::unreadableSuffix;
+        EXPECT_EQ(readText(aside), c.content);
         save.setInt("b", 2);
         EXPECT_EQ(NuboLocalSave().getInt("b"), 2);
+        EXPECT_EQ(readText(aside), c.content);
     }
 }
 

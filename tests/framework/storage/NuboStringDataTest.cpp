@@ -1,11 +1,15 @@
 #include "framework/storage/NuboStringData.h"
 
-#include <gtest/gtest.h>
+#include "framework/utils/InputLimits.h"
 
 #include <clocale>
+#include <gtest/gtest.h>
+#include <limits>
 #include <locale>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 using Nubo::NuboList;
 using Nubo::NuboStringData;
@@ -65,6 +69,9 @@ const ReadCase readCases[] = {
     {"k:False;", {{"k", "bool:False"}}},
     {"k:[a:b;c,d[e{f}];", {{"k", "text:a:b;c,d[e{f}"}}},
     {"k:[cut]rest;", {{"k", "text:cut"}}},
+    // Doubled, "]" stands for itself; a file written before it was doubled reads as it always did.
+    {"k:[a]]b]]];", {{"k", "text:a]b]"}}},
+    {"k:[a]];m:[[1,2]];", {{"k", "text:a"}, {"m", "text:[1,2"}}},
     {"k:[];", {{"k", "text:"}}},
     {"k:;", {{"k", "text:"}}},
     {"k: -3 ;", {{"k", "int:-3"}}},
@@ -130,6 +137,10 @@ const std::vector<WriteCase>& writeCases() {
         {nested("x", 1), "k:{x:1;};", "{x:1;}"},
         {NuboList{nested("x", 1), nested("y", 2)}, "k:{x:1;},{y:2;},;", "[{x:1;} {y:2;} ]"},
         {nested("a", 0), "k:{a:0;};", "{a:0;}"},
+        // Values without digits have spellings the reader takes back.
+        {std::numeric_limits<float>::infinity(), "k:Infinity;", "float:Infinity"},
+        {-std::numeric_limits<float>::infinity(), "k:-Infinity;", "float:-Infinity"},
+        {std::numeric_limits<float>::quiet_NaN(), "k:NaN;", "float:NaN"},
     };
     return cases;
 }
@@ -208,6 +219,72 @@ TEST(NuboStringDataTest, AFormatErrorKeepsTheEntriesReadBeforeIt) {
         EXPECT_FALSE(error.empty());
         expectEntries(record, c.kept);
     }
+}
+
+// Every text reads back as written, at the top and inside nested records and lists.
+TEST(NuboStringDataTest, AwkwardTextsRoundTripAtEveryLevel) {
+    const std::string texts[] = {"{",  "}",    ";",  ":",   ",",  "[",         "]",        "",  "]]",
+                                 "a]", "x]y;", "[]", "{]}", "}{", "a:{b;c}],", "中文键值", "]}"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        auto inner = std::make_shared<NuboStringData>();
+        inner->setValue("t", text);
+        inner->setArray("l", std::vector<std::string>{text, text});
+        auto outer = std::make_shared<NuboStringData>();
+        outer->setValue("n", inner);
+        NuboStringData record;
+        record.setValue("t", text);
+        record.setValue("d", outer);
+        record.setValue("after", 1);
+
+        NuboStringData back = read(record.toDataString());
+        EXPECT_EQ(back.getStringValue("t"), text);
+        ASSERT_TRUE(back.getDataValue("d"));
+        const auto n = back.getDataValue("d")->getDataValue("n");
+        ASSERT_TRUE(n);
+        EXPECT_EQ(n->getStringValue("t"), text);
+        EXPECT_EQ(n->getStringArray("l"), (std::vector<std::string>{text, text}));
+        EXPECT_EQ(back.getIntValue("after"), 1) << "no entry after the text is lost";
+    }
+}
+
+// A record whose braces or brackets do not balance fails instead of dropping what follows, and
+// nesting beyond the limit is refused before it is read.
+TEST(NuboStringDataTest, UnbalancedOrTooDeepRecordsFail) {
+    const std::string deep =
+        "k:" + std::string(Nubo::kMaxNestingDepth, '{') + std::string(Nubo::kMaxNestingDepth, '}') + ";";
+    const std::string deepest = "k:" + std::string(Nubo::kMaxNestingDepth - 1, '{') +
+                                std::string(Nubo::kMaxNestingDepth - 1, '}') + ";";
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"a:1;b:{x:[{];", "no closing \"}\""}, {"a:1;b:{x:1;", "no closing \"}\""},
+        {"a:1;b:[open;", "no closing \"]\""},  {"a:1;b:5};c:2;", "closes no record"},
+        {deep, "nest deeper than 256"},        {"k:" + std::string(100000, '{'), "nest deeper than 256"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        NuboStringData record;
+        std::string error;
+        EXPECT_FALSE(record.fromStringData(c.text, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    NuboStringData limit = read(deepest);
+    EXPECT_TRUE(limit.getDataValue("k"));
+}
+
+TEST(NuboStringDataTest, TextConstructorAndIndexedAccess) {
+    NuboStringData record("a:5;b:[hi];");
+    EXPECT_EQ(record.getIntValue("a"), 5);
+    EXPECT_EQ(describe(record["b"]), "text:hi");
+    EXPECT_EQ(describe(std::as_const(record)["none"]), "none");
+    record["c"] = true;
+    record["a"] = std::string("x");
+    EXPECT_TRUE(record.getBoolValue("c"));
+    EXPECT_EQ(record.getStringValue("a"), "x");
+    EXPECT_TRUE(record.changed());
+    EXPECT_THROW(NuboStringData("a:nope;"), std::invalid_argument);
 }
 
 TEST(NuboStringDataTest, GettersGiveDefaultsForAbsentKeysAndOtherKinds) {
