@@ -1,7 +1,6 @@
 #include "models/OBJLoader.h"
 
 #include <gtest/gtest.h>
-
 #include <locale>
 #include <sstream>
 
@@ -12,8 +11,7 @@ namespace {
 
 // The parse result as one line per list, numbers in the classic form whatever the locale.
 std::string Dump(const std::optional<MeshData>& data) {
-    if (!data)
-        return "fails";
+    if (!data) return "fails";
     std::ostringstream out;
     out.imbue(std::locale::classic());
     const auto names = [&](const char* label, const std::vector<std::string>& list) {
@@ -42,21 +40,23 @@ std::string Dump(const std::optional<MeshData>& data) {
 struct Case {
     const char* what;
     std::string obj;
-    std::string expected;  // the dump, or "fails"
+    std::string expected; // the dump, or "fails"
 };
 
 const std::string kTriangle = "v 1 0 0\nv 0 1 0\nv 0 0 1\n";
-const std::string kTriangleVertices = "vertices: (1 0 0|0 0 0|0 0) (0 1 0|0 0 0|0 0) (0 0 1|0 0 0|0 0)\nnormals: no";
+const std::string kTriangleVertices =
+    "vertices: (1 0 0|0 0 0|0 0) (0 1 0|0 0 0|0 0) (0 0 1|0 0 0|0 0)\nnormals: no";
 
 const Case kCases[] = {
     {"a quad of full corners becomes a fan of two triangles over four vertices",
-     "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\nvn 0 0 2\nvn 0 0 3\nvn 0 0 4\n"
+     "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\nvn 0 0 2\nvn 0 0 3\nvn 0 "
+     "0 4\n"
      "usemtl m\nf 1/1/1 2/2/2 3/3/3 4/4/4\n",
      "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2; [m]@[default] 0,2,3;\n"
      "vertices: (0 0 0|0 0 1|0 0) (1 0 0|0 0 2|1 0) (1 1 0|0 0 3|1 1) (0 1 0|0 0 4|0 1)\nnormals: yes"},
-    {"a repeated face shares its corners",
-     kTriangle + "usemtl m\nf 1 2 3\nf 1 2 3\n",
-     "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2; [m]@[default] 0,1,2;\n" + kTriangleVertices},
+    {"a repeated face shares its corners", kTriangle + "usemtl m\nf 1 2 3\nf 1 2 3\n",
+     "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2; [m]@[default] 0,1,2;\n" +
+         kTriangleVertices},
     {"negative positions of full corners count back from the last position",
      kTriangle + "vt 0.5 0.5\nvn 0 1 0\nusemtl m\nf -3/1/1 -2/1/1 -1/1/1\n",
      "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2;\n"
@@ -74,10 +74,13 @@ const Case kCases[] = {
      "# v 9 9 9\n   # v 8 8 8\n\t#x\nv 1 2 3\n",
      "objects: [default]\nmaterials:\nfaces:\nvertices:\nnormals: no"},
     {"names are the whole rest of the line, double blanks halved, in order of first appearance",
-     kTriangle + "o big  box\nusemtl dark oak\nf 1 2 3\ng chair\nusemtl m\ng big box\nusemtl dark oak\nf 3 2 1\n",
+     kTriangle +
+         "o big  box\nusemtl dark oak\nf 1 2 3\ng chair\nusemtl m\ng big box\nusemtl dark oak\nf 3 2 1\n",
      "objects: [big box] [chair]\nmaterials: [dark oak] [m]\n"
-     "faces: [dark oak]@[big box] 0,1,2; [dark oak]@[big box] 2,1,0;\n" + kTriangleVertices},
-    {"a keyword alone names itself", "g\nusemtl\n", "objects: [g]\nmaterials: [usemtl]\nfaces:\nvertices:\nnormals: no"},
+     "faces: [dark oak]@[big box] 0,1,2; [dark oak]@[big box] 2,1,0;\n" +
+         kTriangleVertices},
+    {"a keyword alone names itself", "g\nusemtl\n",
+     "objects: [g]\nmaterials: [usemtl]\nfaces:\nvertices:\nnormals: no"},
     {"faces before any usemtl and any object carry the empty material and \"default\"",
      kTriangle + "f 1 2 3\no a\n",
      "objects: [a]\nmaterials:\nfaces: []@[default] 0,1,2;\n" + kTriangleVertices},
@@ -87,8 +90,10 @@ const Case kCases[] = {
     {"numbers with signs, exponents and points; two numbers give z 0, five drop the rest",
      "v +1.5e2 -2.5E-1 .5\nv 1 2\nv 1 2 3 4\nvn 1 2 x y\nvt 0.25 0.75 9\nusemtl m\nf 1/1/1 2/1/1 3/1/1\n",
      "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2;\n"
-     "vertices: (150 -0.25 0.5|1 2 0|0.25 0.75) (1 2 0|1 2 0|0.25 0.75) (1 2 0|1 2 0|0.25 0.75)\nnormals: yes"},
-    {"tab separated numbers make one token, an unknown keyword", "v\t1\t2\t3\nmtllib a.mtl\ns off\nVN 1 2 3\n",
+     "vertices: (150 -0.25 0.5|1 2 0|0.25 0.75) (1 2 0|1 2 0|0.25 0.75) (1 2 0|1 2 0|0.25 0.75)\nnormals: "
+     "yes"},
+    {"tab separated numbers make one token, an unknown keyword",
+     "v\t1\t2\t3\nmtllib a.mtl\ns off\nVN 1 2 3\n",
      "objects: [default]\nmaterials:\nfaces:\nvertices:\nnormals: no"},
     {"a face of two corners makes no triangle but resolves them", "v 1 0 0\nf 1 1\n",
      "objects: [default]\nmaterials:\nfaces:\nvertices: (1 0 0|0 0 0|0 0)\nnormals: no"},
@@ -121,7 +126,9 @@ void CheckAll() {
 
 } // namespace
 
-TEST(OBJGrammar, Cases) { CheckAll(); }
+TEST(OBJGrammar, Cases) {
+    CheckAll();
+}
 
 TEST(OBJGrammar, CasesUnderACommaDecimalLocale) {
     std::locale previous;
@@ -132,4 +139,110 @@ TEST(OBJGrammar, CasesUnderACommaDecimalLocale) {
     }
     CheckAll();
     std::locale::global(previous);
+}
+
+namespace {
+
+// Every single blank doubled: the same line after the collapse of double blanks, read the slow way.
+std::string Doubled(const std::string& line) {
+    std::string out;
+    for (const char c : line)
+        out += c == ' ' ? std::string("  ") : std::string(1, c);
+    return out;
+}
+
+} // namespace
+
+TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
+    const std::string prefix =
+        "v 1 0 0\nv 0 1 0\nv 0 0 1\nvt 0.5 0.25\nvt 1 1\nvn 0 0 1\nvn 0 1 0\nusemtl m\n";
+    const char* lines[] = {
+        "v +1.5e+2 -2.5E-3 .5",
+        "v -.5 +.5 1e0",
+        "v 1. 2. 3.",
+        "v 1 2",
+        "v 1 2 3 4",
+        "v 1 2 3 x y",
+        "v 1 2 x",
+        "v 1",
+        "v",
+        "v 1e99 0 0",
+        "v 0x1 0 0",
+        "v ++1 0 0",
+        "v +-1 0 0",
+        "v -+1 0 0",
+        "v - 0 0",
+        "v 1,5 0 0",
+        "v nan 0 0",
+        "v 1\t2 3",
+        "\tv 1 2 3\r",
+        " v 1 2 3 \t",
+        "vn 0 0 1",
+        "vt 0.5",
+        "vt 0.5 0.5 x",
+        "vx 1 2",
+        "f 1 2 3",
+        "f 1/1 2/2 3/2",
+        "f 1//1 2//2 3//1",
+        "f 1/1/1 2/2/2 3/2/2",
+        "f -1/1/1 -2/2/2 -3/1/1",
+        "f -1 -2 -3",
+        "f -1/1 2 3",
+        "f 1//-1 2 3",
+        "f 1/-1/-1 2 3",
+        "f +1 +2/+1 +3",
+        "f -0/1/1 1 2",
+        "f 1/2/3/4 2 3",
+        "f 1//2/3 2 3",
+        "f /1 2 3",
+        "f 1/ 2 3",
+        "f 1// 2 3",
+        "f 1/1/ 2 3",
+        "f 1 2 3 1 2",
+        "f 1 2",
+        "f 1",
+        "f",
+        "f 4 1 2",
+        "f 0 1 2",
+        "f 1 2 99999999999",
+        "f 1 2 00000000000003",
+        "f 1 2 2147483648",
+        "f 1/4294967296 2 3",
+        "f 1/-2147483648/-2147483648 2 3",
+        "f 1 2 3\r",
+        "f 1 2 3.0",
+        "f 1 2 3a",
+        "f 1\t2 3",
+        "o a b",
+        "g",
+        "usemtl x y",
+        "usemtl",
+        "o default",
+        "fo 1 2 3",
+    };
+    for (const std::string line : lines) {
+        std::string fastError, slowError;
+        const auto fast = OBJLoader::Parse(prefix + line + "\nf 1 2 3\n", fastError);
+        const auto slow = OBJLoader::Parse(prefix + Doubled(line) + "\nf 1 2 3\n", slowError);
+        EXPECT_EQ(Dump(fast), Dump(slow)) << line;
+        EXPECT_EQ(fastError, slowError) << line;
+    }
+}
+
+TEST(OBJGrammar, ManyNamesAreListedOnceInOrder) {
+    constexpr int kNames = 100000;
+    std::string obj = "v 0 0 0\n";
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < kNames; ++i)
+            obj += "o part " + std::to_string(i) + "\nusemtl finish " + std::to_string(i) + "\nf 1 1 1\n";
+    std::string error;
+    const auto data = OBJLoader::Parse(obj, error);
+    ASSERT_TRUE(data) << error;
+    ASSERT_EQ(data->objectNames.size(), std::size_t{kNames});
+    ASSERT_EQ(data->materialNames.size(), std::size_t{kNames});
+    EXPECT_EQ(data->objectNames[kNames - 1], "part " + std::to_string(kNames - 1));
+    EXPECT_EQ(data->materialNames[12345], "finish 12345");
+    ASSERT_EQ(data->faceList.size(), std::size_t{2 * kNames});
+    EXPECT_EQ(data->faceList[kNames + 7].meshName, "part 7");
+    EXPECT_EQ(data->faceList[kNames + 7].materialName, "finish 7");
 }
