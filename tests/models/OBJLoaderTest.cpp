@@ -1,4 +1,4 @@
-#include "tests/support/Harness.h"
+#include "models/OBJLoader.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
@@ -6,10 +6,12 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
-#include "models/OBJLoader.h"
 #include "tests/engine/math/Near.h"
+#include "tests/support/Harness.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace engine;
 using app::OBJLoader;
@@ -17,21 +19,21 @@ using app::OBJLoader;
 namespace {
 
 // Two objects and two materials; "b" meets "m2" before "m1" and starts on vertices "a" used.
-const char* kTwoObjects =
-    "v 0 0 0\nv 0 10 0\nv 10 0 0\nv 10 10 0\nv 0 0 20\n"
-    "vn 1 0 0\n"
-    "f 1 2 3\n"  // before any material and object: never built
-    "o a\nusemtl m1\nf 1//1 2//1 3//1\n"
-    "o b\nusemtl m2\nf 4 3 2\nusemtl m1\nf 5 4 3\nusemtl m2\nf 2 4 5\n"
-    "o empty\nusemtl m3\n";
+const char* kTwoObjects = "v 0 0 0\nv 0 10 0\nv 10 0 0\nv 10 10 0\nv 0 0 20\n"
+                          "vn 1 0 0\n"
+                          "f 1 2 3\n" // before any material and object: never built
+                          "o a\nusemtl m1\nf 1//1 2//1 3//1\n"
+                          "o b\nusemtl m2\nf 4 3 2\nusemtl m1\nf 5 4 3\nusemtl m2\nf 2 4 5\n"
+                          "o empty\nusemtl m3\n";
 
-Mesh& MeshOf(Transform* child) { return *child->GetComponent<MeshFilter>()->sharedMesh; }
+Mesh& MeshOf(Transform* child) {
+    return *child->GetComponent<MeshFilter>()->sharedMesh;
+}
 
 struct Loader : testing::Test {
     Loader() {
         previousSink = Debug::SetSink([this](LogLevel level, std::string_view message) {
-            if (level != LogLevel::Info)
-                warnings.emplace_back(message);
+            if (level != LogLevel::Info) warnings.emplace_back(message);
         });
     }
     ~Loader() override { Debug::SetSink(previousSink); }
@@ -85,8 +87,8 @@ TEST(OBJBuild, ObjectsGetTheirOwnVerticesAndOneSubmeshPerMaterialInMaterialOrder
     // "b": m1 before m2, as the materials were first named; vertices numbered as the submeshes meet them.
     Mesh& mb = MeshOf(b);
     ASSERT_EQ(mb.subMeshCount(), 2);
-    EXPECT_EQ(mb.GetTriangles(0), (std::vector<std::uint32_t>{0, 1, 2}));           // f 5 4 3
-    EXPECT_EQ(mb.GetTriangles(1), (std::vector<std::uint32_t>{1, 2, 3, 3, 1, 0}));  // f 4 3 2, f 2 4 5
+    EXPECT_EQ(mb.GetTriangles(0), (std::vector<std::uint32_t>{0, 1, 2}));          // f 5 4 3
+    EXPECT_EQ(mb.GetTriangles(1), (std::vector<std::uint32_t>{1, 2, 3, 3, 1, 0})); // f 4 3 2, f 2 4 5
     ASSERT_EQ(mb.vertices.size(), 4u);
     EXPECT_TRUE(Near(mb.vertices[0], {0, 0, 20}));
     EXPECT_TRUE(Near(mb.vertices[1], {10, 10, 0}));
@@ -121,8 +123,8 @@ TEST_F(Loader, AGoodTextIsReportedOnceWithTheLoadersObject) {
 
 TEST_F(Loader, BadTextsAreReportedOnceAsNothingAndTheLoaderGoes) {
     const char* texts[] = {
-        "v 0 0 0\nf 1 2 3\n",                       // the parse fails
-        "v 0 0 0\nv 0 1 0\nv 1 0 0\nf 1 2 3\n",     // no material: nothing to build
+        "v 0 0 0\nf 1 2 3\n",                   // the parse fails
+        "v 0 0 0\nv 0 1 0\nv 1 0 0\nf 1 2 3\n", // no material: nothing to build
         "",
     };
     for (const char* text : texts) {
@@ -149,4 +151,64 @@ TEST_F(Loader, ALoaderDestroyedWhileParsingBuildsNothing) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], nullptr);
     EXPECT_EQ(MeshFilters(), 0);
+}
+
+TEST_F(Loader, LoadOBJBuildsAtOnceAndRaisesFailures) {
+    auto* good = SceneObject::Create("good")->AddComponent<OBJLoader>();
+    good->LoadOBJ(kTwoObjects);
+    EXPECT_EQ(good->transform()->childCount(), 3);
+    for (const char* bad : {"v 0 0 0\nf 1 2 3\n", "v 0 0 0\nf 1 1 1\n"}) {
+        auto* loader = SceneObject::Create("bad")->AddComponent<OBJLoader>();
+        EXPECT_THROW(loader->LoadOBJ(bad), std::runtime_error) << bad;
+        EXPECT_EQ(loader->transform()->childCount(), 0) << bad;
+    }
+}
+
+TEST_F(Loader, IELoadOBJBuildsOverFramesReportingEachObject) {
+    std::string text = kTwoObjects;
+    for (int i = 0; i < 300; ++i)
+        text += "# filler\n";
+    loader = SceneObject::Create("root")->AddComponent<OBJLoader>();
+    loader->StartRoutine(loader->IELoadOBJ(text, [this](SceneObject* object) { reports.push_back(object); }));
+    harness.Frame();
+    EXPECT_EQ(loader->transform()->childCount(), 0);
+    ASSERT_TRUE(harness.RunUntil([&] { return reports.size() >= 3; }, 2));
+    harness.Advance(0.2);
+    EXPECT_EQ(reports, std::vector<SceneObject*>(3, loader->gameObject()));
+    EXPECT_EQ(loader->transform()->childCount(), 3);
+
+    reports.clear();
+    auto* bad = SceneObject::Create("bad")->AddComponent<OBJLoader>();
+    bad->StartRoutine(
+        bad->IELoadOBJ("v 0 0 0\nf 1 2 3\n", [this](SceneObject* object) { reports.push_back(object); }));
+    harness.Advance(0.2);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(bad->transform()->childCount(), 0);
+}
+
+TEST_F(Loader, DownloadedModelsAreBuiltOrReportedAsFail) {
+    const auto file = harness.dataFolder() / "model.obj";
+    std::ofstream(file) << kTwoObjects;
+    struct Case {
+        std::string url, report;
+        bool done;
+        int children;
+    };
+    const Case cases[] = {
+        {"file://" + file.string(), "file://" + file.string(), true, 3},
+        {"file://" + (harness.dataFolder() / "missing.obj").string(), "Fail", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        OBJLoader* task =
+            OBJLoader::CreateTask(c.url, [&](const std::string& report) { got.push_back(report); });
+        EXPECT_EQ(task->gameObject()->name, c.url);
+        EXPECT_EQ(task->objfilename, c.url);
+        ASSERT_TRUE(harness.RunUntilReal([&] { return !got.empty(); }, 5, 3)) << c.url;
+        EXPECT_EQ(got, std::vector<std::string>{c.report});
+        EXPECT_EQ(task->IsDone, c.done);
+        EXPECT_EQ(task->percent_download, 1.0f);
+        EXPECT_EQ(task->transform()->childCount(), c.children);
+    }
 }
