@@ -35,14 +35,6 @@ bool Guarded(Call&& call, Where&& where) {
     return false;
 }
 
-template <class T>
-void EraseGone(std::vector<std::weak_ptr<T>>& list) {
-    std::erase_if(list, [](const std::weak_ptr<T>& w) {
-        auto target = w.lock();
-        return !target || target->destroyed();
-    });
-}
-
 } // namespace
 
 Runtime* Runtime::current_ = nullptr;
@@ -156,7 +148,7 @@ void Runtime::DestroyScene(Scene& scene) {
 // --- components ---
 
 void Runtime::Register(const std::shared_ptr<Component>& component) {
-    components_.push_back(component);
+    components_.push_back({component, component.get()});
     pendingStart_.push_back(component);
     if (assembling_ > 0) {
         component->held_ = true;
@@ -192,13 +184,20 @@ void Runtime::CallOn(Component& component, Call call, const char* what) {
 }
 
 void Runtime::CallEach(Call call, const char* what) {
-    // Components added meanwhile are appended and not started yet; the list is only compacted
-    // in the destroy step, so indices stay valid.
+    SweepComponents();
+    // Components added meanwhile are appended and not started yet; nothing is swept during a
+    // pass, so indices stay valid.
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        auto component = components_[i].lock();
-        if (component && component->started_ && !component->destroyed() && component->isActiveAndEnabled())
-            CallOn(*component, call, what);
+        Component& component = *components_[i].component;
+        if (component.started_ && !component.destroyed() && component.isActiveAndEnabled())
+            CallOn(component, call, what);
     }
+}
+
+void Runtime::SweepComponents() {
+    if (!std::exchange(sweepDue_, false))
+        return;
+    std::erase_if(components_, [](const Registered& r) { return r.handle.expired() || r.component->destroyed(); });
 }
 
 void Runtime::RaiseHooks(const Event<>& hooks, const char* what) {
@@ -258,6 +257,7 @@ void Runtime::Retire(Component& component) {
 }
 
 void Runtime::DestroyNow(Component& component) {
+    sweepDue_ = true;
     auto keep = component.shared_from_this();
     Retire(component);
     std::erase_if(component.owner_->components_, [&](const auto& c) { return c.get() == &component; });
@@ -266,6 +266,7 @@ void Runtime::DestroyNow(Component& component) {
 void Runtime::DestroyNow(SceneObject& object) {
     if (object.destroyed())
         return;
+    sweepDue_ = true;
     auto keep = object.shared_from_this();
     for (const auto& child : std::vector(object.children_))
         DestroyNow(*child);
@@ -293,7 +294,7 @@ void Runtime::RunDestroys() {
             DestroyNow(static_cast<Component&>(*target));
     }
     destroyQueue_.clear();
-    EraseGone(components_);
+    SweepComponents();
     std::erase_if(routines_, [](const auto& task) { return !task->root && !task->running; });
 }
 

@@ -75,6 +75,7 @@ private:
     void Refresh(Component& component);
     void CallOn(Component& component, Call call, const char* what);
     void CallEach(Call call, const char* what);
+    void SweepComponents();
     void RaiseHooks(const Event<>& hooks, const char* what);
     void RunStarts();
     void RunFixedSteps(double deltaTime);
@@ -113,7 +114,14 @@ private:
     std::unique_ptr<Scene> kept_;  // objects that survive scene loads
     std::vector<std::function<bool()>> activations_;
 
-    std::vector<std::weak_ptr<Component>> components_;  // creation order
+    // Creation order. A component is freed only by a destroy step, never during a pass, so the
+    // passes call through the plain pointer; the list is swept after each destroy step.
+    struct Registered {
+        std::weak_ptr<Component> handle;
+        Component* component;
+    };
+    std::vector<Registered> components_;
+    bool sweepDue_ = false;
     std::vector<std::weak_ptr<Component>> pendingStart_;
     int assembling_ = 0;
     std::vector<std::weak_ptr<Component>> assembled_;

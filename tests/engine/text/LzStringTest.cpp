@@ -1,9 +1,10 @@
 #include "engine/text/LzString.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 
 using engine::LzString;
 
@@ -15,15 +16,14 @@ TEST(LzString, DecompressesTheReferenceVectors) {
     ASSERT_FALSE(vectors.empty());
     for (const auto& vector : vectors) {
         const std::string text = vector["text"];
-        EXPECT_EQ(LzString::decompressFromBase64(vector["base64"].get<std::string>()), text)
-            << text.substr(0, 40);
+        EXPECT_EQ(LzString::decompressFromBase64(vector["base64"].get<std::string>()), text) << text.substr(0, 40);
     }
 }
 
 TEST(LzString, InvalidInputGivesNone) {
-    const std::string good = "BYUwNmD2AEDukCcwBMA01QRvJyg="; // "hello world, hello world"
+    const std::string good = "BYUwNmD2AEDukCcwBMA01QRvJyg=";  // "hello world, hello world"
     for (const std::string& bad : {std::string(), std::string("BYUw NmD2"), std::string("BYUwNmD2AEDu"),
-                                   std::string("////"), std::string("ü"), good.substr(0, good.size() / 2)})
+                                  std::string("////"), std::string("ü"), good.substr(0, good.size() / 2)})
         EXPECT_EQ(LzString::decompressFromBase64(bad), std::nullopt) << bad;
 }
 
