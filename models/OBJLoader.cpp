@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 
 namespace app {
@@ -39,48 +40,72 @@ const char* NumberStart(const char* p, const char* end, bool allowPoint) {
     return p;
 }
 
-// A float from p up to the end of its token (a blank or `end`); null when the token is not one.
-const char* ReadFloat(const char* p, const char* end, float& value) {
-    const char* start = NumberStart(p, end, true);
+// The general forms through from_chars, from p to the first character that is not part of the
+// number; null when there is none or it is out of range.
+template <class Number> const char* FromChars(const char* p, const char* end, Number& value) {
+    const char* start = NumberStart(p, end, std::is_floating_point_v<Number>);
     if (!start) return nullptr;
     const auto [stop, error] = std::from_chars(start, end, value);
-    if (error != std::errc{} || (stop != end && *stop != ' ')) return nullptr;
-    return stop;
+    return error == std::errc{} ? stop : nullptr;
 }
 
-// An integer from p, ending before `end` or the first character that is no digit; null when it
-// has no digits or does not fit 32 bits. Very long digit runs are left to from_chars.
-const char* ReadInt(const char* p, const char* end, std::int32_t& value) {
-    const char* start = NumberStart(p, end, false);
-    if (!start) return nullptr;
-    const bool negative = *start == '-';
-    const char* digits = start + (negative ? 1 : 0);
-    const char* d = digits;
-    std::uint64_t magnitude = 0;
-    while (d < end && IsDigit(*d) && d - digits < 10)
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*d++ - '0');
-    if (d < end && IsDigit(*d)) {
-        const auto [stop, error] = std::from_chars(start, end, value);
-        return error == std::errc{} ? stop : nullptr;
+// The slow path's numbers: whole tokens, in their general forms only.
+template <class Number> std::optional<Number> ParseNumber(std::string_view token) {
+    Number value{};
+    const char* end = token.data() + token.size();
+    const char* stop = FromChars(token.data(), end, value);
+    return stop && stop == end ? std::optional<Number>(value) : std::nullopt;
+}
+
+// Powers of ten that floats hold exactly.
+constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// A float from p up to the end of its token (a blank or `end`); null when the token is not one.
+// A plain decimal of few digits is an exact mantissa over an exact power of ten, which one float
+// division rounds correctly; every other form goes through from_chars.
+inline const char* ReadFloat(const char* p, const char* end, float& value) {
+    const bool negative = p < end && *p == '-';
+    const char* q = p + (negative ? 1 : 0);
+    const char* digits = q;
+    std::uint64_t mantissa = 0;
+    while (q < end && IsDigit(*q) && q - digits < 18)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
+    int scale = 0;
+    if (q < end && *q == '.' && q > digits) {
+        ++q;
+        while (q < end && IsDigit(*q) && q - digits < 19) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
+            ++scale;
+        }
     }
-    if (magnitude > (negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1)) return nullptr;
-    value = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
-                                               : static_cast<std::int64_t>(magnitude));
-    return d;
+    if (q > digits && (q == end || *q == ' ')) {
+        while (scale > 0 && mantissa % 10 == 0) {
+            mantissa /= 10;
+            --scale;
+        }
+        if (mantissa <= (std::uint64_t{1} << 24) && scale <= 10) {
+            const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[scale];
+            value = negative ? -magnitude : magnitude;
+            return q;
+        }
+    }
+    const char* stop = FromChars(p, end, value);
+    return stop && (stop == end || *stop == ' ') ? stop : nullptr;
 }
 
-std::optional<float> ParseFloat(std::string_view token) {
-    float value = 0;
-    const char* end = token.data() + token.size();
-    const char* stop = ReadFloat(token.data(), end, value);
-    return stop == end && stop ? std::optional<float>(value) : std::nullopt;
-}
-
-std::optional<std::int32_t> ParseInt(std::string_view token) {
-    std::int32_t value = 0;
-    const char* end = token.data() + token.size();
-    const char* stop = ReadInt(token.data(), end, value);
-    return stop == end && stop ? std::optional<std::int32_t>(value) : std::nullopt;
+// An integer from p up to the first character that is no digit; null when it has none or does
+// not fit 32 bits.
+inline const char* ReadInt(const char* p, const char* end, std::int32_t& value) {
+    // The usual form: up to nine digits, no sign.
+    const char* d = p;
+    std::uint32_t magnitude = 0;
+    while (d < end && IsDigit(*d) && d - p < 9)
+        magnitude = magnitude * 10 + static_cast<unsigned>(*d++ - '0');
+    if (d > p && (d == end || !IsDigit(*d))) {
+        value = static_cast<std::int32_t>(magnitude);
+        return d;
+    }
+    return FromChars(p, end, value);
 }
 
 struct NameHash {
@@ -315,18 +340,18 @@ class Parser {
         };
         bool relative = false;
         if (doubled) {
-            v = ParseInt(field(0));
-            n = ParseInt(field(2));
+            v = ParseNumber<std::int32_t>(field(0));
+            n = ParseNumber<std::int32_t>(field(2));
         } else if (slashCount == 2) {
-            v = ParseInt(field(0));
-            t = ParseInt(field(1));
-            n = ParseInt(field(2));
+            v = ParseNumber<std::int32_t>(field(0));
+            t = ParseNumber<std::int32_t>(field(1));
+            n = ParseNumber<std::int32_t>(field(2));
             relative = true;
         } else if (slashCount > 0) {
-            v = ParseInt(field(0));
-            t = ParseInt(field(1));
+            v = ParseNumber<std::int32_t>(field(0));
+            t = ParseNumber<std::int32_t>(field(1));
         } else {
-            v = ParseInt(token);
+            v = ParseNumber<std::int32_t>(token);
         }
         if (!v || !t || !n) {
             error = "corner \"" + std::string(token) + "\" is not made of integers";
@@ -536,9 +561,9 @@ constexpr const char* kNothingToBuild = "OBJLoader: the model has no triangles w
 
 std::optional<Vector3> OBJLoader::ParseVectorFromCMPS(const std::vector<std::string_view>& cmps) {
     if (cmps.size() < 3) return std::nullopt;
-    const auto x = ParseFloat(cmps[1]);
-    const auto y = ParseFloat(cmps[2]);
-    const auto z = cmps.size() == 4 ? ParseFloat(cmps[3]) : std::optional<float>(0.0f);
+    const auto x = ParseNumber<float>(cmps[1]);
+    const auto y = ParseNumber<float>(cmps[2]);
+    const auto z = cmps.size() == 4 ? ParseNumber<float>(cmps[3]) : std::optional<float>(0.0f);
     if (!x || !y || !z) return std::nullopt;
     return Vector3(*x, *y, *z);
 }

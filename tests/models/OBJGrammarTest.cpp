@@ -144,6 +144,18 @@ std::string Doubled(const std::string& line) {
     return out;
 }
 
+// Every number of the unique vertices, to compare exactly.
+std::vector<float> Numbers(const std::optional<MeshData>& data) {
+    std::vector<float> numbers;
+    if (data)
+        for (std::size_t i = 0; i < data->uvertices.size(); ++i)
+            for (const float n : {data->uvertices[i].x, data->uvertices[i].y, data->uvertices[i].z,
+                                  data->unormals[i].x, data->unormals[i].y, data->unormals[i].z, data->uuvs[i].x,
+                                  data->uuvs[i].y})
+                numbers.push_back(n);
+    return numbers;
+}
+
 } // namespace
 
 TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
@@ -153,6 +165,13 @@ TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
         "v +1.5e+2 -2.5E-3 .5",
         "v -.5 +.5 1e0",
         "v 1. 2. 3.",
+        "v 0.1 -0.2 0.30000",
+        "v 16777216 16777217 -0.000000001",
+        "v 123.4567 -9999999 0.333333333333333333333",
+        "v 8737.500000 -0 -0.0",
+        "v 3.4028235e38 1e-45 0.0000000000000000000000000000000000000000000014",
+        "v 00012.50 1.00000000000000000001 7",
+        "v 0.99999997 16777.217 1677721.5",
         "v 1 2",
         "v 1 2 3 4",
         "v 1 2 3 x y",
@@ -215,10 +234,35 @@ TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
     };
     for (const std::string line : lines) {
         std::string fastError, slowError;
-        const auto fast = OBJLoader::Parse(prefix + line + "\nf 1 2 3\n", fastError);
-        const auto slow = OBJLoader::Parse(prefix + Doubled(line) + "\nf 1 2 3\n", slowError);
+        // The corner takes the last position and a third normal and texture coordinate, if the line gave them.
+        const std::string face = "\nf -1/3/3 1 2\n";
+        const auto fast = OBJLoader::Parse(prefix + line + face, fastError);
+        const auto slow = OBJLoader::Parse(prefix + Doubled(line) + face, slowError);
         EXPECT_EQ(Dump(fast), Dump(slow)) << line;
         EXPECT_EQ(fastError, slowError) << line;
+        EXPECT_EQ(Numbers(fast), Numbers(slow)) << line;
+    }
+    // Decimals of every length, which the fast path reads without from_chars, to the last bit.
+    unsigned seed = 5;
+    const auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 8) % range;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string line = "v";
+        for (int k = 0; k < 3; ++k) {
+            line += next(2) ? " -" : " ";
+            for (unsigned d = 0, n = 1 + next(9); d < n; ++d)
+                line += static_cast<char>('0' + next(10));
+            if (next(4) > 0)
+                line += ".";
+            for (unsigned d = 0, n = next(11); d < n && line.back() != ' '; ++d)
+                line += static_cast<char>('0' + next(10));
+        }
+        std::string fastError, slowError;
+        EXPECT_EQ(Numbers(OBJLoader::Parse(line + "\nf 1 1 1\n", fastError)),
+                  Numbers(OBJLoader::Parse(Doubled(line) + "\nf 1 1 1\n", slowError)))
+            << line;
     }
 }
 
