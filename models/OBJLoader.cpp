@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -187,10 +188,12 @@ class Parser {
         std::vector<std::int32_t>().swap(heads_);
         std::vector<Link>().swap(links_);
         if (data_.objectNames.empty()) data_.objectNames.emplace_back("default");
+        // Each block of triangles goes as soon as its faces are made.
         data_.faceList.reserve(triangles_.size());
-        for (const Triangle& t : triangles_)
+        for (; !triangles_.empty(); triangles_.pop_front()) {
+            const Triangle& t = triangles_.front();
             data_.faceList.push_back({materials_[t.material], objects_[t.object], t.indexes});
-        std::vector<Triangle>().swap(triangles_);
+        }
         return std::move(data_);
     }
 
@@ -381,6 +384,7 @@ class Parser {
             return std::nullopt;
         }
         const auto index = static_cast<std::int32_t>(links_.size());
+        if (links_.size() == links_.capacity()) Reserve(std::max(positions_.size(), 2 * links_.size()));
         links_.push_back({head, n, t});
         head = index;
         data_.uvertices.push_back(positions_[static_cast<std::size_t>(position)]);
@@ -394,6 +398,14 @@ class Parser {
         const bool hasUv = texture >= 0 && texture < static_cast<std::int64_t>(uvs_.size());
         data_.uuvs.push_back(hasUv ? uvs_[static_cast<std::size_t>(texture)] : Vector2(0, 0));
         return index;
+    }
+
+    // Room for `count` unique vertices: most files have about one per position.
+    void Reserve(std::size_t count) {
+        links_.reserve(count);
+        data_.uvertices.reserve(count);
+        data_.unormals.reserve(count);
+        data_.uuvs.reserve(count);
     }
 
     void AddPosition(const Vector3& position) {
@@ -418,7 +430,7 @@ class Parser {
     std::vector<Vector2> uvs_;
     std::vector<std::int32_t> heads_; // per position: its newest corner, or -1
     std::vector<Link> links_;         // per unique vertex
-    std::vector<Triangle> triangles_;
+    std::deque<Triangle> triangles_;  // in blocks: no copies as it grows
     NamePool materials_{""}, objects_{"default"};
     std::int32_t currentMaterial_ = 0, currentObject_ = 0;
     bool defaultListed_ = false;
