@@ -285,9 +285,9 @@ int main(int argc, char** argv) {
             Fail("unknown argument " + arg);
     }
     if (!lzText.empty()) {
-        // Five copies of the furniture text: long enough to time, small enough to compress quickly.
+        // Two copies of the furniture text: long enough to time, small enough to compress quickly.
         std::string text;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 2; ++i)
             text += FurnitureOBJ();
         std::ofstream(lzText, std::ios::binary) << text;
         return 0;

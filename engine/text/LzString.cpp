@@ -83,17 +83,36 @@ struct Run {
     std::uint32_t start, length;
 };
 
-// Decodes the whole input; `out` null measures the output's size, else writes it there (the size
-// measured before).
-Result Decode(std::string_view input, std::size_t limit, char* out, std::size_t& size, bool& surrogates) {
-    const bool write = out != nullptr;
+// Room after the output for copies of whole 16-byte blocks.
+constexpr std::size_t kSlack = 16;
+
+// Copies a run that ends before `to`; short runs as one block, whose excess later runs overwrite.
+inline void CopyRun(char* to, const char* from, std::size_t length) {
+    if (length <= kSlack) {
+        char block[kSlack];
+        std::memcpy(block, from, kSlack);
+        std::memcpy(to, block, kSlack);
+    } else {
+        std::memcpy(to, from, length);
+    }
+}
+
+// What one pass found: the output's size and the dictionary's.
+struct Measure {
+    std::size_t size = 0, entries = 0;
+    bool surrogates = false;
+};
+
+// Decodes the whole input. The measuring pass (kWrite false) writes nothing; the writing pass
+// writes to `out`, which has the measured size and kSlack bytes more.
+template <bool kWrite> Result Decode(std::string_view input, std::size_t limit, char* out, Measure& measure) {
     BitReader reader(input);
     std::vector<Run> dictionary(3); // codes 0-2 are the literal and end markers
-    dictionary.reserve(input.size() / 2 + 3);
+    dictionary.reserve(kWrite ? measure.entries : input.size() / 3 + 16);
     std::size_t at = 0;
     int numBits = 3;
     std::uint32_t enlargeIn = 4;
-    surrogates = false;
+    bool surrogates = false;
 
     const auto grow = [&] {
         if (--enlargeIn == 0) {
@@ -101,7 +120,12 @@ Result Decode(std::string_view input, std::size_t limit, char* out, std::size_t&
             ++numBits;
         }
     };
-    const auto first = [&](const Run& run) { return write ? UnitLengthAt(out + run.start) : run.start; };
+    const auto first = [&](const Run& run) {
+        if constexpr (kWrite)
+            return UnitLengthAt(out + run.start);
+        else
+            return run.start;
+    };
     // A literal unit of 8 or 16 bits; its run.
     const auto literal = [&](std::uint32_t code, Run& run) {
         std::uint32_t unit = 0;
@@ -109,28 +133,26 @@ Result Decode(std::string_view input, std::size_t limit, char* out, std::size_t&
         const std::uint32_t length = UnitLength(unit);
         if (at + length > limit) return Result::TooLarge;
         surrogates = surrogates || (unit >= 0xD800 && unit < 0xE000);
-        if (write) WriteUnit(out + at, unit);
-        run = {write ? static_cast<std::uint32_t>(at) : length, length};
+        if constexpr (kWrite) WriteUnit(out + at, unit);
+        run = {kWrite ? static_cast<std::uint32_t>(at) : length, length};
         at += length;
+        return Result::Done;
+    };
+    const auto done = [&] {
+        measure = {at, dictionary.size(), surrogates};
         return Result::Done;
     };
 
     std::uint32_t code = 0;
     if (!reader.Read(2, code) || code > 2) return Result::Bad;
-    if (code == 2) {
-        size = 0;
-        return Result::Done;
-    }
+    if (code == 2) return done();
     Run previous{};
     if (const Result result = literal(code, previous); result != Result::Done) return result;
     dictionary.push_back(previous);
 
     while (true) {
         if (numBits > 32 || !reader.Read(numBits, code)) return Result::Bad;
-        if (code == 2) {
-            size = at;
-            return Result::Done;
-        }
+        if (code == 2) return done();
         Run current{};
         if (code < 2) {
             if (const Result result = literal(code, current); result != Result::Done) return result;
@@ -142,12 +164,12 @@ Result Decode(std::string_view input, std::size_t limit, char* out, std::size_t&
             const Run source = known ? dictionary[code] : previous;
             const std::uint32_t length = source.length + (known ? 0 : first(previous));
             if (at + length > limit) return Result::TooLarge;
-            if (write) {
-                std::memcpy(out + at, out + source.start, source.length);
+            if constexpr (kWrite) {
+                CopyRun(out + at, out + source.start, source.length);
                 if (!known)
                     std::memcpy(out + at + source.length, out + previous.start, length - source.length);
             }
-            current = {write ? static_cast<std::uint32_t>(at) : first(source), length};
+            current = {kWrite ? static_cast<std::uint32_t>(at) : first(source), length};
             at += length;
         } else {
             return Result::Bad;
@@ -203,18 +225,18 @@ std::optional<std::string> LzString::decompressFromBase64(std::string_view input
     // Runs are addressed in 32 bits.
     const std::size_t limit = std::min<std::size_t>(maxOutputBytes.load(), UINT32_MAX);
     // The size is measured first: the output is allocated once, and never when it is too large.
-    std::size_t size = 0;
-    bool surrogates = false;
-    Result result = Decode(input, limit, nullptr, size, surrogates);
+    Measure measure;
+    const Result result = Decode<false>(input, limit, nullptr, measure);
     if (result == Result::TooLarge) {
         Debug::LogWarning("LzString: the text decodes to more than " + std::to_string(limit) +
                           " bytes; refused");
         return std::nullopt;
     }
     if (result != Result::Done) return std::nullopt;
-    std::string text(size, '\0');
-    if (size > 0) Decode(input, limit, text.data(), size, surrogates);
-    if (surrogates) JoinSurrogates(text);
+    std::string text(measure.size + kSlack, '\0');
+    Decode<true>(input, limit, text.data(), measure);
+    text.resize(measure.size);
+    if (measure.surrogates) JoinSurrogates(text);
     return text;
 }
 
