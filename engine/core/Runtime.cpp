@@ -35,6 +35,24 @@ bool Guarded(Call&& call, Where&& where) {
     return false;
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+// Whether the component's class overrides the call, by the address the call resolves to (a GNU
+// extension); a class that does not is left out of the pass.
+bool Overrides(Component& component, void (Component::*call)()) {
+    struct Plain final : Component {};
+    static Plain plain;
+    using Function = void (*)(Component*);
+    return reinterpret_cast<Function>(component.*call) != reinterpret_cast<Function>(plain.*call);
+}
+#pragma GCC diagnostic pop
+#else
+// Without the extension every component takes part in every pass.
+bool Overrides(Component&, void (Component::*)()) { return true; }
+#endif
+
 } // namespace
 
 Runtime* Runtime::current_ = nullptr;
@@ -43,6 +61,10 @@ Runtime::Runtime(Clock& clock) : clock_(clock), startTime_(clock.Now()) {
     if (current_)
         throw std::logic_error("Runtime: another runtime is already running");
     current_ = this;
+    passes_ = {{{&Component::Update, {}},
+                {&Component::LateUpdate, {}},
+                {&Component::OnGUI, {}},
+                {&Component::FixedUpdate, {}}}};
     Application::quitting_ = false;
     GUI::Reset();
     active_ = NewScene("", -1);
@@ -148,7 +170,9 @@ void Runtime::DestroyScene(Scene& scene) {
 // --- components ---
 
 void Runtime::Register(const std::shared_ptr<Component>& component) {
-    components_.push_back({component, component.get()});
+    for (Pass& pass : passes_)
+        if (Overrides(*component, pass.call))
+            pass.members.push_back({component, component.get()});
     pendingStart_.push_back(component);
     if (assembling_ > 0) {
         component->held_ = true;
@@ -185,10 +209,11 @@ void Runtime::CallOn(Component& component, Call call, const char* what) {
 
 void Runtime::CallEach(Call call, const char* what) {
     SweepComponents();
+    auto& members = std::find_if(passes_.begin(), passes_.end(), [call](const Pass& p) { return p.call == call; })->members;
     // Components added meanwhile are appended and not started yet; nothing is swept during a
     // pass, so indices stay valid.
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component& component = *components_[i].component;
+    for (std::size_t i = 0, n = members.size(); i < n; ++i) {
+        Component& component = *members[i].component;
         if (component.started_ && !component.destroyed() && component.isActiveAndEnabled())
             CallOn(component, call, what);
     }
@@ -197,7 +222,8 @@ void Runtime::CallEach(Call call, const char* what) {
 void Runtime::SweepComponents() {
     if (!std::exchange(sweepDue_, false))
         return;
-    std::erase_if(components_, [](const Registered& r) { return r.handle.expired() || r.component->destroyed(); });
+    for (Pass& pass : passes_)
+        std::erase_if(pass.members, [](const Registered& r) { return r.handle.expired() || r.component->destroyed(); });
 }
 
 void Runtime::RaiseHooks(const Event<>& hooks, const char* what) {
