@@ -467,7 +467,6 @@ class BuildPlan {
     explicit BuildPlan(const MeshData& data) : data_(data), renumbered_(data.uvertices.size(), -1) {
         const std::size_t faces = data.faceList.size();
         const std::size_t objectCount = data.objectNames.size(), materialCount = data.materialNames.size();
-        std::vector<std::int32_t> objectOf(faces, -1);
         material_.assign(faces, -1);
         NameIndex objects(data.objectNames), materials(data.materialNames);
         std::vector<std::size_t> perMaterial(materialCount + 1, 0);
@@ -475,7 +474,6 @@ class BuildPlan {
             const std::int32_t object = objects.Find(data.faceList[f].meshName);
             const std::int32_t material = object < 0 ? -1 : materials.Find(data.faceList[f].materialName);
             if (material < 0) continue;
-            objectOf[f] = object;
             material_[f] = material;
             ++perMaterial[static_cast<std::size_t>(material) + 1];
         }
@@ -487,15 +485,19 @@ class BuildPlan {
                 byMaterial[perMaterial[static_cast<std::size_t>(material_[f])]++] =
                     static_cast<std::uint32_t>(f);
 
+        // Objects are looked up again rather than kept per face: less memory at the peak.
+        const auto objectOf = [&](std::uint32_t f) {
+            return static_cast<std::size_t>(objects.Find(data.faceList[f].meshName));
+        };
         objectStart_.assign(objectCount + 1, 0);
         for (const std::uint32_t f : byMaterial)
-            ++objectStart_[static_cast<std::size_t>(objectOf[f]) + 1];
+            ++objectStart_[objectOf(f) + 1];
         for (std::size_t o = 0; o < objectCount; ++o)
             objectStart_[o + 1] += objectStart_[o];
         order_.resize(byMaterial.size());
         std::vector<std::size_t> next(objectStart_.begin(), objectStart_.end() - 1);
         for (const std::uint32_t f : byMaterial)
-            order_[next[static_cast<std::size_t>(objectOf[f])]++] = f;
+            order_[next[objectOf(f)]++] = f;
     }
 
     bool empty() const { return order_.empty(); }
