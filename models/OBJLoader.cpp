@@ -467,37 +467,33 @@ class BuildPlan {
     explicit BuildPlan(const MeshData& data) : data_(data), renumbered_(data.uvertices.size(), -1) {
         const std::size_t faces = data.faceList.size();
         const std::size_t objectCount = data.objectNames.size(), materialCount = data.materialNames.size();
-        material_.assign(faces, -1);
         NameIndex objects(data.objectNames), materials(data.materialNames);
+        // Names are looked up again in each pass rather than kept per face: less memory at the peak.
+        const auto objectOf = [&](std::size_t f) { return objects.Find(data.faceList[f].meshName); };
+        // -1 for a triangle that is not built.
+        const auto materialOf = [&](std::size_t f) {
+            return objectOf(f) < 0 ? -1 : materials.Find(data.faceList[f].materialName);
+        };
         std::vector<std::size_t> perMaterial(materialCount + 1, 0);
-        for (std::size_t f = 0; f < faces; ++f) {
-            const std::int32_t object = objects.Find(data.faceList[f].meshName);
-            const std::int32_t material = object < 0 ? -1 : materials.Find(data.faceList[f].materialName);
-            if (material < 0) continue;
-            material_[f] = material;
-            ++perMaterial[static_cast<std::size_t>(material) + 1];
-        }
+        for (std::size_t f = 0; f < faces; ++f)
+            if (const std::int32_t material = materialOf(f); material >= 0)
+                ++perMaterial[static_cast<std::size_t>(material) + 1];
         for (std::size_t m = 0; m < materialCount; ++m)
             perMaterial[m + 1] += perMaterial[m];
         std::vector<std::uint32_t> byMaterial(perMaterial[materialCount]);
         for (std::size_t f = 0; f < faces; ++f)
-            if (material_[f] >= 0)
-                byMaterial[perMaterial[static_cast<std::size_t>(material_[f])]++] =
-                    static_cast<std::uint32_t>(f);
+            if (const std::int32_t material = materialOf(f); material >= 0)
+                byMaterial[perMaterial[static_cast<std::size_t>(material)]++] = static_cast<std::uint32_t>(f);
 
-        // Objects are looked up again rather than kept per face: less memory at the peak.
-        const auto objectOf = [&](std::uint32_t f) {
-            return static_cast<std::size_t>(objects.Find(data.faceList[f].meshName));
-        };
         objectStart_.assign(objectCount + 1, 0);
         for (const std::uint32_t f : byMaterial)
-            ++objectStart_[objectOf(f) + 1];
+            ++objectStart_[static_cast<std::size_t>(objectOf(f)) + 1];
         for (std::size_t o = 0; o < objectCount; ++o)
             objectStart_[o + 1] += objectStart_[o];
         order_.resize(byMaterial.size());
         std::vector<std::size_t> next(objectStart_.begin(), objectStart_.end() - 1);
         for (const std::uint32_t f : byMaterial)
-            order_[next[objectOf(f)]++] = f;
+            order_[next[static_cast<std::size_t>(objectOf(f))]++] = f;
     }
 
     bool empty() const { return order_.empty(); }
@@ -512,7 +508,9 @@ class BuildPlan {
         used_.clear();
         for (std::size_t run = first; run < last;) {
             std::size_t runEnd = run;
-            while (runEnd < last && material_[order_[runEnd]] == material_[order_[run]])
+            // Within an object the triangles come by material: a run ends where the name changes.
+            const std::string& material = data_.faceList[order_[run]].materialName;
+            while (runEnd < last && data_.faceList[order_[runEnd]].materialName == material)
                 ++runEnd;
             std::vector<std::uint32_t>& triangles = submeshes.emplace_back(3 * (runEnd - run));
             std::size_t k = 0;
@@ -555,7 +553,6 @@ class BuildPlan {
 
   private:
     const MeshData& data_;
-    std::vector<std::int32_t> material_;   // per face, -1 when not built
     std::vector<std::size_t> objectStart_; // per object, into order_
     std::vector<std::uint32_t> order_;     // face indices
     std::vector<std::int32_t> renumbered_; // per unique vertex, -1 outside the object being built
