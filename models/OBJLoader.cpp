@@ -467,33 +467,40 @@ class BuildPlan {
     explicit BuildPlan(const MeshData& data) : data_(data), renumbered_(data.uvertices.size(), -1) {
         const std::size_t faces = data.faceList.size();
         const std::size_t objectCount = data.objectNames.size(), materialCount = data.materialNames.size();
+        // Per face while planning only: the plan is gone before the meshes pile up.
+        std::vector<std::int32_t> objectOf(faces), materialOf(faces);
         NameIndex objects(data.objectNames), materials(data.materialNames);
-        // Names are looked up again in each pass rather than kept per face: less memory at the peak.
-        const auto objectOf = [&](std::size_t f) { return objects.Find(data.faceList[f].meshName); };
-        // -1 for a triangle that is not built.
-        const auto materialOf = [&](std::size_t f) {
-            return objectOf(f) < 0 ? -1 : materials.Find(data.faceList[f].materialName);
-        };
         std::vector<std::size_t> perMaterial(materialCount + 1, 0);
-        for (std::size_t f = 0; f < faces; ++f)
-            if (const std::int32_t material = materialOf(f); material >= 0)
-                ++perMaterial[static_cast<std::size_t>(material) + 1];
+        objectStart_.assign(objectCount + 1, 0);
+        for (std::size_t f = 0; f < faces; ++f) {
+            objectOf[f] = objects.Find(data.faceList[f].meshName);
+            materialOf[f] = objectOf[f] < 0 ? -1 : materials.Find(data.faceList[f].materialName);
+            if (materialOf[f] < 0) continue;
+            ++perMaterial[static_cast<std::size_t>(materialOf[f]) + 1];
+            ++objectStart_[static_cast<std::size_t>(objectOf[f]) + 1];
+        }
         for (std::size_t m = 0; m < materialCount; ++m)
             perMaterial[m + 1] += perMaterial[m];
-        std::vector<std::uint32_t> byMaterial(perMaterial[materialCount]);
-        for (std::size_t f = 0; f < faces; ++f)
-            if (const std::int32_t material = materialOf(f); material >= 0)
-                byMaterial[perMaterial[static_cast<std::size_t>(material)]++] = static_cast<std::uint32_t>(f);
-
-        objectStart_.assign(objectCount + 1, 0);
-        for (const std::uint32_t f : byMaterial)
-            ++objectStart_[static_cast<std::size_t>(objectOf(f)) + 1];
         for (std::size_t o = 0; o < objectCount; ++o)
             objectStart_[o + 1] += objectStart_[o];
+        std::vector<std::uint32_t> byMaterial(perMaterial[materialCount]);
+        for (std::size_t f = 0; f < faces; ++f)
+            if (materialOf[f] >= 0)
+                byMaterial[perMaterial[static_cast<std::size_t>(materialOf[f])]++] =
+                    static_cast<std::uint32_t>(f);
+
+        // Stable by object: within each, the materials in order, each in file order. A run starts
+        // where an object meets a new material.
         order_.resize(byMaterial.size());
         std::vector<std::size_t> next(objectStart_.begin(), objectStart_.end() - 1);
-        for (const std::uint32_t f : byMaterial)
-            order_[next[static_cast<std::size_t>(objectOf(f))]++] = f;
+        std::vector<std::int32_t> lastMaterial(objectCount, -1);
+        runs_.resize(objectCount);
+        for (const std::uint32_t f : byMaterial) {
+            const auto object = static_cast<std::size_t>(objectOf[f]);
+            if (std::exchange(lastMaterial[object], materialOf[f]) != materialOf[f])
+                runs_[object].push_back(next[object]);
+            order_[next[object]++] = f;
+        }
     }
 
     bool empty() const { return order_.empty(); }
@@ -503,18 +510,15 @@ class BuildPlan {
     std::shared_ptr<engine::Mesh> Build(std::size_t object) {
         auto mesh = std::make_shared<engine::Mesh>();
         mesh->name = data_.objectNames[object];
-        const std::size_t first = objectStart_[object], last = objectStart_[object + 1];
+        const std::size_t last = objectStart_[object + 1];
         std::vector<std::vector<std::uint32_t>> submeshes;
         used_.clear();
-        for (std::size_t run = first; run < last;) {
-            std::size_t runEnd = run;
-            // Within an object the triangles come by material: a run ends where the name changes.
-            const std::string& material = data_.faceList[order_[run]].materialName;
-            while (runEnd < last && data_.faceList[order_[runEnd]].materialName == material)
-                ++runEnd;
-            std::vector<std::uint32_t>& triangles = submeshes.emplace_back(3 * (runEnd - run));
+        const std::vector<std::size_t>& runs = runs_[object];
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const std::size_t runEnd = r + 1 < runs.size() ? runs[r + 1] : last;
+            std::vector<std::uint32_t>& triangles = submeshes.emplace_back(3 * (runEnd - runs[r]));
             std::size_t k = 0;
-            for (; run < runEnd; ++run)
+            for (std::size_t run = runs[r]; run < runEnd; ++run)
                 for (const std::int32_t unique : data_.faceList[order_[run]].indexes) {
                     std::int32_t& index = renumbered_[static_cast<std::size_t>(unique)];
                     if (index < 0) {
@@ -553,10 +557,11 @@ class BuildPlan {
 
   private:
     const MeshData& data_;
-    std::vector<std::size_t> objectStart_; // per object, into order_
-    std::vector<std::uint32_t> order_;     // face indices
-    std::vector<std::int32_t> renumbered_; // per unique vertex, -1 outside the object being built
-    std::vector<std::int32_t> used_;       // the unique vertices of that object, in its order
+    std::vector<std::size_t> objectStart_;       // per object, into order_
+    std::vector<std::uint32_t> order_;           // face indices
+    std::vector<std::vector<std::size_t>> runs_; // per object, where each submesh starts in order_
+    std::vector<std::int32_t> renumbered_;       // per unique vertex, -1 outside the object being built
+    std::vector<std::int32_t> used_;             // the unique vertices of that object, in its order
 };
 
 MeshData ParseOrThrow(std::string_view text) {
