@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -107,7 +108,22 @@ struct Measure {
 // writes to `out`, which has the measured size and kSlack bytes more.
 template <bool kWrite> Result Decode(std::string_view input, std::size_t limit, char* out, Measure& measure) {
     BitReader reader(input);
-    std::vector<Run> dictionary(3); // codes 0-2 are the literal and end markers
+    // The measuring pass packs an entry in 32 bits, the first unit's length lowest: less memory
+    // to wander through.
+    using Stored = std::conditional_t<kWrite, Run, std::uint32_t>;
+    std::vector<Stored> dictionary(3); // codes 0-2 are the literal and end markers
+    const auto store = [&](const Run& run) {
+        if constexpr (kWrite)
+            dictionary.push_back(run);
+        else
+            dictionary.push_back(run.length << 2 | run.start);
+    };
+    const auto load = [&](std::uint32_t code) -> Run {
+        if constexpr (kWrite)
+            return dictionary[code];
+        else
+            return {dictionary[code] & 3, dictionary[code] >> 2};
+    };
     dictionary.reserve(kWrite ? measure.entries : input.size() / 3 + 16);
     std::size_t at = 0;
     int numBits = 3;
@@ -148,7 +164,7 @@ template <bool kWrite> Result Decode(std::string_view input, std::size_t limit, 
     if (code == 2) return done();
     Run previous{};
     if (const Result result = literal(code, previous); result != Result::Done) return result;
-    dictionary.push_back(previous);
+    store(previous);
 
     while (true) {
         if (numBits > 32 || !reader.Read(numBits, code)) return Result::Bad;
@@ -156,12 +172,12 @@ template <bool kWrite> Result Decode(std::string_view input, std::size_t limit, 
         Run current{};
         if (code < 2) {
             if (const Result result = literal(code, current); result != Result::Done) return result;
-            dictionary.push_back(current);
+            store(current);
             grow();
         } else if (code <= dictionary.size()) {
             // A known entry, or the one being defined: the previous run and its own first unit.
             const bool known = code < dictionary.size();
-            const Run source = known ? dictionary[code] : previous;
+            const Run source = known ? load(code) : previous;
             const std::uint32_t length = source.length + (known ? 0 : first(previous));
             if (at + length > limit) return Result::TooLarge;
             if constexpr (kWrite) {
@@ -175,7 +191,7 @@ template <bool kWrite> Result Decode(std::string_view input, std::size_t limit, 
             return Result::Bad;
         }
         // The previous run and this one's first unit, which the output holds right after it.
-        dictionary.push_back({previous.start, previous.length + first(current)});
+        store({previous.start, previous.length + first(current)});
         grow();
         previous = current;
     }
@@ -222,8 +238,8 @@ std::optional<std::string> LzString::decompressFromBase64(std::string_view input
     if (input.empty()) return std::nullopt;
     for (const char c : input)
         if (kReversed[static_cast<unsigned char>(c)] == kNotBase64) return std::nullopt;
-    // Runs are addressed in 32 bits.
-    const std::size_t limit = std::min<std::size_t>(maxOutputBytes.load(), UINT32_MAX);
+    // Lengths are packed in 30 bits.
+    const std::size_t limit = std::min<std::size_t>(maxOutputBytes.load(), (std::size_t{1} << 30) - 1);
     // The size is measured first: the output is allocated once, and never when it is too large.
     Measure measure;
     const Result result = Decode<false>(input, limit, nullptr, measure);
