@@ -166,17 +166,11 @@ std::string FurnitureOBJ() {
     return obj;
 }
 
-// The best of `runs` timings of `work`, in seconds; `between` runs untimed after each.
-double Best(int runs, const std::function<void()>& work, const std::function<void()>& between = {}) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (between) between();
-    }
-    return best;
+// How long `work` takes, in seconds.
+double Seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The heap's growth at its peak while `work` runs, in bytes.
@@ -215,13 +209,20 @@ void CompareOBJ(const char* label, const std::string& text, int runs) {
         if (!reader.ParseFromString(text, "")) Fail(reader.Error());
     };
 
-    const double ourParse = Best(runs, [&] { (void)parse(); });
-    const double ourBoth = Best(
-        runs, [&] { build(parse()); }, clear);
-    const app::MeshData data = parse();
-    const double ourBuild = Best(
-        runs, [&] { build(data); }, clear);
-    const double theirs = Best(runs, reference);
+    // The best of a few rounds, each timing every figure in turn, so that the machine's load
+    // weighs on all of them alike.
+    double ourParse = 1e30, ourBoth = 1e30, ourBuild = 1e30, theirs = 1e30;
+    {
+        const app::MeshData data = parse();
+        for (int round = 0; round < runs; ++round) {
+            ourParse = std::min(ourParse, Seconds([&] { (void)parse(); }));
+            ourBoth = std::min(ourBoth, Seconds([&] { build(parse()); }));
+            clear();
+            ourBuild = std::min(ourBuild, Seconds([&] { build(data); }));
+            clear();
+            theirs = std::min(theirs, Seconds(reference));
+        }
+    }
     const std::size_t ourPeak = PeakOf([&] {
         build(parse());
         clear();
@@ -250,11 +251,13 @@ std::string ReadFile(const std::string& path) {
 void CompareLzString(const std::string& path, double referenceMBps) {
     const std::string input = ReadFile(path);
     std::size_t outputSize = 0;
-    const double seconds = Best(5, [&] {
-        const auto text = engine::LzString::decompressFromBase64(input);
-        if (!text) Fail("the lz-string input does not decode");
-        outputSize = text->size();
-    });
+    double seconds = 1e30;
+    for (int round = 0; round < 5; ++round)
+        seconds = std::min(seconds, Seconds([&] {
+                               const auto text = engine::LzString::decompressFromBase64(input);
+                               if (!text) Fail("the lz-string input does not decode");
+                               outputSize = text->size();
+                           }));
     const std::size_t peak = PeakOf([&] { (void)engine::LzString::decompressFromBase64(input); });
     const double mbps = static_cast<double>(outputSize) / kMB / seconds;
     std::printf("lz-string, %.1f MB of Base64 to %.1f MB of text:\n", input.size() / kMB, outputSize / kMB);
@@ -293,7 +296,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     CompareOBJ("furniture-sized", FurnitureOBJ(), 7);
-    if (large) CompareOBJ("large generated", LargeOBJ(), 2);
+    if (large) CompareOBJ("large generated", LargeOBJ(), 3);
     if (!lzInput.empty()) CompareLzString(lzInput, lzReference);
     return 0;
 }
