@@ -10,6 +10,7 @@
 #include "framework/threading/NuboThread.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -58,12 +59,14 @@ template <class Number> std::optional<Number> ParseNumber(std::string_view token
     return stop && stop == end ? std::optional<Number>(value) : std::nullopt;
 }
 
-// Powers of ten that floats hold exactly.
-constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// Powers of ten that doubles hold exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // A float from p up to the end of its token (a blank or `end`); null when the token is not one.
-// A plain decimal of few digits is an exact mantissa over an exact power of ten, which one float
-// division rounds correctly; every other form goes through from_chars.
+// A plain decimal of few digits is an exact mantissa over an exact power of ten, which one double
+// division rounds correctly; rounding that to float is correct too unless it lies exactly halfway
+// between two floats. Those, and every other form, go through from_chars.
 inline const char* ReadFloat(const char* p, const char* end, float& value) {
     const bool negative = p < end && *p == '-';
     const char* q = p + (negative ? 1 : 0);
@@ -79,13 +82,12 @@ inline const char* ReadFloat(const char* p, const char* end, float& value) {
             ++scale;
         }
     }
-    if (q > digits && (q == end || *q == ' ')) {
-        while (scale > 0 && mantissa % 10 == 0) {
-            mantissa /= 10;
-            --scale;
-        }
-        if (mantissa <= (std::uint64_t{1} << 24) && scale <= 10) {
-            const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[scale];
+    if (q > digits && (q == end || *q == ' ') && mantissa <= (std::uint64_t{1} << 53)) {
+        const double quotient = static_cast<double>(mantissa) / kPowersOfTen[scale];
+        // Halfway: the 25th significant bit set and none after it.
+        constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1, kHalf = std::uint64_t{1} << 28;
+        if ((std::bit_cast<std::uint64_t>(quotient) & kBelowFloat) != kHalf) {
+            const auto magnitude = static_cast<float>(quotient);
             value = negative ? -magnitude : magnitude;
             return q;
         }
