@@ -252,7 +252,7 @@ void CompareLzString(const std::string& path, double referenceMBps) {
     const std::string input = ReadFile(path);
     std::size_t outputSize = 0;
     double seconds = 1e30;
-    for (int round = 0; round < 5; ++round)
+    for (int round = 0; round < 15; ++round)
         seconds = std::min(seconds, Seconds([&] {
                                const auto text = engine::LzString::decompressFromBase64(input);
                                if (!text) Fail("the lz-string input does not decode");

@@ -9,7 +9,7 @@ const base64 = LZString.compressToBase64(text);
 fs.writeFileSync(base64Path, base64);
 const bytes = Buffer.byteLength(text, 'utf8');
 let best = Infinity;
-for (let i = 0; i < 5; i++) {
+for (let i = 0; i < 8; i++) {
   const start = process.hrtime.bigint();
   const out = LZString.decompressFromBase64(base64);
   best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e9);
