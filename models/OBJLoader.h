@@ -77,7 +77,8 @@ class OBJLoader : public engine::Component {
     // ends the routine with the error logged and nothing more reported.
     engine::Routine IELoadOBJ(std::string obj_data, Callback callback);
     // A routine: downloads fileurl, then LoadOBJ of the text, sets IsDone and calls back with
-    // objfilename; a failed download calls back with "Fail".
+    // objfilename; a failed download calls back with "Fail"; a text that does not build ends the
+    // routine with the error logged, without a call back.
     engine::Routine Load(std::string fileurl, FileCallback callback);
     // Sets objfilename to filename and starts Load of it on this loader.
     void LoadOBJFile(std::string filename, FileCallback callback);
