@@ -3,15 +3,21 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "framework/threading/NuboThread.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 
 namespace app {
@@ -20,134 +26,259 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // An optional sign and then what from_chars must start with; from_chars itself takes no "+" and
-// would take "inf" and "nan".
-std::optional<std::string_view> NumberText(std::string_view token, bool allowPoint) {
-    if (!token.empty() && token[0] == '+')
-        token.remove_prefix(1);
-    const std::size_t first = !token.empty() && token[0] == '-' ? 1 : 0;
-    if (first >= token.size() || !(IsDigit(token[first]) || (allowPoint && token[first] == '.')))
-        return std::nullopt;
-    return token;
+// would take "inf" and "nan". Returns where from_chars starts, or null.
+const char* NumberStart(const char* p, const char* end, bool allowPoint) {
+    if (p < end && *p == '+') ++p;
+    const char* first = p < end && *p == '-' ? p + 1 : p;
+    if (first >= end || !(IsDigit(*first) || (allowPoint && *first == '.'))) return nullptr;
+    return p;
 }
 
-std::optional<float> ParseFloat(std::string_view token) {
-    const auto text = NumberText(token, true);
-    float value = 0;
-    if (!text)
-        return std::nullopt;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (error != std::errc{} || end != text->data() + text->size())
-        return std::nullopt;
-    return value;
+// The general forms through from_chars, from p to the first character that is not part of the
+// number; null when there is none or it is out of range.
+template <class Number> const char* FromChars(const char* p, const char* end, Number& value) {
+    const char* start = NumberStart(p, end, std::is_floating_point_v<Number>);
+    if (!start) return nullptr;
+    const auto [stop, error] = std::from_chars(start, end, value);
+    return error == std::errc{} ? stop : nullptr;
 }
 
-std::optional<std::int32_t> ParseInt(std::string_view token) {
-    const auto text = NumberText(token, false);
-    std::int32_t value = 0;
-    if (!text)
-        return std::nullopt;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (error != std::errc{} || end != text->data() + text->size())
-        return std::nullopt;
-    return value;
+// The slow path's numbers: whole tokens, in their general forms only.
+template <class Number> std::optional<Number> ParseNumber(std::string_view token) {
+    Number value{};
+    const char* end = token.data() + token.size();
+    const char* stop = FromChars(token.data(), end, value);
+    return stop && stop == end ? std::optional<Number>(value) : std::nullopt;
 }
 
-// Position index, then normal and texture numbers as written.
-struct CornerKey {
-    std::int32_t position, normal, texture;
-    bool operator==(const CornerKey&) const = default;
-};
+// Powers of ten that doubles hold exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The corner table: an open-addressed map from corner to unique-vertex index, which the many
-// lookups of a large file need to be cheap.
-class CornerTable {
-public:
-    std::size_t size() const { return size_; }
-
-    // The stored index, or `next` newly stored; `added` tells which.
-    std::int32_t FindOrAdd(const CornerKey& key, std::int32_t next, bool& added) {
-        if ((size_ + 1) * 2 > slots_.size())
-            Grow();
-        for (std::size_t i = Hash(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-            Slot& slot = slots_[i];
-            if (slot.value < 0) {
-                slot = {key, next};
-                ++size_;
-                added = true;
-                return next;
-            }
-            if (slot.key == key) {
-                added = false;
-                return slot.value;
-            }
+// A float from p up to the end of its token (a blank or `end`); null when the token is not one.
+// A plain decimal of few digits is an exact mantissa over an exact power of ten, which one double
+// division rounds correctly; rounding that to float is correct too unless it lies exactly halfway
+// between two floats. Those, and every other form, go through from_chars.
+inline const char* ReadFloat(const char* p, const char* end, float& value) {
+    const bool negative = p < end && *p == '-';
+    const char* q = p + (negative ? 1 : 0);
+    const char* digits = q;
+    std::uint64_t mantissa = 0;
+    while (q < end && IsDigit(*q) && q - digits < 18)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
+    int scale = 0;
+    if (q < end && *q == '.' && q > digits) {
+        ++q;
+        while (q < end && IsDigit(*q) && q - digits < 19) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
+            ++scale;
         }
     }
+    if (q > digits && (q == end || *q == ' ') && mantissa <= (std::uint64_t{1} << 53)) {
+        const double quotient = static_cast<double>(mantissa) / kPowersOfTen[scale];
+        // Halfway: the 25th significant bit set and none after it.
+        constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1, kHalf = std::uint64_t{1} << 28;
+        if ((std::bit_cast<std::uint64_t>(quotient) & kBelowFloat) != kHalf) {
+            const auto magnitude = static_cast<float>(quotient);
+            value = negative ? -magnitude : magnitude;
+            return q;
+        }
+    }
+    const char* stop = FromChars(p, end, value);
+    return stop && (stop == end || *stop == ' ') ? stop : nullptr;
+}
 
-private:
-    struct Slot {
-        CornerKey key{};
-        std::int32_t value = -1;  // -1: empty
-    };
+// An integer from p up to the first character that is no digit; null when it has none or does
+// not fit 32 bits.
+inline const char* ReadInt(const char* p, const char* end, std::int32_t& value) {
+    // The usual form: up to nine digits, no sign.
+    const char* d = p;
+    std::uint32_t magnitude = 0;
+    while (d < end && IsDigit(*d) && d - p < 9)
+        magnitude = magnitude * 10 + static_cast<unsigned>(*d++ - '0');
+    if (d > p && (d == end || !IsDigit(*d))) {
+        value = static_cast<std::int32_t>(magnitude);
+        return d;
+    }
+    return FromChars(p, end, value);
+}
 
-    static std::size_t Hash(const CornerKey& key) {
-        std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.position)) << 32 |
-                           static_cast<std::uint32_t>(key.normal)) * 0x9E3779B97F4A7C15ull;
-        h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.texture)) + h) * 0xBF58476D1CE4E5B9ull;
-        return static_cast<std::size_t>(h ^ (h >> 31));
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+using NameMap = std::unordered_map<std::string, std::int32_t, NameHash, std::equal_to<>>;
+
+// Distinct names by index, found by hash: a file may name very many objects or materials.
+class NamePool {
+  public:
+    explicit NamePool(std::string first) { Intern(first); }
+
+    // The name's index, newly added or not; `added` tells which.
+    std::int32_t Intern(std::string_view name, bool* added = nullptr) {
+        const auto found = index_.find(name);
+        if (added) *added = found == index_.end();
+        if (found != index_.end()) return found->second;
+        const auto next = static_cast<std::int32_t>(names_.size());
+        names_.emplace_back(name);
+        index_.emplace(names_.back(), next);
+        return next;
+    }
+    const std::string& operator[](std::int32_t index) const {
+        return names_[static_cast<std::size_t>(index)];
     }
 
-    void Grow() {
-        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
-        old.swap(slots_);
-        for (const Slot& slot : old)
-            if (slot.value >= 0)
-                for (std::size_t i = Hash(slot.key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1))
-                    if (slots_[i].value < 0) {
-                        slots_[i] = slot;
-                        break;
-                    }
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t size_ = 0;
+  private:
+    std::vector<std::string> names_;
+    NameMap index_;
 };
 
+// One triangle while parsing: names by their pool index.
+struct Triangle {
+    std::int32_t material, object;
+    std::array<std::int32_t, 3> indexes;
+};
+
+// Lines are read through a fast path for the usual forms (single blanks, numbers straight from
+// the text); anything else, and every failure, goes through the slow path, which follows the
+// grammar step by step and gives the error.
 class Parser {
-public:
-    std::optional<MeshData> Run(std::string_view text, std::string& error) {
-        std::size_t lineNumber = 0;
-        for (std::size_t start = 0; start <= text.size(); ++lineNumber) {
-            const auto end = std::min(text.find('\n', start), text.size());
-            const std::string_view line = text.substr(start, end - start);
-            start = end + 1;
-            if (line.empty() || line[0] == '#')
-                continue;
-            if (!Line(line, error)) {
-                error = "OBJ line " + std::to_string(lineNumber + 1) + ": " + error;
-                return std::nullopt;
-            }
+  public:
+    bool Run(std::string_view text, std::string& error) {
+        const char* p = text.data();
+        const char* end = p + text.size();
+        while (true) {
+            const auto* feed =
+                p < end ? static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))
+                        : nullptr;
+            const char* lineEnd = feed ? feed : end;
+            if (!Line(p, lineEnd, error)) return false;
+            if (!feed) return true;
+            p = feed + 1;
         }
-        if (data_.objectNames.empty())
-            data_.objectNames.emplace_back("default");
+    }
+
+    // One line without its line feed.
+    bool Line(const char* b, const char* e, std::string& error) {
+        ++lineNumber_;
+        if (b == e || *b == '#') return true;
+        while (b < e && IsSpace(*b))
+            ++b;
+        while (e > b && IsSpace(e[-1]))
+            --e;
+        std::string why;
+        if (Fast(b, e, why) ||
+            (why.empty() && Slow(std::string_view(b, static_cast<std::size_t>(e - b)), why)))
+            return true;
+        error = "OBJ line " + std::to_string(lineNumber_) + ": " + why;
+        return false;
+    }
+
+    MeshData Finish() {
+        // The working lists go before the faces take their names, which keeps the peak down.
+        std::vector<Vector3>().swap(positions_);
+        std::vector<Vector3>().swap(normals_);
+        std::vector<Vector2>().swap(uvs_);
+        std::vector<std::int32_t>().swap(heads_);
+        std::vector<Link>().swap(links_);
+        if (data_.objectNames.empty()) data_.objectNames.emplace_back("default");
+        // Each block of triangles goes as soon as its faces are made.
+        data_.faceList.reserve(triangles_.size());
+        for (; !triangles_.empty(); triangles_.pop_front()) {
+            const Triangle& t = triangles_.front();
+            data_.faceList.push_back({materials_[t.material], objects_[t.object], t.indexes});
+        }
         return std::move(data_);
     }
 
-private:
-    bool Line(std::string_view line, std::string& error) {
-        const auto first = line.find_first_not_of(kWhiteSpace);
-        line = first == std::string_view::npos ? std::string_view() : line.substr(first, line.find_last_not_of(kWhiteSpace) + 1 - first);
+  private:
+    // Returns true when the line was read; false with an empty error hands it to the slow path.
+    bool Fast(const char* b, const char* e, std::string& error) {
+        if (e - b < 2 || (b[1] != ' ' && (e - b < 3 || b[2] != ' '))) return false;
+        if (b[0] == 'f' && b[1] == ' ') return Face(b + 2, e, error);
+        if (b[0] != 'v') return false;
+        Vector3 vector;
+        if (b[1] == ' ') {
+            if (!FastVector(b + 2, e, vector)) return false;
+            AddPosition(vector);
+        } else if (b[1] == 'n') {
+            if (!FastVector(b + 3, e, vector)) return false;
+            normals_.push_back(vector);
+        } else if (b[1] == 't') {
+            if (!FastVector(b + 3, e, vector)) return false;
+            uvs_.emplace_back(vector.x, vector.y);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // The numbers after the keyword, with ParseVectorFromCMPS's rule for z.
+    static bool FastVector(const char* p, const char* e, Vector3& vector) {
+        vector.z = 0;
+        if (!(p = ReadFloat(p, e, vector.x)) || p == e || !(p = ReadFloat(p + 1, e, vector.y))) return false;
+        if (p == e) return true;
+        ++p;
+        if (!std::memchr(p, ' ', static_cast<std::size_t>(e - p))) return ReadFloat(p, e, vector.z) == e;
+        // Five tokens or more: z is 0 and the rest unread, unless double blanks change the count.
+        for (--p; p + 1 < e; ++p)
+            if (p[0] == ' ' && p[1] == ' ') return false;
+        return true;
+    }
+
+    bool Face(const char* p, const char* e, std::string& error) {
+        corners_.clear();
+        while (p < e) {
+            if (*p == ' ') return false; // double blanks: the slow path reads the line again
+            std::int32_t v = 0, t = 0, n = 0;
+            const char* q = ReadInt(p, e, v);
+            bool fast = false, relative = false;
+            const auto ends = [e](const char* at) { return at && (at == e || *at == ' '); };
+            if (ends(q)) {
+                fast = true;
+            } else if (q && *q == '/') {
+                if (q + 1 < e && q[1] == '/') {
+                    fast = ends(q = ReadInt(q + 2, e, n));
+                } else if ((q = ReadInt(q + 1, e, t)) && q != e && *q == '/') {
+                    fast = relative = ends(q = ReadInt(q + 1, e, n));
+                } else {
+                    fast = ends(q);
+                }
+            }
+            std::optional<std::int32_t> index;
+            if (fast) {
+                index =
+                    Resolve(v, t, n, relative, std::string_view(p, static_cast<std::size_t>(q - p)), error);
+            } else {
+                const auto* blank =
+                    static_cast<const char*>(std::memchr(p, ' ', static_cast<std::size_t>(e - p)));
+                q = blank ? blank : e;
+                index = Corner(std::string_view(p, static_cast<std::size_t>(q - p)), error);
+            }
+            if (!index) return false;
+            corners_.push_back(*index);
+            if (q == e) break;
+            p = q + 1;
+        }
+        AddTriangles();
+        return true;
+    }
+
+    bool Slow(std::string_view line, std::string& error) {
         if (line.find("  ") != std::string_view::npos) {
             // One left-to-right pass: three blanks in a row become two.
             collapsed_.clear();
             for (std::size_t i = 0; i < line.size(); ++i) {
                 collapsed_ += line[i];
-                if (line[i] == ' ' && i + 1 < line.size() && line[i + 1] == ' ')
-                    ++i;
+                if (line[i] == ' ' && i + 1 < line.size() && line[i + 1] == ' ') ++i;
             }
             line = collapsed_;
         }
@@ -155,8 +286,7 @@ private:
         for (std::size_t start = 0;;) {
             const auto blank = line.find(' ', start);
             tokens_.push_back(line.substr(start, blank - start));
-            if (blank == std::string_view::npos)
-                break;
+            if (blank == std::string_view::npos) break;
             start = blank + 1;
         }
         const std::string_view keyword = tokens_[0];
@@ -164,19 +294,20 @@ private:
         const std::string_view rest = blank == std::string_view::npos ? line : line.substr(blank + 1);
 
         if (keyword == "g" || keyword == "o") {
-            current_object_ = rest;
-            if (std::find(data_.objectNames.begin(), data_.objectNames.end(), rest) == data_.objectNames.end())
-                data_.objectNames.emplace_back(rest);
+            bool added = false;
+            currentObject_ = objects_.Intern(rest, &added);
+            // The pool starts with "default", which the list holds only once a line names it.
+            if (added || (currentObject_ == 0 && !defaultListed_)) data_.objectNames.emplace_back(rest);
+            defaultListed_ = defaultListed_ || currentObject_ == 0;
         } else if (keyword == "usemtl") {
-            if (std::find(data_.materialNames.begin(), data_.materialNames.end(), rest) == data_.materialNames.end())
-                data_.materialNames.emplace_back(rest);
-            current_material_ = rest;
+            bool added = false;
+            currentMaterial_ = materials_.Intern(rest, &added);
+            if (added) data_.materialNames.emplace_back(rest);
         } else if (keyword == "v" || keyword == "vn" || keyword == "vt") {
             const auto vector = OBJLoader::ParseVectorFromCMPS(tokens_);
-            if (!vector)
-                return (error = "\"" + std::string(keyword) + "\" needs numbers"), false;
+            if (!vector) return (error = "\"" + std::string(keyword) + "\" needs numbers"), false;
             if (keyword == "v")
-                positions_.push_back(*vector);
+                AddPosition(*vector);
             else if (keyword == "vn")
                 normals_.push_back(*vector);
             else
@@ -185,16 +316,15 @@ private:
             corners_.clear();
             for (std::size_t i = 1; i < tokens_.size(); ++i) {
                 const auto corner = Corner(tokens_[i], error);
-                if (!corner)
-                    return false;
+                if (!corner) return false;
                 corners_.push_back(*corner);
             }
-            for (std::size_t j = 1; j + 1 < corners_.size(); ++j)
-                data_.faceList.push_back({current_material_, current_object_, {corners_[0], corners_[j], corners_[j + 1]}});
+            AddTriangles();
         }
         return true;
     }
 
+    // The slow form of one corner token.
     std::optional<std::int32_t> Corner(std::string_view token, std::string& error) {
         // Normal and texture numbers as written, 0 for none: both stand for index -1.
         std::optional<std::int32_t> v, t = 0, n = 0;
@@ -203,57 +333,64 @@ private:
         std::size_t slashCount = 0;
         bool doubled = false;
         for (std::size_t i = 0; i < token.size(); ++i) {
-            if (token[i] != '/')
-                continue;
+            if (token[i] != '/') continue;
             doubled = doubled || (i > 0 && token[i - 1] == '/');
-            if (slashCount < 3)
-                slashes[slashCount] = i;
+            if (slashCount < 3) slashes[slashCount] = i;
             ++slashCount;
         }
         const auto field = [&](std::size_t k) {
-            if (k > slashCount)
-                return std::string_view();
+            if (k > slashCount) return std::string_view();
             const std::size_t start = k == 0 ? 0 : slashes[k - 1] + 1;
             return token.substr(start, (k < slashCount ? slashes[k] : token.size()) - start);
         };
         bool relative = false;
         if (doubled) {
-            v = ParseInt(field(0));
-            n = ParseInt(field(2));
+            v = ParseNumber<std::int32_t>(field(0));
+            n = ParseNumber<std::int32_t>(field(2));
         } else if (slashCount == 2) {
-            v = ParseInt(field(0));
-            t = ParseInt(field(1));
-            n = ParseInt(field(2));
+            v = ParseNumber<std::int32_t>(field(0));
+            t = ParseNumber<std::int32_t>(field(1));
+            n = ParseNumber<std::int32_t>(field(2));
             relative = true;
         } else if (slashCount > 0) {
-            v = ParseInt(field(0));
-            t = ParseInt(field(1));
+            v = ParseNumber<std::int32_t>(field(0));
+            t = ParseNumber<std::int32_t>(field(1));
         } else {
-            v = ParseInt(token);
+            v = ParseNumber<std::int32_t>(token);
         }
         if (!v || !t || !n) {
             error = "corner \"" + std::string(token) + "\" is not made of integers";
             return std::nullopt;
         }
-        // A corner already in the table named a good position, so checking first changes nothing.
+        return Resolve(*v, *t, *n, relative, token, error);
+    }
+
+    // The unique-vertex index of a corner; `relative` lets a negative position count back.
+    std::optional<std::int32_t> Resolve(std::int32_t v, std::int32_t t, std::int32_t n, bool relative,
+                                        std::string_view token, std::string& error) {
         const auto count = static_cast<std::int64_t>(positions_.size());
-        const std::int64_t position = relative && *v < 0 ? count + *v : std::int64_t{*v} - 1;
+        const std::int64_t position = relative && v < 0 ? count + v : std::int64_t{v} - 1;
         if (position < 0 || position >= count) {
             error = "corner \"" + std::string(token) + "\" names no position read before it";
             return std::nullopt;
         }
-        if (position > std::numeric_limits<std::int32_t>::max() ||
-            table_.size() == std::numeric_limits<std::int32_t>::max()) {
+        // The corners of one position, newest first: a short chain, near in memory.
+        std::int32_t& head = heads_[static_cast<std::size_t>(position)];
+        for (std::int32_t i = head; i >= 0;) {
+            const Link& link = links_[static_cast<std::size_t>(i)];
+            if (link.normal == n && link.texture == t) return i;
+            i = link.next;
+        }
+        if (links_.size() == static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
             error = "more corners than 32-bit indices hold";
             return std::nullopt;
         }
-        bool added = false;
-        const CornerKey key{static_cast<std::int32_t>(position), *n, *t};
-        const std::int32_t index = table_.FindOrAdd(key, static_cast<std::int32_t>(table_.size()), added);
-        if (!added)
-            return index;
+        const auto index = static_cast<std::int32_t>(links_.size());
+        if (links_.size() == links_.capacity()) Reserve(std::max(positions_.size(), 2 * links_.size()));
+        links_.push_back({head, n, t});
+        head = index;
         data_.uvertices.push_back(positions_[static_cast<std::size_t>(position)]);
-        const std::int64_t normal = std::int64_t{*n} - 1, texture = std::int64_t{*t} - 1;
+        const std::int64_t normal = std::int64_t{n} - 1, texture = std::int64_t{t} - 1;
         if (normal >= 0 && normal < static_cast<std::int64_t>(normals_.size())) {
             data_.unormals.push_back(normals_[static_cast<std::size_t>(normal)]);
             data_.hasNormals = true;
@@ -265,12 +402,40 @@ private:
         return index;
     }
 
+    // Room for `count` unique vertices: most files have about one per position.
+    void Reserve(std::size_t count) {
+        links_.reserve(count);
+        data_.uvertices.reserve(count);
+        data_.unormals.reserve(count);
+        data_.uuvs.reserve(count);
+    }
+
+    void AddPosition(const Vector3& position) {
+        positions_.push_back(position);
+        heads_.push_back(-1);
+    }
+
+    void AddTriangles() {
+        for (std::size_t j = 1; j + 1 < corners_.size(); ++j)
+            triangles_.push_back(
+                {currentMaterial_, currentObject_, {corners_[0], corners_[j], corners_[j + 1]}});
+    }
+
+    // One unique corner: the next corner of the same position, and its numbers as written.
+    struct Link {
+        std::int32_t next, normal, texture;
+    };
+
     MeshData data_;
+    std::size_t lineNumber_ = 0;
     std::vector<Vector3> positions_, normals_;
     std::vector<Vector2> uvs_;
-    CornerTable table_;
-    std::string current_material_;
-    std::string current_object_ = "default";
+    std::vector<std::int32_t> heads_; // per position: its newest corner, or -1
+    std::vector<Link> links_;         // per unique vertex
+    std::deque<Triangle> triangles_;  // in blocks: no copies as it grows
+    NamePool materials_{""}, objects_{"default"};
+    std::int32_t currentMaterial_ = 0, currentObject_ = 0;
+    bool defaultListed_ = false;
     std::string collapsed_;
     std::vector<std::string_view> tokens_;
     std::vector<std::int32_t> corners_;
@@ -278,103 +443,160 @@ private:
 
 // Index of a name in its list, remembering the last answer: faces come in long runs of one name.
 class NameIndex {
-public:
+  public:
     explicit NameIndex(const std::vector<std::string>& names) {
         for (std::size_t i = 0; i < names.size(); ++i)
-            indices_.emplace(names[i], static_cast<int>(i));
+            indices_.emplace(names[i], static_cast<std::int32_t>(i));
     }
-    int Find(const std::string& name) {
-        if (last_ && *last_ == name)
-            return lastIndex_;
+    std::int32_t Find(const std::string& name) {
+        if (last_ && *last_ == name) return lastIndex_;
         const auto found = indices_.find(name);
         last_ = &name;
         lastIndex_ = found == indices_.end() ? -1 : found->second;
         return lastIndex_;
     }
 
-private:
-    std::unordered_map<std::string, int> indices_;
+  private:
+    NameMap indices_;
     const std::string* last_ = nullptr;
-    int lastIndex_ = -1;
+    std::int32_t lastIndex_ = -1;
 };
 
-} // namespace
-
-std::optional<Vector3> OBJLoader::ParseVectorFromCMPS(const std::vector<std::string_view>& cmps) {
-    if (cmps.size() < 3)
-        return std::nullopt;
-    const auto x = ParseFloat(cmps[1]);
-    const auto y = ParseFloat(cmps[2]);
-    const auto z = cmps.size() == 4 ? ParseFloat(cmps[3]) : std::optional<float>(0.0f);
-    if (!x || !y || !z)
-        return std::nullopt;
-    return Vector3(*x, *y, *z);
-}
-
-std::optional<MeshData> OBJLoader::Parse(std::string_view text, std::string& error) {
-    return Parser().Run(text, error);
-}
-
-bool OBJLoader::BuildMeshes(const MeshData& data, engine::Transform& parent) {
-    // Per object, its triangles as (material, face) pairs; sorted by material they give the
-    // submeshes in material order, each in file order.
-    std::vector<std::vector<std::pair<int, std::size_t>>> selected(data.objectNames.size());
-    NameIndex objects(data.objectNames), materials(data.materialNames);
-    std::size_t total = 0;
-    for (std::size_t face = 0; face < data.faceList.size(); ++face) {
-        const int object = objects.Find(data.faceList[face].meshName);
-        const int material = object < 0 ? -1 : materials.Find(data.faceList[face].materialName);
-        if (material < 0)
-            continue;
-        selected[static_cast<std::size_t>(object)].emplace_back(material, face);
-        ++total;
-    }
-    if (total == 0)
-        return false;
-
-    std::vector<std::int32_t> renumbered(data.uvertices.size(), -1);
-    for (std::size_t object = 0; object < data.objectNames.size(); ++object) {
-        auto& triangles = selected[object];
-        std::stable_sort(triangles.begin(), triangles.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        auto mesh = std::make_shared<engine::Mesh>();
-        mesh->name = data.objectNames[object];
-        std::vector<std::vector<std::uint32_t>> submeshes;
-        int material = -1;
-        for (const auto& [faceMaterial, face] : triangles) {
-            if (faceMaterial != material) {
-                submeshes.emplace_back();
-                material = faceMaterial;
-            }
-            for (const std::int32_t unique : data.faceList[face].indexes) {
-                auto& index = renumbered[static_cast<std::size_t>(unique)];
-                if (index < 0) {
-                    index = static_cast<std::int32_t>(mesh->vertices.size());
-                    mesh->vertices.push_back(data.uvertices[static_cast<std::size_t>(unique)]);
-                    mesh->normals.push_back(data.unormals[static_cast<std::size_t>(unique)]);
-                    mesh->uv.push_back(data.uuvs[static_cast<std::size_t>(unique)]);
-                }
-                submeshes.back().push_back(static_cast<std::uint32_t>(index));
-            }
+// The triangles to build, grouped by object, within it by material in list order, within that
+// in file order: two stable counting passes.
+class BuildPlan {
+  public:
+    explicit BuildPlan(const MeshData& data) : data_(data), renumbered_(data.uvertices.size(), -1) {
+        const std::size_t faces = data.faceList.size();
+        const std::size_t objectCount = data.objectNames.size(), materialCount = data.materialNames.size();
+        // Per face while planning only: the plan is gone before the meshes pile up.
+        std::vector<std::int32_t> objectOf(faces), materialOf(faces);
+        NameIndex objects(data.objectNames), materials(data.materialNames);
+        std::vector<std::size_t> perMaterial(materialCount + 1, 0);
+        objectStart_.assign(objectCount + 1, 0);
+        for (std::size_t f = 0; f < faces; ++f) {
+            objectOf[f] = objects.Find(data.faceList[f].meshName);
+            materialOf[f] = objectOf[f] < 0 ? -1 : materials.Find(data.faceList[f].materialName);
+            if (materialOf[f] < 0) continue;
+            ++perMaterial[static_cast<std::size_t>(materialOf[f]) + 1];
+            ++objectStart_[static_cast<std::size_t>(objectOf[f]) + 1];
         }
-        for (const auto& [faceMaterial, face] : triangles)
-            for (const std::int32_t unique : data.faceList[face].indexes)
-                renumbered[static_cast<std::size_t>(unique)] = -1;
+        for (std::size_t m = 0; m < materialCount; ++m)
+            perMaterial[m + 1] += perMaterial[m];
+        for (std::size_t o = 0; o < objectCount; ++o)
+            objectStart_[o + 1] += objectStart_[o];
+        std::vector<std::uint32_t> byMaterial(perMaterial[materialCount]);
+        for (std::size_t f = 0; f < faces; ++f)
+            if (materialOf[f] >= 0)
+                byMaterial[perMaterial[static_cast<std::size_t>(materialOf[f])]++] =
+                    static_cast<std::uint32_t>(f);
 
+        // Stable by object: within each, the materials in order, each in file order. A run starts
+        // where an object meets a new material.
+        order_.resize(byMaterial.size());
+        std::vector<std::size_t> next(objectStart_.begin(), objectStart_.end() - 1);
+        std::vector<std::int32_t> lastMaterial(objectCount, -1);
+        runs_.resize(objectCount);
+        for (const std::uint32_t f : byMaterial) {
+            const auto object = static_cast<std::size_t>(objectOf[f]);
+            if (std::exchange(lastMaterial[object], materialOf[f]) != materialOf[f])
+                runs_[object].push_back(next[object]);
+            order_[next[object]++] = f;
+        }
+    }
+
+    bool empty() const { return order_.empty(); }
+    std::size_t objectCount() const { return data_.objectNames.size(); }
+
+    // The object's mesh over only the vertices its triangles use, numbered as the submeshes meet them.
+    std::shared_ptr<engine::Mesh> Build(std::size_t object) {
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->name = data_.objectNames[object];
+        const std::size_t last = objectStart_[object + 1];
+        std::vector<std::vector<std::uint32_t>> submeshes;
+        used_.clear();
+        const std::vector<std::size_t>& runs = runs_[object];
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const std::size_t runEnd = r + 1 < runs.size() ? runs[r + 1] : last;
+            std::vector<std::uint32_t>& triangles = submeshes.emplace_back(3 * (runEnd - runs[r]));
+            std::size_t k = 0;
+            for (std::size_t run = runs[r]; run < runEnd; ++run)
+                for (const std::int32_t unique : data_.faceList[order_[run]].indexes) {
+                    std::int32_t& index = renumbered_[static_cast<std::size_t>(unique)];
+                    if (index < 0) {
+                        index = static_cast<std::int32_t>(used_.size());
+                        used_.push_back(unique);
+                    }
+                    triangles[k++] = static_cast<std::uint32_t>(index);
+                }
+        }
+        mesh->vertices.resize(used_.size());
+        mesh->uv.resize(used_.size());
+        for (std::size_t i = 0; i < used_.size(); ++i) {
+            const auto unique = static_cast<std::size_t>(used_[i]);
+            mesh->vertices[i] = data_.uvertices[unique];
+            mesh->uv[i] = data_.uuvs[unique];
+            renumbered_[unique] = -1;
+        }
         mesh->SetSubMeshCount(static_cast<int>(submeshes.size()));
         for (std::size_t s = 0; s < submeshes.size(); ++s)
             mesh->SetTriangles(std::move(submeshes[s]), static_cast<int>(s));
         // Normals from the file are replaced by the faces' own.
         mesh->RecalculateNormals();
         mesh->RecalculateBounds();
+        return mesh;
+    }
 
-        engine::SceneObject* child = engine::SceneObject::Create(data.objectNames[object]);
+    // The object's child under `parent`, holding the mesh.
+    void Attach(std::size_t object, std::shared_ptr<engine::Mesh> mesh, engine::Transform& parent) const {
+        engine::SceneObject* child = engine::SceneObject::Create(data_.objectNames[object]);
         child->transform()->SetParent(&parent, false);
         // Millimetres to metres, with the z axis mirrored.
         child->transform()->localScale = Vector3(0.001f, 0.001f, -0.001f);
         child->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
         child->AddComponent<engine::MeshRenderer>();
     }
+
+  private:
+    const MeshData& data_;
+    std::vector<std::size_t> objectStart_;       // per object, into order_
+    std::vector<std::uint32_t> order_;           // face indices
+    std::vector<std::vector<std::size_t>> runs_; // per object, where each submesh starts in order_
+    std::vector<std::int32_t> renumbered_;       // per unique vertex, -1 outside the object being built
+    std::vector<std::int32_t> used_;             // the unique vertices of that object, in its order
+};
+
+MeshData ParseOrThrow(std::string_view text) {
+    std::string error;
+    auto data = OBJLoader::Parse(text, error);
+    if (!data) throw std::runtime_error("OBJLoader: " + error);
+    return std::move(*data);
+}
+
+constexpr const char* kNothingToBuild = "OBJLoader: the model has no triangles with a material";
+
+} // namespace
+
+std::optional<Vector3> OBJLoader::ParseVectorFromCMPS(const std::vector<std::string_view>& cmps) {
+    if (cmps.size() < 3) return std::nullopt;
+    const auto x = ParseNumber<float>(cmps[1]);
+    const auto y = ParseNumber<float>(cmps[2]);
+    const auto z = cmps.size() == 4 ? ParseNumber<float>(cmps[3]) : std::optional<float>(0.0f);
+    if (!x || !y || !z) return std::nullopt;
+    return Vector3(*x, *y, *z);
+}
+
+std::optional<MeshData> OBJLoader::Parse(std::string_view text, std::string& error) {
+    Parser parser;
+    if (!parser.Run(text, error)) return std::nullopt;
+    return parser.Finish();
+}
+
+bool OBJLoader::BuildMeshes(const MeshData& data, engine::Transform& parent) {
+    BuildPlan plan(data);
+    if (plan.empty()) return false;
+    for (std::size_t object = 0; object < plan.objectCount(); ++object)
+        plan.Attach(object, plan.Build(object), parent);
     return true;
 }
 
@@ -395,13 +617,11 @@ void OBJLoader::InitDataOnThread(std::string obj_data, Callback callback) {
     auto complete = [loader = engine::Ref<OBJLoader>(this), callback = std::move(callback)](std::any value) {
         if (!loader) {
             // Gone while parsing: nothing to build under.
-            if (callback)
-                callback(nullptr);
+            if (callback) callback(nullptr);
             return 0;
         }
         loader->syncCallBack(std::move(value));
-        if (!callback)
-            return 0;
+        if (!callback) return 0;
         engine::SceneObject* object = loader->gameObject();
         if (!loader->badmodel) {
             callback(object);
@@ -417,10 +637,70 @@ void OBJLoader::InitDataOnThread(std::string obj_data, Callback callback) {
 void OBJLoader::syncCallBack(std::any value) {
     const auto* data = std::any_cast<MeshData>(&value);
     if (!data || !BuildMeshes(*data, *transform())) {
-        if (data)
-            engine::Debug::LogWarning("OBJLoader: the model has no triangles with a material");
+        if (data) engine::Debug::LogWarning(kNothingToBuild);
         badmodel = true;
     }
+}
+
+void OBJLoader::LoadOBJ(std::string_view obj_data) {
+    if (!BuildMeshes(ParseOrThrow(obj_data), *transform())) throw std::runtime_error(kNothingToBuild);
+}
+
+engine::Routine OBJLoader::IELoadOBJ(std::string obj_data, Callback callback) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start <= obj_data.size();) {
+        const auto end = std::min(obj_data.find('\n', start), obj_data.size());
+        lines.push_back(std::string_view(obj_data).substr(start, end - start));
+        start = end + 1;
+    }
+    Parser parser;
+    std::string error;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i % 100 == 0) co_await engine::NextFrame{};
+        if (!parser.Line(lines[i].data(), lines[i].data() + lines[i].size(), error))
+            throw std::runtime_error("OBJLoader: " + error);
+    }
+    co_await engine::NextFrame{};
+    const MeshData data = parser.Finish();
+    BuildPlan plan(data);
+    if (plan.empty()) throw std::runtime_error(kNothingToBuild);
+    for (std::size_t object = 0; object < plan.objectCount(); ++object) {
+        auto mesh = plan.Build(object);
+        co_await engine::NextFrame{};
+        plan.Attach(object, std::move(mesh), *transform());
+        if (callback) callback(gameObject());
+    }
+}
+
+engine::Routine OBJLoader::Load(std::string fileurl, FileCallback callback) {
+    percent_download = 0;
+    engine::net::HttpRequest request;
+    request.url = std::move(fileurl);
+    const engine::net::HttpOperation download = engine::net::HttpClient::Send(std::move(request));
+    co_await download;
+    percent_download = 1;
+    if (!download.response().Failure().empty()) {
+        engine::Debug::LogWarning("OBJLoader: the download of \"" + objfilename +
+                                  "\" failed: " + download.response().Failure());
+        if (callback) callback("Fail");
+        co_return;
+    }
+    LoadOBJ(download.response().body);
+    IsDone = true;
+    if (callback) callback(objfilename);
+}
+
+void OBJLoader::LoadOBJFile(std::string filename, FileCallback callback) {
+    objfilename = filename;
+    percent_download = 0;
+    IsDone = false;
+    StartRoutine(Load(std::move(filename), std::move(callback)));
+}
+
+OBJLoader* OBJLoader::CreateTask(const std::string& filename, FileCallback callback) {
+    auto* loader = engine::SceneObject::Create(filename)->AddComponent<OBJLoader>();
+    loader->LoadOBJFile(filename, std::move(callback));
+    return loader;
 }
 
 } // namespace app

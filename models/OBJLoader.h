@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -24,7 +25,7 @@ namespace app {
 struct OBJFace {
     std::string materialName;
     std::string meshName;
-    std::array<std::int32_t, 3> indexes{};  // into the unique-vertex lists of MeshData
+    std::array<std::int32_t, 3> indexes{}; // into the unique-vertex lists of MeshData
 };
 
 // The result of one parse. A unique vertex is one distinct corner (position, normal, texture
@@ -43,22 +44,46 @@ struct MeshData {
 // mesh of one submesh per material. The text is parsed on a background job; the meshes are built
 // on the main thread in the frame after it ends.
 class OBJLoader : public engine::Component {
-public:
+  public:
     using Callback = std::function<void(engine::SceneObject*)>;
+    using FileCallback = std::function<void(const std::string&)>;
 
     // Set when a parse gave no data or no triangles to build.
     bool badmodel = false;
+    // The download entry points' state: the name given, the download's progress (0 to 1; the
+    // request reports no steps between), and whether the downloaded model was built.
+    std::string objfilename;
+    float percent_download = 0;
+    bool IsDone = false;
 
     // Returns at once. The callback, when given, comes once on the main thread: with the loader's
     // object after a good parse, or with null after a bad one, the loader's object being destroyed
     // right after it returns. Null also when the loader is destroyed before the parse ends; then
     // nothing is built.
     void LoadOBJUtil(std::string obj_data, Callback callback);
-    void OnThreadLoadOBJ(std::string obj_data, Callback callback) { LoadOBJUtil(std::move(obj_data), std::move(callback)); }
+    void OnThreadLoadOBJ(std::string obj_data, Callback callback) {
+        LoadOBJUtil(std::move(obj_data), std::move(callback));
+    }
     void InitDataOnThread(std::string obj_data, Callback callback);
     // Builds the meshes from the job's value, a MeshData; anything else, or a MeshData without
     // triangles to build, sets badmodel and builds nothing.
     void syncCallBack(std::any value);
+
+    // Parses and builds on the calling thread; a malformed text, or one without triangles to
+    // build, throws std::runtime_error and builds nothing.
+    void LoadOBJ(std::string_view obj_data);
+    // A routine of this loader (start it with StartRoutine): parses 100 lines per frame, then
+    // builds one object per frame, calling back with the loader's object after each. A failure
+    // ends the routine with the error logged and nothing more reported.
+    engine::Routine IELoadOBJ(std::string obj_data, Callback callback);
+    // A routine: downloads fileurl, then LoadOBJ of the text, sets IsDone and calls back with
+    // objfilename; a failed download calls back with "Fail"; a text that does not build ends the
+    // routine with the error logged, without a call back.
+    engine::Routine Load(std::string fileurl, FileCallback callback);
+    // Sets objfilename to filename and starts Load of it on this loader.
+    void LoadOBJFile(std::string filename, FileCallback callback);
+    // A new object named filename with a loader that runs LoadOBJFile; returns the loader.
+    static OBJLoader* CreateTask(const std::string& filename, FileCallback callback);
 
     // The parse, on any thread. None, with the reason in `error`, for a malformed number or a
     // corner whose position is not one read before it.

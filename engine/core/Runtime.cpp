@@ -35,13 +35,23 @@ bool Guarded(Call&& call, Where&& where) {
     return false;
 }
 
-template <class T>
-void EraseGone(std::vector<std::weak_ptr<T>>& list) {
-    std::erase_if(list, [](const std::weak_ptr<T>& w) {
-        auto target = w.lock();
-        return !target || target->destroyed();
-    });
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+// Whether the component's class overrides the call, by the address the call resolves to (a GNU
+// extension); a class that does not is left out of the pass.
+bool Overrides(Component& component, void (Component::*call)()) {
+    struct Plain final : Component {};
+    static Plain plain;
+    using Function = void (*)(Component*);
+    return reinterpret_cast<Function>(component.*call) != reinterpret_cast<Function>(plain.*call);
 }
+#pragma GCC diagnostic pop
+#else
+// Without the extension every component takes part in every pass.
+bool Overrides(Component&, void (Component::*)()) { return true; }
+#endif
 
 } // namespace
 
@@ -51,6 +61,10 @@ Runtime::Runtime(Clock& clock) : clock_(clock), startTime_(clock.Now()) {
     if (current_)
         throw std::logic_error("Runtime: another runtime is already running");
     current_ = this;
+    passes_ = {{{&Component::Update, {}},
+                {&Component::LateUpdate, {}},
+                {&Component::OnGUI, {}},
+                {&Component::FixedUpdate, {}}}};
     Application::quitting_ = false;
     GUI::Reset();
     active_ = NewScene("", -1);
@@ -158,7 +172,9 @@ void Runtime::DestroyScene(Scene& scene) {
 // --- components ---
 
 void Runtime::Register(const std::shared_ptr<Component>& component) {
-    components_.push_back(component);
+    for (Pass& pass : passes_)
+        if (Overrides(*component, pass.call))
+            pass.members.push_back({component, component.get()});
     pendingStart_.push_back(component);
     if (assembling_ > 0) {
         component->held_ = true;
@@ -194,13 +210,22 @@ void Runtime::CallOn(Component& component, Call call, const char* what) {
 }
 
 void Runtime::CallEach(Call call, const char* what) {
-    // Components added meanwhile are appended and not started yet; the list is only compacted
-    // in the destroy step, so indices stay valid.
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        auto component = components_[i].lock();
-        if (component && component->started_ && !component->destroyed() && component->isActiveAndEnabled())
-            CallOn(*component, call, what);
+    SweepComponents();
+    auto& members = std::find_if(passes_.begin(), passes_.end(), [call](const Pass& p) { return p.call == call; })->members;
+    // Components added meanwhile are appended and not started yet; nothing is swept during a
+    // pass, so indices stay valid.
+    for (std::size_t i = 0, n = members.size(); i < n; ++i) {
+        Component& component = *members[i].component;
+        if (component.started_ && !component.destroyed() && component.isActiveAndEnabled())
+            CallOn(component, call, what);
     }
+}
+
+void Runtime::SweepComponents() {
+    if (!std::exchange(sweepDue_, false))
+        return;
+    for (Pass& pass : passes_)
+        std::erase_if(pass.members, [](const Registered& r) { return r.handle.expired() || r.component->destroyed(); });
 }
 
 void Runtime::RaiseHooks(const Event<>& hooks, const char* what) {
@@ -260,6 +285,7 @@ void Runtime::Retire(Component& component) {
 }
 
 void Runtime::DestroyNow(Component& component) {
+    sweepDue_ = true;
     auto keep = component.shared_from_this();
     Retire(component);
     std::erase_if(component.owner_->components_, [&](const auto& c) { return c.get() == &component; });
@@ -268,6 +294,7 @@ void Runtime::DestroyNow(Component& component) {
 void Runtime::DestroyNow(SceneObject& object) {
     if (object.destroyed())
         return;
+    sweepDue_ = true;
     auto keep = object.shared_from_this();
     for (const auto& child : std::vector(object.children_))
         DestroyNow(*child);
@@ -295,7 +322,7 @@ void Runtime::RunDestroys() {
             DestroyNow(static_cast<Component&>(*target));
     }
     destroyQueue_.clear();
-    EraseGone(components_);
+    SweepComponents();
     std::erase_if(routines_, [](const auto& task) { return !task->root && !task->running; });
 }
 

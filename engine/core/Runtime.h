@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,7 @@ private:
     void Refresh(Component& component);
     void CallOn(Component& component, Call call, const char* what);
     void CallEach(Call call, const char* what);
+    void SweepComponents();
     void RaiseHooks(const Event<>& hooks, const char* what);
     void RunStarts();
     void RunFixedSteps(double deltaTime);
@@ -114,7 +116,19 @@ private:
     std::unique_ptr<Scene> kept_;  // objects that survive scene loads
     std::vector<std::function<bool()>> activations_;
 
-    std::vector<std::weak_ptr<Component>> components_;  // creation order
+    // Per pass, the components whose class overrides it, in creation order. A component is freed
+    // only by a destroy step, never during a pass, so the passes call through the plain pointer;
+    // the lists are swept after each destroy step.
+    struct Registered {
+        std::weak_ptr<Component> handle;
+        Component* component;
+    };
+    struct Pass {
+        Call call;
+        std::vector<Registered> members;
+    };
+    std::array<Pass, 4> passes_;
+    bool sweepDue_ = false;
     std::vector<std::weak_ptr<Component>> pendingStart_;
     int assembling_ = 0;
     std::vector<std::weak_ptr<Component>> assembled_;

@@ -59,20 +59,24 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+    // Vertices are shared by several triangles: each used one is taken once.
+    std::vector<bool> used(vertices.size());
+    for (const auto& triangles : submeshes_)
+        for (const std::uint32_t index : triangles)
+            if (index < vertices.size())
+                used[index] = true;
     bool any = false;
-    Bounds box;
-    for (const auto& triangles : submeshes_) {
-        for (const std::uint32_t index : triangles) {
-            if (index >= vertices.size())
-                continue;
-            if (!any)
-                box = Bounds(vertices[index], Vector3::zero());
-            else
-                box.Encapsulate(vertices[index]);
-            any = true;
-        }
+    Vector3 low, high;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        if (!used[i])
+            continue;
+        low = any ? Vector3::Min(low, vertices[i]) : vertices[i];
+        high = any ? Vector3::Max(high, vertices[i]) : vertices[i];
+        any = true;
     }
-    bounds_ = box;
+    bounds_ = Bounds();
+    if (any)
+        bounds_.SetMinMax(low, high);
 }
 
 } // namespace engine

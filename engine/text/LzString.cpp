@@ -1,116 +1,134 @@
 #include "engine/text/LzString.h"
 
+#include "engine/core/Debug.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr std::uint8_t kNotBase64 = 0xFF;
 
-// Reads the 6-bit groups of the Base64 text, lowest code bit first as the format writes them.
+// Each character's six bits, reversed: the format reads the highest bit of a character first and
+// puts the first bit read lowest, so reversed values can be stacked and read from the bottom.
+constexpr std::array<std::uint8_t, 256> kReversed = [] {
+    std::array<std::uint8_t, 256> table{};
+    table.fill(kNotBase64);
+    for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
+        std::uint8_t reversed = 0;
+        for (int bit = 0; bit < 6; ++bit)
+            if (i & (std::size_t{1} << bit)) reversed |= static_cast<std::uint8_t>(1 << (5 - bit));
+        table[static_cast<unsigned char>(kAlphabet[i])] = reversed;
+    }
+    return table;
+}();
+
 class BitReader {
-public:
-    explicit BitReader(std::vector<std::uint8_t> values) : values_(std::move(values)) {}
+  public:
+    explicit BitReader(std::string_view input) : next_(input.data()), end_(input.data() + input.size()) {}
 
     // False once the data is used up: the format's end marker was never reached.
     bool Read(int count, std::uint32_t& bits) {
-        bits = 0;
-        for (int i = 0; i < count; ++i) {
-            if (index_ >= values_.size())
-                return false;
-            if (values_[index_] & position_)
-                bits |= std::uint32_t{1} << i;
-            position_ >>= 1;
-            if (position_ == 0) {
-                position_ = 32;
-                ++index_;
-            }
+        while (held_ < count) {
+            if (next_ == end_) return false;
+            buffer_ |= std::uint64_t{kReversed[static_cast<unsigned char>(*next_++)]} << held_;
+            held_ += 6;
         }
+        bits = static_cast<std::uint32_t>(buffer_ & ((std::uint64_t{1} << count) - 1));
+        buffer_ >>= count;
+        held_ -= count;
         return true;
     }
 
-private:
-    std::vector<std::uint8_t> values_;
-    std::size_t index_ = 0;
-    std::uint8_t position_ = 32;
+  private:
+    const char* next_;
+    const char* end_;
+    std::uint64_t buffer_ = 0;
+    int held_ = 0;
 };
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+// While decoding, every UTF-16 unit is written on its own in 1 to 3 bytes (a surrogate too), so
+// that a run of units is a run of bytes; pairs of surrogates are joined at the end.
+std::uint32_t UnitLength(std::uint32_t unit) {
+    return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+}
+std::uint32_t UnitLengthAt(const char* at) {
+    const auto lead = static_cast<unsigned char>(*at);
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+}
+
+void WriteUnit(char* out, std::uint32_t unit) {
+    if (unit < 0x80) {
+        out[0] = static_cast<char>(unit);
+    } else if (unit < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (unit >> 6));
+        out[1] = static_cast<char>(0x80 | (unit & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        out[0] = static_cast<char>(0xE0 | (unit >> 12));
+        out[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (unit & 0x3F));
     }
 }
 
-std::string ToUtf8(const std::vector<char16_t>& units) {
-    std::string out;
-    out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const std::uint32_t unit = units[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000) {
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit < 0xE000) {
-            AppendUtf8(out, 0xFFFD);
-        } else {
-            AppendUtf8(out, unit);
-        }
+enum class Result { Done, Bad, TooLarge };
+
+// A dictionary entry: a run of the output. In the measuring pass nothing is written and `start`
+// holds the byte length of the run's first unit instead.
+struct Run {
+    std::uint32_t start, length;
+};
+
+// Room after the output for copies of whole 16-byte blocks.
+constexpr std::size_t kSlack = 16;
+
+// Copies a run that ends before `to`; short runs as one block, whose excess later runs overwrite.
+inline void CopyRun(char* to, const char* from, std::size_t length) {
+    if (length <= kSlack) {
+        char block[kSlack];
+        std::memcpy(block, from, kSlack);
+        std::memcpy(to, block, kSlack);
+    } else {
+        std::memcpy(to, from, length);
     }
-    return out;
 }
 
-} // namespace
+// What one pass found: the output's size and the dictionary's.
+struct Measure {
+    std::size_t size = 0, entries = 0;
+    bool surrogates = false;
+};
 
-std::optional<std::string> LzString::decompressFromBase64(std::string_view input) {
-    if (input.empty())
-        return std::nullopt;
-    std::vector<std::uint8_t> values;
-    values.reserve(input.size());
-    for (const char c : input) {
-        const auto value = kAlphabet.find(c);
-        if (value == std::string_view::npos)
-            return std::nullopt;
-        values.push_back(static_cast<std::uint8_t>(value));
-    }
-    BitReader reader(std::move(values));
-
-    // Every dictionary entry is a run of the output: a literal where it was first written, or the
-    // previous entry followed by the first unit of the next, which the output holds right after it.
-    struct Run {
-        std::size_t start, length;
+// Decodes the whole input. The measuring pass (kWrite false) writes nothing; the writing pass
+// writes to `out`, which has the measured size and kSlack bytes more.
+template <bool kWrite> Result Decode(std::string_view input, std::size_t limit, char* out, Measure& measure) {
+    BitReader reader(input);
+    // The measuring pass packs an entry in 32 bits, the first unit's length lowest: less memory
+    // to wander through.
+    using Stored = std::conditional_t<kWrite, Run, std::uint32_t>;
+    std::vector<Stored> dictionary(3); // codes 0-2 are the literal and end markers
+    const auto store = [&](const Run& run) {
+        if constexpr (kWrite)
+            dictionary.push_back(run);
+        else
+            dictionary.push_back(run.length << 2 | run.start);
     };
-    std::vector<Run> dictionary(3);  // codes 0-2 are the literal and end markers
-    std::vector<char16_t> out;
+    const auto load = [&](std::uint32_t code) -> Run {
+        if constexpr (kWrite)
+            return dictionary[code];
+        else
+            return {dictionary[code] & 3, dictionary[code] >> 2};
+    };
+    dictionary.reserve(kWrite ? measure.entries : input.size() / 3 + 16);
+    std::size_t at = 0;
     int numBits = 3;
     std::uint32_t enlargeIn = 4;
-
-    std::uint32_t code = 0;
-    if (!reader.Read(2, code))
-        return std::nullopt;
-    if (code == 2)
-        return std::string();
-    if (code > 2)
-        return std::nullopt;
-    std::uint32_t literal = 0;
-    if (!reader.Read(code == 0 ? 8 : 16, literal))
-        return std::nullopt;
-    dictionary.push_back({0, 1});
-    out.push_back(static_cast<char16_t>(literal));
-    Run previous{0, 1};
+    bool surrogates = false;
 
     const auto grow = [&] {
         if (--enlargeIn == 0) {
@@ -118,39 +136,124 @@ std::optional<std::string> LzString::decompressFromBase64(std::string_view input
             ++numBits;
         }
     };
+    const auto first = [&](const Run& run) {
+        if constexpr (kWrite)
+            return UnitLengthAt(out + run.start);
+        else
+            return run.start;
+    };
+    // A literal unit of 8 or 16 bits; its run.
+    const auto literal = [&](std::uint32_t code, Run& run) {
+        std::uint32_t unit = 0;
+        if (!reader.Read(code == 0 ? 8 : 16, unit)) return Result::Bad;
+        const std::uint32_t length = UnitLength(unit);
+        if (at + length > limit) return Result::TooLarge;
+        surrogates = surrogates || (unit >= 0xD800 && unit < 0xE000);
+        if constexpr (kWrite) WriteUnit(out + at, unit);
+        run = {kWrite ? static_cast<std::uint32_t>(at) : length, length};
+        at += length;
+        return Result::Done;
+    };
+    const auto done = [&] {
+        measure = {at, dictionary.size(), surrogates};
+        return Result::Done;
+    };
+
+    std::uint32_t code = 0;
+    if (!reader.Read(2, code) || code > 2) return Result::Bad;
+    if (code == 2) return done();
+    Run previous{};
+    if (const Result result = literal(code, previous); result != Result::Done) return result;
+    store(previous);
+
     while (true) {
-        if (!reader.Read(numBits, code))
-            return std::nullopt;
-        if (code == 2)
-            return ToUtf8(out);
-        const std::size_t start = out.size();
-        std::size_t length = 0;
+        if (numBits > 32 || !reader.Read(numBits, code)) return Result::Bad;
+        if (code == 2) return done();
+        Run current{};
         if (code < 2) {
-            if (!reader.Read(code == 0 ? 8 : 16, literal))
-                return std::nullopt;
-            dictionary.push_back({start, 1});
-            out.push_back(static_cast<char16_t>(literal));
-            length = 1;
+            if (const Result result = literal(code, current); result != Result::Done) return result;
+            store(current);
             grow();
-        } else if (code < dictionary.size()) {
-            const Run entry = dictionary[code];
-            for (std::size_t i = 0; i < entry.length; ++i)
-                out.push_back(out[entry.start + i]);
-            length = entry.length;
-        } else if (code == dictionary.size()) {
-            // The entry being defined: the previous run followed by its own first unit.
-            for (std::size_t i = 0; i < previous.length; ++i)
-                out.push_back(out[previous.start + i]);
-            out.push_back(out[previous.start]);
-            length = previous.length + 1;
+        } else if (code <= dictionary.size()) {
+            // A known entry, or the one being defined: the previous run and its own first unit.
+            const bool known = code < dictionary.size();
+            const Run source = known ? load(code) : previous;
+            const std::uint32_t length = source.length + (known ? 0 : first(previous));
+            if (at + length > limit) return Result::TooLarge;
+            if constexpr (kWrite) {
+                CopyRun(out + at, out + source.start, source.length);
+                if (!known)
+                    std::memcpy(out + at + source.length, out + previous.start, length - source.length);
+            }
+            current = {kWrite ? static_cast<std::uint32_t>(at) : first(source), length};
+            at += length;
         } else {
-            return std::nullopt;
+            return Result::Bad;
         }
-        // The previous run and this entry's first unit, which the output holds right after it.
-        dictionary.push_back({previous.start, previous.length + 1});
+        // The previous run and this one's first unit, which the output holds right after it.
+        store({previous.start, previous.length + first(current)});
         grow();
-        previous = {start, length};
+        previous = current;
     }
+}
+
+// Joins surrogate pairs written as two units into one character; a lone one becomes U+FFFD.
+void JoinSurrogates(std::string& text) {
+    const auto surrogate = [&](std::size_t i, unsigned char low, unsigned char high) {
+        return i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xED &&
+               static_cast<unsigned char>(text[i + 1]) >= low &&
+               static_cast<unsigned char>(text[i + 1]) <= high;
+    };
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!surrogate(i, 0xA0, 0xBF)) {
+            text[to++] = text[i++];
+            continue;
+        }
+        const auto unit = [&](std::size_t k) {
+            return ((static_cast<std::uint32_t>(text[k]) & 0x0F) << 12) |
+                   ((static_cast<std::uint32_t>(text[k + 1]) & 0x3F) << 6) |
+                   (static_cast<std::uint32_t>(text[k + 2]) & 0x3F);
+        };
+        if (surrogate(i, 0xA0, 0xAF) && surrogate(i + 3, 0xB0, 0xBF)) {
+            const std::uint32_t code = 0x10000 + ((unit(i) - 0xD800) << 10) + (unit(i + 3) - 0xDC00);
+            text[to++] = static_cast<char>(0xF0 | (code >> 18));
+            text[to++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            text[to++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text[to++] = static_cast<char>(0x80 | (code & 0x3F));
+            i += 6;
+        } else {
+            text[to++] = static_cast<char>(0xEF);
+            text[to++] = static_cast<char>(0xBF);
+            text[to++] = static_cast<char>(0xBD);
+            i += 3;
+        }
+    }
+    text.resize(to);
+}
+
+} // namespace
+
+std::optional<std::string> LzString::decompressFromBase64(std::string_view input) {
+    if (input.empty()) return std::nullopt;
+    for (const char c : input)
+        if (kReversed[static_cast<unsigned char>(c)] == kNotBase64) return std::nullopt;
+    // Lengths are packed in 30 bits.
+    const std::size_t limit = std::min<std::size_t>(maxOutputBytes.load(), (std::size_t{1} << 30) - 1);
+    // The size is measured first: the output is allocated once, and never when it is too large.
+    Measure measure;
+    const Result result = Decode<false>(input, limit, nullptr, measure);
+    if (result == Result::TooLarge) {
+        Debug::LogWarning("LzString: the text decodes to more than " + std::to_string(limit) +
+                          " bytes; refused");
+        return std::nullopt;
+    }
+    if (result != Result::Done) return std::nullopt;
+    std::string text(measure.size + kSlack, '\0');
+    Decode<true>(input, limit, text.data(), measure);
+    text.resize(measure.size);
+    if (measure.surrogates) JoinSurrogates(text);
+    return text;
 }
 
 } // namespace engine

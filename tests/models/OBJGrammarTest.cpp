@@ -133,3 +133,154 @@ TEST(OBJGrammar, CasesUnderACommaDecimalLocale) {
     CheckAll();
     std::locale::global(previous);
 }
+
+namespace {
+
+// Every single blank doubled: the same line after the collapse of double blanks, read the slow way.
+std::string Doubled(const std::string& line) {
+    std::string out;
+    for (const char c : line)
+        out += c == ' ' ? std::string("  ") : std::string(1, c);
+    return out;
+}
+
+// Every number of the unique vertices, to compare exactly.
+std::vector<float> Numbers(const std::optional<MeshData>& data) {
+    std::vector<float> numbers;
+    if (data)
+        for (std::size_t i = 0; i < data->uvertices.size(); ++i)
+            for (const float n : {data->uvertices[i].x, data->uvertices[i].y, data->uvertices[i].z,
+                                  data->unormals[i].x, data->unormals[i].y, data->unormals[i].z, data->uuvs[i].x,
+                                  data->uuvs[i].y})
+                numbers.push_back(n);
+    return numbers;
+}
+
+} // namespace
+
+TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
+    const std::string prefix =
+        "v 1 0 0\nv 0 1 0\nv 0 0 1\nvt 0.5 0.25\nvt 1 1\nvn 0 0 1\nvn 0 1 0\nusemtl m\n";
+    const char* lines[] = {
+        "v +1.5e+2 -2.5E-3 .5",
+        "v -.5 +.5 1e0",
+        "v 1. 2. 3.",
+        "v 0.1 -0.2 0.30000",
+        "v 16777216 16777217 -0.000000001",
+        "v 123.4567 -9999999 0.333333333333333333333",
+        "v 8737.500000 -0 -0.0",
+        "v 3.4028235e38 1e-45 0.0000000000000000000000000000000000000000000014",
+        "v 00012.50 1.00000000000000000001 7",
+        "v 0.99999997 16777.217 1677721.5",
+        "v 16777217.00000001 1.000000059604645 0.5000000298023224",
+        "v 1 2",
+        "v 1 2 3 4",
+        "v 1 2 3 x y",
+        "v 1 2 x",
+        "v 1",
+        "v",
+        "v 1e99 0 0",
+        "v 0x1 0 0",
+        "v ++1 0 0",
+        "v +-1 0 0",
+        "v -+1 0 0",
+        "v - 0 0",
+        "v 1,5 0 0",
+        "v nan 0 0",
+        "v 1\t2 3",
+        "\tv 1 2 3\r",
+        " v 1 2 3 \t",
+        "vn 0 0 1",
+        "vt 0.5",
+        "vt 0.5 0.5 x",
+        "vx 1 2",
+        "f 1 2 3",
+        "f 1/1 2/2 3/2",
+        "f 1//1 2//2 3//1",
+        "f 1/1/1 2/2/2 3/2/2",
+        "f -1/1/1 -2/2/2 -3/1/1",
+        "f -1 -2 -3",
+        "f -1/1 2 3",
+        "f 1//-1 2 3",
+        "f 1/-1/-1 2 3",
+        "f +1 +2/+1 +3",
+        "f -0/1/1 1 2",
+        "f 1/2/3/4 2 3",
+        "f 1//2/3 2 3",
+        "f /1 2 3",
+        "f 1/ 2 3",
+        "f 1// 2 3",
+        "f 1/1/ 2 3",
+        "f 1 2 3 1 2",
+        "f 1 2",
+        "f 1",
+        "f",
+        "f 4 1 2",
+        "f 0 1 2",
+        "f 1 2 99999999999",
+        "f 1 2 00000000000003",
+        "f 1 2 2147483648",
+        "f 1/4294967296 2 3",
+        "f 1/-2147483648/-2147483648 2 3",
+        "f 1 2 3\r",
+        "f 1 2 3.0",
+        "f 1 2 3a",
+        "f 1\t2 3",
+        "o a b",
+        "g",
+        "usemtl x y",
+        "usemtl",
+        "o default",
+        "fo 1 2 3",
+    };
+    for (const std::string line : lines) {
+        std::string fastError, slowError;
+        // The corner takes the last position and a third normal and texture coordinate, if the line gave them.
+        const std::string face = "\nf -1/3/3 1 2\n";
+        const auto fast = OBJLoader::Parse(prefix + line + face, fastError);
+        const auto slow = OBJLoader::Parse(prefix + Doubled(line) + face, slowError);
+        EXPECT_EQ(Dump(fast), Dump(slow)) << line;
+        EXPECT_EQ(fastError, slowError) << line;
+        EXPECT_EQ(Numbers(fast), Numbers(slow)) << line;
+    }
+    // Decimals of every length, which the fast path reads without from_chars, to the last bit.
+    unsigned seed = 5;
+    const auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 8) % range;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string line = "v";
+        for (int k = 0; k < 3; ++k) {
+            line += next(2) ? " -" : " ";
+            for (unsigned d = 0, n = 1 + next(9); d < n; ++d)
+                line += static_cast<char>('0' + next(10));
+            if (next(4) > 0)
+                line += ".";
+            for (unsigned d = 0, n = next(11); d < n && line.back() != ' '; ++d)
+                line += static_cast<char>('0' + next(10));
+        }
+        std::string fastError, slowError;
+        EXPECT_EQ(Numbers(OBJLoader::Parse(line + "\nf 1 1 1\n", fastError)),
+                  Numbers(OBJLoader::Parse(Doubled(line) + "\nf 1 1 1\n", slowError)))
+            << line;
+    }
+}
+
+TEST(OBJGrammar, ManyNamesAreListedOnceInOrder) {
+    constexpr int kNames = 100000;
+    std::string obj = "v 0 0 0\n";
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < kNames; ++i)
+            obj += "o part " + std::to_string(i) + "\nusemtl finish " + std::to_string(i) + "\nf 1 1 1\n";
+    std::string error;
+    const auto data = OBJLoader::Parse(obj, error);
+    ASSERT_TRUE(data) << error;
+    ASSERT_EQ(data->objectNames.size(), std::size_t{kNames});
+    ASSERT_EQ(data->materialNames.size(), std::size_t{kNames});
+    EXPECT_EQ(data->objectNames[kNames - 1], "part " + std::to_string(kNames - 1));
+    EXPECT_EQ(data->materialNames[12345], "finish 12345");
+    ASSERT_EQ(data->faceList.size(), std::size_t{2 * kNames});
+    EXPECT_EQ(data->faceList[kNames + 7].meshName, "part 7");
+    EXPECT_EQ(data->faceList[kNames + 7].materialName, "finish 7");
+}

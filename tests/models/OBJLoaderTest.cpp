@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <stdexcept>
+
 using namespace engine;
 using app::OBJLoader;
 
@@ -149,4 +152,64 @@ TEST_F(Loader, ALoaderDestroyedWhileParsingBuildsNothing) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], nullptr);
     EXPECT_EQ(MeshFilters(), 0);
+}
+
+TEST_F(Loader, LoadOBJBuildsAtOnceAndRaisesFailures) {
+    auto* good = SceneObject::Create("good")->AddComponent<OBJLoader>();
+    good->LoadOBJ(kTwoObjects);
+    EXPECT_EQ(good->transform()->childCount(), 3);
+    for (const char* bad : {"v 0 0 0\nf 1 2 3\n", "v 0 0 0\nf 1 1 1\n"}) {
+        auto* loader = SceneObject::Create("bad")->AddComponent<OBJLoader>();
+        EXPECT_THROW(loader->LoadOBJ(bad), std::runtime_error) << bad;
+        EXPECT_EQ(loader->transform()->childCount(), 0) << bad;
+    }
+}
+
+TEST_F(Loader, IELoadOBJBuildsOverFramesReportingEachObject) {
+    std::string text = kTwoObjects;
+    for (int i = 0; i < 300; ++i)
+        text += "# filler\n";
+    loader = SceneObject::Create("root")->AddComponent<OBJLoader>();
+    loader->StartRoutine(loader->IELoadOBJ(text, [this](SceneObject* object) { reports.push_back(object); }));
+    harness.Frame();
+    EXPECT_EQ(loader->transform()->childCount(), 0);
+    ASSERT_TRUE(harness.RunUntil([&] { return reports.size() >= 3; }, 2));
+    harness.Advance(0.2);
+    EXPECT_EQ(reports, std::vector<SceneObject*>(3, loader->gameObject()));
+    EXPECT_EQ(loader->transform()->childCount(), 3);
+
+    reports.clear();
+    auto* bad = SceneObject::Create("bad")->AddComponent<OBJLoader>();
+    bad->StartRoutine(
+        bad->IELoadOBJ("v 0 0 0\nf 1 2 3\n", [this](SceneObject* object) { reports.push_back(object); }));
+    harness.Advance(0.2);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(bad->transform()->childCount(), 0);
+}
+
+TEST_F(Loader, DownloadedModelsAreBuiltOrReportedAsFail) {
+    const auto file = harness.dataFolder() / "model.obj";
+    std::ofstream(file) << kTwoObjects;
+    struct Case {
+        std::string url, report;
+        bool done;
+        int children;
+    };
+    const Case cases[] = {
+        {"file://" + file.string(), "file://" + file.string(), true, 3},
+        {"file://" + (harness.dataFolder() / "missing.obj").string(), "Fail", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        OBJLoader* task =
+            OBJLoader::CreateTask(c.url, [&](const std::string& report) { got.push_back(report); });
+        EXPECT_EQ(task->gameObject()->name, c.url);
+        EXPECT_EQ(task->objfilename, c.url);
+        ASSERT_TRUE(harness.RunUntilReal([&] { return !got.empty(); }, 5, 3)) << c.url;
+        EXPECT_EQ(got, std::vector<std::string>{c.report});
+        EXPECT_EQ(task->IsDone, c.done);
+        EXPECT_EQ(task->percent_download, 1.0f);
+        EXPECT_EQ(task->transform()->childCount(), c.children);
+    }
 }

@@ -53,6 +53,29 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_THAT(Recorder::Take(), ElementsAre("s.Start", "s.FixedUpdate", "s.FixedUpdate", "s.Update", "s.LateUpdate"));
 }
 
+TEST_F(Lifecycle, EachPassReachesTheComponentsThatOverrideItInCreationOrder) {
+    struct Updating : engine::Component {
+        void Update() override { Recorder::log.push_back(gameObject()->name + ".Update"); }
+    };
+    struct InheritsUpdate : Updating {};
+    struct LateOnly : engine::Component {
+        void LateUpdate() override { Recorder::log.push_back(gameObject()->name + ".LateUpdate"); }
+    };
+    struct Idle : engine::Component {};
+    SceneObject::Create("a")->AddComponent<LateOnly>();
+    SceneObject* b = SceneObject::Create("b");
+    b->AddComponent<Idle>();
+    b->AddComponent<Updating>();
+    SceneObject::Create("c")->AddComponent<InheritsUpdate>();
+    harness.Frame();
+    EXPECT_THAT(Recorder::Take(), ElementsAre("b.Update", "c.Update", "a.LateUpdate"));
+    engine::Destroy(b);
+    harness.Frame();
+    EXPECT_THAT(Recorder::Take(), ElementsAre("b.Update", "c.Update", "a.LateUpdate"));
+    harness.Frame();
+    EXPECT_THAT(Recorder::Take(), ElementsAre("c.Update", "a.LateUpdate"));
+}
+
 TEST(FixedSteps, CountPerFrameFollowsTheFixedTime) {
     struct Counter : engine::Component {
         void FixedUpdate() override {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 using engine::LzString;
 
@@ -39,4 +42,110 @@ TEST(LzString, ArbitraryInputNeverCrashes) {
         }
         (void)LzString::decompressFromBase64(input);
     }
+}
+
+namespace {
+
+// Writes lz-string's Base64 form code by code, keeping the dictionary's count as the decoder does.
+class Writer {
+public:
+    // A literal UTF-16 unit, in 8 bits when it fits.
+    void Literal(std::uint32_t unit) {
+        const bool wide = unit > 0xFF;
+        Write(wide ? 1 : 0, first_ ? 2 : numBits_);
+        Write(unit, wide ? 16 : 8);
+        if (!std::exchange(first_, false)) {
+            Grow();  // the literal's own entry
+            Grow();  // the previous run and its first unit
+        }
+    }
+    // The entry being defined: the previous run and its own first unit.
+    void RepeatPrevious() {
+        Write(entries_, numBits_);
+        Grow();
+    }
+    std::string Finish() {
+        Write(2, numBits_);
+        bits_.resize((bits_.size() + 5) / 6 * 6, '0');
+        constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string text;
+        for (std::size_t i = 0; i < bits_.size(); i += 6)
+            text += alphabet[std::stoul(bits_.substr(i, 6), nullptr, 2)];
+        return text;
+    }
+
+private:
+    void Write(std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bits_ += (value >> i) & 1 ? '1' : '0';
+    }
+    void Grow() {
+        ++entries_;
+        if (--enlargeIn_ == 0)
+            enlargeIn_ = std::uint32_t{1} << numBits_++;
+    }
+
+    std::string bits_; // in reading order
+    bool first_ = true;
+    std::uint32_t entries_ = 4, enlargeIn_ = 4;
+    int numBits_ = 3;
+};
+
+// A text whose every code after the first letter names the entry being defined, so that the
+// output, all "a", grows with the square of the code count: (codes + 1)(codes + 2) / 2 letters.
+std::string Bomb(int codes) {
+    Writer writer;
+    writer.Literal('a');
+    for (int i = 0; i < codes; ++i)
+        writer.RepeatPrevious();
+    return writer.Finish();
+}
+
+// Restores the limit, so that tests hold in any order.
+struct LimitGuard {
+    std::size_t saved = LzString::maxOutputBytes.load();
+    ~LimitGuard() { LzString::maxOutputBytes = saved; }
+};
+
+} // namespace
+
+TEST(LzString, OutputsAboveTheLimitAreRefused) {
+    LimitGuard guard;
+    const std::string small = Bomb(100);
+    const std::size_t size = 101 * 102 / 2;
+    EXPECT_EQ(LzString::decompressFromBase64(small), std::string(size, 'a'));
+    LzString::maxOutputBytes = size;
+    EXPECT_EQ(LzString::decompressFromBase64(small), std::string(size, 'a'));
+    LzString::maxOutputBytes = size - 1;
+    EXPECT_EQ(LzString::decompressFromBase64(small), std::nullopt);
+
+    // Under the default limit: 170 KB of text that would decode to 1.8 GB.
+    LzString::maxOutputBytes = guard.saved;
+    EXPECT_EQ(LzString::decompressFromBase64(Bomb(60000)), std::nullopt);
+}
+
+TEST(LzString, SurrogatePairsJoinAndLoneSurrogatesBecomeReplacementCharacters) {
+    struct Case {
+        std::vector<std::uint32_t> units;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{0xD83D, 0xDE00, 'a'}, "\xF0\x9F\x98\x80" "a"},
+        {{'a', 0xD83D, 'b'}, "a\xEF\xBF\xBD" "b"},
+        {{0xDE00, 0xD83D}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {{0xD83D, 0xD83D, 0xDE00}, "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {{0x4E2D, 0xE9, 0x7F}, "\xE4\xB8\xAD\xC3\xA9\x7F"},
+    };
+    for (const Case& c : cases) {
+        Writer writer;
+        for (const std::uint32_t unit : c.units)
+            writer.Literal(unit);
+        EXPECT_EQ(LzString::decompressFromBase64(writer.Finish()), c.text) << c.units.size();
+    }
+    // Runs copied from the dictionary carry surrogates along: the pair, repeated, is two characters.
+    Writer writer;
+    writer.Literal(0xD83D);
+    writer.Literal(0xDE00);
+    writer.RepeatPrevious();
+    EXPECT_EQ(LzString::decompressFromBase64(writer.Finish()), "\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD");
 }
