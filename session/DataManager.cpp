@@ -2,9 +2,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Time.h"
+#include "engine/core/RunContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/host/HostActivity.h"
 #include "engine/platform/Paths.h"
 #include "engine/resources/Resources.h"
@@ -24,8 +25,8 @@
 
 #include <algorithm>
 #include <any>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -69,7 +70,8 @@ std::string Text(const Json* table, std::string_view key) {
 // Why a stored view cannot be shown; empty when it can.
 std::string ViewFault(const Json* view) {
     if (!view) return "the view is missing";
-    if (!ExtensionMethods::GetHashtable(view, "position") || !ExtensionMethods::GetHashtable(view, "rotation"))
+    if (!ExtensionMethods::GetHashtable(view, "position") ||
+        !ExtensionMethods::GetHashtable(view, "rotation"))
         return "the view lacks its position or rotation";
     if (!CameraSettingData::ReadFloat(view, "fov")) return "the view lacks its field of view";
     return "";
@@ -139,6 +141,18 @@ DataManager* DataManager::Instance() {
     return s_instance.get();
 }
 
+namespace {
+
+struct FileAddress {
+    std::string loadingHttp = FileServerAddress::BuiltInTemplate();
+};
+
+} // namespace
+
+std::string& DataManager::loadingHttp() {
+    return engine::RunContext::Get<FileAddress>().loadingHttp;
+}
+
 void DataManager::Awake() {
     // The framework root comes first: everything of the session builds on it.
     Nubo::GlobalData::GetOne();
@@ -147,7 +161,7 @@ void DataManager::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     if (const std::optional<std::string> file = Nubo::GlobalData::getFileServerAddress();
         file && !file->empty())
-        loadingHttp = *file;
+        loadingHttp() = *file;
     m_InterfaceData = GetInterfaceData();
     parsejson();
 }
@@ -478,8 +492,10 @@ const DataManager::Json* DataManager::Camerset() const {
 }
 
 void DataManager::ApplyView(const Json& view) {
-    const engine::Vector3 position = CameraSettingData::CreateVector3(ExtensionMethods::GetHashtable(&view, "position"));
-    const engine::Vector3 rotation = CameraSettingData::CreateVector3(ExtensionMethods::GetHashtable(&view, "rotation"));
+    const engine::Vector3 position =
+        CameraSettingData::CreateVector3(ExtensionMethods::GetHashtable(&view, "position"));
+    const engine::Vector3 rotation =
+        CameraSettingData::CreateVector3(ExtensionMethods::GetHashtable(&view, "rotation"));
     CameraData camera;
     camera.fov = CameraSettingData::ReadFloat(&view, "fov").value_or(camera.fov);
     camera.far = CameraSettingData::ReadFloat(&view, "far_clip").value_or(camera.far * 1000) / 1000;
@@ -573,8 +589,8 @@ std::string DataManager::GetBackgroundPath() {
         std::string key;
         for (const std::string& part : parts)
             key += (key.empty() ? "" : "_") + part;
-        const Json* backgrounds =
-            ExtensionMethods::GetHashtable(ExtensionMethods::GetHashtable(Camerset(), "cache"), "hard_background");
+        const Json* backgrounds = ExtensionMethods::GetHashtable(
+            ExtensionMethods::GetHashtable(Camerset(), "cache"), "hard_background");
         const std::string path = Text(ExtensionMethods::GetHashtable(backgrounds, key), "filesrc");
         engine::Debug::Log("---template----GetBackgroundPath:" + path);
         return path;
@@ -659,12 +675,17 @@ engine::Routine DataManager::IEperfectCameraSettingData() {
         const ProductItemData& item = (*LoginProductData)[i];
         const engine::Ref<DataManager> self(this);
         if (item.type == "sku") {
-            CreateInterface()->getWebSkuInfo(
-                [](int) {}, [self, run](const Json* value) { if (self) self->SkuReply(run, value); }, item.id);
+            CreateInterface()->getWebSkuInfo([](int) {},
+                                             [self, run](const Json* value) {
+                                                 if (self) self->SkuReply(run, value);
+                                             },
+                                             item.id);
         } else if (item.type == "spu") {
-            CreateInterface()->getarobj(
-                [](int) {}, [self, run](const Json* value) { if (self) self->SpuReply(run, value); }, item.id,
-                item.order() ? *item.order() : Json::object());
+            CreateInterface()->getarobj([](int) {},
+                                        [self, run](const Json* value) {
+                                            if (self) self->SpuReply(run, value);
+                                        },
+                                        item.id, item.order() ? *item.order() : Json::object());
         } else {
             finish = true;
         }
@@ -789,15 +810,15 @@ int DataManager::GetEXIFInfo(const std::string& path) {
 }
 
 std::string DataManager::GetTheHttp(std::string_view path) {
-    return FileServerAddress::GetTheHttp(loadingHttp, path);
+    return FileServerAddress::GetTheHttp(loadingHttp(), path);
 }
 
 std::string DataManager::GetTheHttp(std::string_view path, int size) {
-    return FileServerAddress::GetTheHttp(loadingHttp, path, size);
+    return FileServerAddress::GetTheHttp(loadingHttp(), path, size);
 }
 
 std::string DataManager::GetTheHttp(std::string_view path, engine::Vector2 size) {
-    return FileServerAddress::GetTheHttp(loadingHttp, path, size);
+    return FileServerAddress::GetTheHttp(loadingHttp(), path, size);
 }
 
 std::string DataManager::token() const {

@@ -57,8 +57,9 @@ class DataManager : public engine::Component, public SessionHub {
     // key -> [key, English text, Chinese text], so that Language indexes it directly.
     std::map<std::string, std::array<std::string, 3>, std::less<>> DicTranslate;
 
-    // File-read address template: built in until a hub is created, then the host's "File" entry.
-    static inline std::string loadingHttp = FileServerAddress::BuiltInTemplate();
+    // File-read address template of this run: built in until a hub is created, then the host's "File"
+    // entry.
+    static std::string& loadingHttp();
     // The session's user and design; the session start fills them.
     std::string user_id;
     std::string slide_page_id;
@@ -78,7 +79,8 @@ class DataManager : public engine::Component, public SessionHub {
     std::string backgroundPath;
 
     // The design's products; the same list as CameraSettingData's.
-    std::shared_ptr<std::vector<ProductItemData>> LoginProductData = CameraSettingData::Instace().LoginProductData;
+    std::shared_ptr<std::vector<ProductItemData>> LoginProductData =
+        CameraSettingData::Instace().LoginProductData;
     // Raised once when the design's products are complete, then cleared.
     engine::Event<> OnCameraSettingDataFinish;
     // Gates of the completion loop: Finish is false while a product's request is outstanding.

@@ -1,6 +1,7 @@
 #include "session/ProductCategoryManager.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/RunContext.h"
 #include "session/DataManager.h"
 #include "session/Interface.h"
 #include "shell/SessionHub.h"
@@ -10,8 +11,7 @@
 namespace app {
 
 ProductCategoryManager& ProductCategoryManager::Instance() {
-    static ProductCategoryManager instance;
-    return instance;
+    return engine::RunContext::Get<ProductCategoryManager>();
 }
 
 void ProductCategoryManager::Module(const std::string& value) {

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class RunContext;
+}
+
 namespace app {
 
 struct ProductConfig {
@@ -79,6 +83,7 @@ class ProductCategoryManager {
     std::string BelongTowhich(const std::string& third_classify) const;
 
   private:
+    friend class engine::RunContext;
     ProductCategoryManager() = default;
     const productCategory* Current() const;
     productCategory* Current();

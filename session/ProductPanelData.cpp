@@ -1,6 +1,7 @@
 #include "session/ProductPanelData.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/RunContext.h"
 #include "session/DataManager.h"
 #include "session/ProductCategoryManager.h"
 #include "shell/ExtensionMethods.h"
@@ -10,8 +11,7 @@
 namespace app {
 
 ProductPanelData& ProductPanelData::Instance() {
-    static ProductPanelData instance;
-    return instance;
+    return engine::RunContext::Get<ProductPanelData>();
 }
 
 void ProductPanelData::Module(const std::string& value) {

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class RunContext;
+}
+
 namespace app {
 
 enum class CategoryType { Some = 0, Module = 1, Function = 2, Brand = 3, LifeStyle = 4, Search = 5 };
@@ -115,6 +119,7 @@ class ProductPanelData {
     void InitChooseItemData(const Json* table, CategoryType type, const std::string& moduleCode);
 
   private:
+    friend class engine::RunContext;
     ProductPanelData() = default;
     void SetQueryValue(CategoryType type, std::string& field, const std::string& value);
     // The flagged brand, function, search and lifestyle.
