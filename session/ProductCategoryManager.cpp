@@ -41,15 +41,6 @@ void ProductCategoryManager::PLifeStyle(const std::string& value) {
     plifeStyle = value;
 }
 
-void ProductCategoryManager::Clean() {
-    page = 0;
-    module = "C4";
-    brand.clear();
-    function.clear();
-    search.clear();
-    lifeStyle.clear();
-}
-
 void ProductCategoryManager::InitChoiceItem(std::function<void()> Finish) {
     productCategorys.clear();
     LoadModules({"C3", "C4", "C8"}, std::move(Finish));

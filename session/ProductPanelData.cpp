@@ -103,15 +103,6 @@ void ProductPanelData::ChangeSomeValue(bool, const std::string&, bool isbrand, c
                 lifeStyleValue);
 }
 
-void ProductPanelData::Clean() {
-    page = 0;
-    module = "C4";
-    brand.clear();
-    function.clear();
-    search.clear();
-    lifeStyle.clear();
-}
-
 void ProductPanelData::CleanWhenExit() {
     isInitFinish = false;
     Clean();
