@@ -458,6 +458,10 @@ std::shared_ptr<Interface> DataManager::CreateInterface() {
     return netInterface;
 }
 
+void DataManager::TestAPI() {
+    Interface::Create()->Login();
+}
+
 void DataManager::RemoveEvent() {
     _callback = {};
     EventManager::Instance().RemoveListening(EventKey::OnReturnErr);

@@ -216,6 +216,8 @@ class DataManager : public engine::Component, public SessionHub {
     void SceneLoadShown() override;
     // A fresh request object, remembered as NetInterface.
     std::shared_ptr<Interface> CreateInterface();
+    // A developer check of the channel: the test account's login on a fresh request object.
+    void TestAPI();
     // Removes the camera-setting reply handler and the reply-code listener.
     void RemoveEvent();
 
