@@ -15,7 +15,6 @@
 #include "framework/net/Error.h"
 #include "session/Bridging.h"
 #include "session/CameraSettingData.h"
-#include "session/ProductInfoReply.h"
 #include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
 #include "shell/EventManager.h"
@@ -657,75 +656,14 @@ std::optional<std::vector<SubMaxFile>> DataManager::LoadSign(const std::string& 
     return choices;
 }
 
-ProductItemData* DataManager::temp_productItemData() {
-    return completing && *completing < LoginProductData->size() ? &(*LoginProductData)[*completing] : nullptr;
-}
-
 void DataManager::perfectCameraSettingData() {
     if (completion) StopRoutine(completion);
-    ++completionRun;
-    finish = true;
-    completing.reset();
     completion = StartRoutine(IEperfectCameraSettingData());
 }
 
 engine::Routine DataManager::IEperfectCameraSettingData() {
-    const int run = completionRun;
-    const auto gates = [this] { return finish && itemFinish; };
-    for (std::size_t i = 0; i < LoginProductData->size(); ++i) {
-        co_await engine::Until{gates};
-        finish = false;
-        completing = i;
-        const ProductItemData& item = (*LoginProductData)[i];
-        const engine::Ref<DataManager> self(this);
-        if (item.type == "sku") {
-            CreateInterface()->getWebSkuInfo([](int) {},
-                                             [self, run](const Json* value) {
-                                                 if (self) self->SkuReply(run, value);
-                                             },
-                                             item.id);
-        } else if (item.type == "spu") {
-            CreateInterface()->getarobj([](int) {},
-                                        [self, run](const Json* value) {
-                                            if (self) self->SpuReply(run, value);
-                                        },
-                                        item.id, item.order() ? *item.order() : Json::object());
-        } else {
-            finish = true;
-        }
-        co_await engine::Until{gates};
-    }
-    completing.reset();
-    completion = 0;
-    // Cleared before it runs: each editor start subscribes anew.
-    const engine::Event<> finished = std::exchange(OnCameraSettingDataFinish, {});
-    finished.Raise();
-}
-
-void DataManager::SetProductSize(const Json* value, bool spu) {
-    ProductItemData* item = temp_productItemData();
-    if (!item) return;
-    if (spu)
-        ProductInfoReply::AppendPlatformUnits(ExtensionMethods::GetHashtable(value, "platforms"), *item);
-    else
-        ProductInfoReply::AppendUnits(ExtensionMethods::GetHashtable(value, "obj_files"), *item);
-    const engine::Vector3 size = ProductInfoReply::ReadSize(value);
-    if (size != engine::Vector3()) {
-        item->Size = size;
-        item->Sizetype = SizeType::Sku_Spu;
-    }
-}
-
-void DataManager::SkuReply(int run, const Json* value) {
-    if (run != completionRun) return;
-    SetProductSize(value, false);
-    finish = true;
-}
-
-void DataManager::SpuReply(int run, const Json* value) {
-    if (run != completionRun) return;
-    SetProductSize(value, true);
-    finish = true;
+    return completion_.Run(
+        LoginProductData, [this] { return CreateInterface(); }, OnCameraSettingDataFinish);
 }
 
 void DataManager::Launch(engine::Routine routine) {

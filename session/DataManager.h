@@ -13,6 +13,7 @@
 #include "session/Interface.h"
 #include "session/JsonPost.h"
 #include "session/LocalDataBean.h"
+#include "session/ProductCompletion.h"
 #include "session/ProductItemData.h"
 #include "session/Uploads.h"
 #include "shell/SessionHub.h"
@@ -84,12 +85,12 @@ class DataManager : public engine::Component, public SessionHub {
     // Raised once when the design's products are complete, then cleared.
     engine::Event<> OnCameraSettingDataFinish;
     // Gates of the completion loop: Finish is false while a product's request is outstanding.
-    bool Finish() const { return finish; }
-    void Finish(bool value) { finish = value; }
-    bool ItemFinish() const { return itemFinish; }
-    void ItemFinish(bool value) { itemFinish = value; }
+    bool Finish() const { return completion_.finish; }
+    void Finish(bool value) { completion_.finish = value; }
+    bool ItemFinish() const { return completion_.itemFinish; }
+    void ItemFinish(bool value) { completion_.itemFinish = value; }
     // The product being completed; none between products.
-    ProductItemData* temp_productItemData();
+    ProductItemData* temp_productItemData() { return completion_.Current(); }
 
     // Loading steps; each finished one adds 80 / ToDoSomethingIndex to the percentage.
     int ToDoSomethingIndex = 5;
@@ -245,11 +246,6 @@ class DataManager : public engine::Component, public SessionHub {
     std::string Choice(const std::string& key) const;
     // The camera of one view from the reply.
     void ApplyView(const Json& view);
-    // Reply handlers of the completion requests; replies of an earlier run are dropped.
-    void SkuReply(int run, const Json* value);
-    void SpuReply(int run, const Json* value);
-    // The units and size of the product being completed, from its sku or spu reply.
-    void SetProductSize(const Json* value, bool spu);
     // Seconds of real time the AR start waits for the preselected product's description.
     static constexpr float kDescriptionWait = 60;
     engine::Routine DescribeARProduct();
@@ -264,10 +260,7 @@ class DataManager : public engine::Component, public SessionHub {
     void Launch(engine::Routine routine);
 
     int loadingpercent = 0;
-    bool finish = true;
-    bool itemFinish = true;
-    std::optional<std::size_t> completing;
-    int completionRun = 0;
+    ProductCompletion completion_;
     engine::RoutineHandle completion;
     std::shared_ptr<Interface> netInterface;
     std::vector<engine::RoutineHandle> routines;
