@@ -15,6 +15,7 @@
 #include "session/LocalDataBean.h"
 #include "session/ProductCompletion.h"
 #include "session/ProductItemData.h"
+#include "session/SessionRecord.h"
 #include "session/Uploads.h"
 #include "shell/SessionHub.h"
 
@@ -42,21 +43,16 @@ struct SubMaxFile {
 // The hub of one design session: the host's session record and language, the language table every
 // screen takes its texts from, the session start-up that opens the scene the host asks for, and the
 // session-wide values other screens read. One instance, in the entry scene, kept for the whole run.
-class DataManager : public engine::Component, public SessionHub {
+class DataManager : public engine::Component, public SessionHub, public SessionRecord {
   public:
-    using Json = nlohmann::ordered_json;
+    using Json = SessionRecord::Json;
 
     // The hub once it has been created; none before.
     static DataManager* Instance();
 
-    // The host's session record; none without a host or a readable record. Holds the token: never logged.
-    std::optional<Json> m_InterfaceData;
-    // 1 photo room set-up, 2 editor on a stored room, other values AR mode.
-    int sceneIndex = 2;
-    // 1 English, 2 Chinese.
-    int Language = 0;
-    // key -> [key, English text, Chinese text], so that Language indexes it directly.
-    std::map<std::string, std::array<std::string, 3>, std::less<>> DicTranslate;
+    // The session record, the language and the language table come from SessionRecord; its language
+    // index hides the hub's text lookup of the same name, as a member of the hub did.
+    using SessionRecord::Language;
 
     // File-read address template of this run: built in until a hub is created, then the host's "File"
     // entry.
@@ -147,11 +143,6 @@ class DataManager : public engine::Component, public SessionHub {
     // Sends one usage record of the tag to the host and the usage server.
     void RecordUserOperation(const std::string& tag);
 
-    // Asks the host for the session record and the language index; refreshes sceneIndex and Language
-    // when the host gives usable values, and keeps them otherwise.
-    std::optional<Json> GetInterfaceData();
-    // (Re)loads the language table from the text resource "TranslateFile".
-    void parsejson();
     int LanguageIndex() const override { return Language; }
     // The empty text for an empty key, "err" for a key the table lacks or a language index outside 0 to 2.
     std::string getLanguageValue(std::string_view key) const override;
@@ -229,8 +220,6 @@ class DataManager : public engine::Component, public SessionHub {
     // is a date yyyyMMdd more than 10 whole days before now, and those whose name is no such date.
     static void PurgeDatedLogs(Nubo::Utils::DateTime now);
 
-    // The session record's "token" as text; empty without one. A credential: never logged.
-    std::string token() const;
     // Starts the JSON POST on this component and returns at once; the session token goes along.
     void SendPost(std::string url, engine::net::HttpHeaders headers, Json data, JsonPost::Success success,
                   JsonPost::Error error);
