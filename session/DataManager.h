@@ -15,6 +15,7 @@
 #include "session/LocalDataBean.h"
 #include "session/ProductCompletion.h"
 #include "session/ProductItemData.h"
+#include "session/RoomViews.h"
 #include "session/SessionRecord.h"
 #include "session/Uploads.h"
 #include "shell/SessionHub.h"
@@ -32,18 +33,10 @@
 
 namespace app {
 
-// One selectable choice of a house option (wall, floor, curtain variant).
-struct SubMaxFile {
-    std::string index; // the choice key
-    std::optional<std::string> icon;
-    std::optional<std::string> name;
-    bool defult = false; // the current choice
-};
-
 // The hub of one design session: the host's session record and language, the language table every
 // screen takes its texts from, the session start-up that opens the scene the host asks for, and the
 // session-wide values other screens read. One instance, in the entry scene, kept for the whole run.
-class DataManager : public engine::Component, public SessionHub, public SessionRecord {
+class DataManager : public engine::Component, public SessionHub, public SessionRecord, public RoomViews {
   public:
     using Json = SessionRecord::Json;
 
@@ -64,16 +57,8 @@ class DataManager : public engine::Component, public SessionHub, public SessionR
     std::string type;
     // The product the host preselected for AR mode; an empty id when there is none.
     ProductItemData ProductItemData_AR;
-    // The camera-setting reply; none until it arrives and after the session ends.
-    std::optional<Json> val;
     // Reply handler of the camera-setting request.
     Interface::OnReturnCallBack _callback;
-    // House-option name -> chosen choice key, and "camera" -> the current view key.
-    std::map<std::string, std::string> dic_Wall_Floor_Curtain;
-    // Views of the stored room, numbered 1 to camera_Count.
-    int camera_Count = 1;
-    // File path of the current background.
-    std::string backgroundPath;
 
     // The design's products; the same list as CameraSettingData's.
     std::shared_ptr<std::vector<ProductItemData>> LoginProductData =
@@ -173,22 +158,12 @@ class DataManager : public engine::Component, public SessionHub, public SessionR
     // The camera-setting reply: read into the scene state, or the warning when it lacks what the
     // reader requires (the views, the default view's pose and field of view).
     void InitData(const Json* reply);
-    // The default view's camera and the room's scene settings; or the camera of one view.
+    // The default view's camera and the room's scene settings; the camera of one view, the outline
+    // and the background choice come from RoomViews.
     void ConfigCameraData();
-    void ConfigCameraData(const std::string& camaeraIndex);
-    // Room outline, height and scale.
-    void ConfigPointers();
+    using RoomViews::ConfigCameraData;
     // Default background choice, then the background download.
     void ConfigDefultBackground();
-    // The background for the current choice; empty for a room type outside both families.
-    std::string GetBackgroundPath();
-    // The background with option key set to val; kept only with changeIndex.
-    std::string ChangeBackgroundPath(const std::string& key, const std::string& val, bool changeIndex);
-    // Backgrounds of the next and previous view (wrapping around); the choice stays.
-    std::string GetTheNextbackgroundPath();
-    std::string GetTheLastbackgroundPath();
-    // The choices of a house option; none when the reply has no such option.
-    std::optional<std::vector<SubMaxFile>> LoadSign(const std::string& s);
 
     // Completes the design's products one request at a time (model units, size), then raises
     // OnCameraSettingDataFinish. Restarting drops the run before.
@@ -229,12 +204,6 @@ class DataManager : public engine::Component, public SessionHub, public SessionR
     void Start() override;
 
   private:
-    // The reply's camera-setting part; none before a reply.
-    const Json* Camerset() const;
-    // The chosen key of a house option, or "camera"; empty when there is none.
-    std::string Choice(const std::string& key) const;
-    // The camera of one view from the reply.
-    void ApplyView(const Json& view);
     // Seconds of real time the AR start waits for the preselected product's description.
     static constexpr float kDescriptionWait = 60;
     engine::Routine DescribeARProduct();
