@@ -65,7 +65,8 @@ void RoomViews::ConfigPointers() {
     const Json* perspective = nullptr;
     const std::string& type = scene->cameraset_type;
     if (type == "1") {
-        scene->cameraset_type = "3";
+        // Moved in whole: GCC 12 reports a false overlap for a literal assigned here under the sanitizers.
+        scene->cameraset_type = std::string("3");
         perspective = val ? ExtensionMethods::GetHashtable(&*val, "perspective") : nullptr;
     } else if (type == "2" || type == "4" || type == "6") {
         perspective = ExtensionMethods::GetHashtable(
@@ -96,8 +97,10 @@ std::string RoomViews::GetBackgroundPath() {
             parts.push_back(name + "-" + choice);
         std::sort(parts.begin(), parts.end());
         std::string key;
-        for (const std::string& part : parts)
-            key += (key.empty() ? "" : "_") + part;
+        for (const std::string& part : parts) {
+            if (!key.empty()) key += '_';
+            key += part;
+        }
         const Json* backgrounds = ExtensionMethods::GetHashtable(
             ExtensionMethods::GetHashtable(Camerset(), "cache"), "hard_background");
         const std::string path = Text(ExtensionMethods::GetHashtable(backgrounds, key), "filesrc");
