@@ -1,6 +1,7 @@
 #include "session/CameraSettingData.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/RunContext.h"
 #include "session/DataManager.h"
 #include "session/LocalDataBean.h"
 #include "session/ResourceManager.h"
@@ -55,8 +56,7 @@ std::int32_t HeightAboveFloor(const ProductItemData& item) {
 } // namespace
 
 CameraSettingData& CameraSettingData::Instace() {
-    static CameraSettingData instance;
-    return instance;
+    return engine::RunContext::Get<CameraSettingData>();
 }
 
 std::optional<float> CameraSettingData::ParseFloat(std::string_view text) {
@@ -72,7 +72,8 @@ std::optional<float> CameraSettingData::ReadFloat(const Json* table, std::string
 }
 
 engine::Vector3 CameraSettingData::CreateVector3(const Json* v) {
-    return {ReadFloat(v, "x").value_or(0.0f), ReadFloat(v, "y").value_or(0.0f), ReadFloat(v, "z").value_or(0.0f)};
+    return {ReadFloat(v, "x").value_or(0.0f), ReadFloat(v, "y").value_or(0.0f),
+            ReadFloat(v, "z").value_or(0.0f)};
 }
 
 Json CameraSettingData::ConvertPositionL2R(engine::Vector3 v) {
@@ -108,7 +109,8 @@ void CameraSettingData::InitData(const Json& reply) {
 }
 
 void CameraSettingData::FromReply(const Json& reply) {
-    const Json* options = ExtensionMethods::GetHashtable(ExtensionMethods::GetHashtable(&reply, "camerset"), "options");
+    const Json* options =
+        ExtensionMethods::GetHashtable(ExtensionMethods::GetHashtable(&reply, "camerset"), "options");
     if (!options) return;
     std::map<std::string, const Json*, std::less<>> details;
     if (const Json* list = ExtensionMethods::GetHashtable(&reply, "list"))
@@ -125,8 +127,9 @@ void CameraSettingData::FromReply(const Json& reply) {
             item.model_Position = CreateVector3(ExtensionMethods::GetHashtable(&entry, "position"));
             item.model_angle = CreateVector3(ExtensionMethods::GetHashtable(&entry, "rotation"));
             item.model_scale = CreateVector3(ExtensionMethods::GetHashtable(&entry, "zoom"));
-            for (const auto& [key, field] : {std::pair{"type", &item.type}, std::pair{"name", &item.name},
-                                             std::pair{"id", &item.id}, std::pair{"brand_id", &item.brand_id}})
+            for (const auto& [key, field] :
+                 {std::pair{"type", &item.type}, std::pair{"name", &item.name}, std::pair{"id", &item.id},
+                  std::pair{"brand_id", &item.brand_id}})
                 if (const auto found = entry.find(key); found != entry.end() && found->is_string())
                     *field = found->template get<std::string>();
             item.SetOrder(ExtensionMethods::GetHashtable(&entry, "bomorder"));

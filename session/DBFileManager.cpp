@@ -1,6 +1,7 @@
 #include "session/DBFileManager.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/RunContext.h"
 #include "engine/platform/Paths.h"
 #include "framework/storage/AtomicFile.h"
 
@@ -23,8 +24,9 @@ struct Table {
 };
 
 constexpr Table kTables[] = {
-    {"Products", "CREATE TABLE Products (Name TEXT, UseTime TEXT, UseCount INTEGER, Option1 TEXT, Option2 TEXT, "
-                 "Option3 TEXT, Option4 TEXT, Option5 TEXT)"},
+    {"Products",
+     "CREATE TABLE Products (Name TEXT, UseTime TEXT, UseCount INTEGER, Option1 TEXT, Option2 TEXT, "
+     "Option3 TEXT, Option4 TEXT, Option5 TEXT)"},
     // Normally shipped in the packaged database; made here when the package has none.
     {"FileModel", "CREATE TABLE FileModel (Name TEXT, Size INTEGER, ProductName TEXT)"},
     {"TSet", "CREATE TABLE TSet (Key TEXT, Value TEXT)"},
@@ -32,10 +34,10 @@ constexpr Table kTables[] = {
 
 void CreateTables(SQLite::Database& db) {
     for (const Table& table : kTables) {
-        SQLite::Statement check(db, "SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'table' AND name = ?");
+        SQLite::Statement check(db,
+                                "SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'table' AND name = ?");
         check.bind(1, table.name);
-        if (check.executeStep() && check.getColumn(0).getInt() == 0)
-            db.exec(table.create);
+        if (check.executeStep() && check.getColumn(0).getInt() == 0) db.exec(table.create);
     }
 }
 
@@ -61,8 +63,7 @@ std::vector<std::string> SplitProductNames(const std::string& text) {
 }
 
 // Runs a statement that reads nothing, with its values bound in order.
-template <class... Values>
-void Execute(SQLite::Database& db, const char* sql, const Values&... values) {
+template <class... Values> void Execute(SQLite::Database& db, const char* sql, const Values&... values) {
     SQLite::Statement statement(db, sql);
     int index = 0;
     (statement.bind(++index, values), ...);
@@ -72,8 +73,7 @@ void Execute(SQLite::Database& db, const char* sql, const Values&... values) {
 } // namespace
 
 DBFileManager& DBFileManager::GetSingle() {
-    static DBFileManager single;
-    return single;
+    return engine::RunContext::Get<DBFileManager>();
 }
 
 void DBFileManager::SetAppDBPath(std::string path) {
@@ -93,11 +93,9 @@ bool DBFileManager::CheckFileDBExist() const {
 
 SQLite::Database DBFileManager::InitDBAccess() {
     const bool missing = !CheckFileDBExist();
-    if (missing)
-        CreateDataSource();
+    if (missing) CreateDataSource();
     SQLite::Database db(appDBPath_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    if (missing)
-        CreateTables(db);
+    if (missing) CreateTables(db);
     return db;
 }
 
@@ -175,10 +173,10 @@ DBProduct* DBFileManager::GetProductByName(std::string_view name) {
 }
 
 void DBFileManager::AddFileModel(const DBFile& file) {
-    if (!DBFiles_.try_emplace(file.Name, file).second)
-        return;
+    if (!DBFiles_.try_emplace(file.Name, file).second) return;
     WithConnection("AddFileModel", [&](SQLite::Database& db) {
-        Execute(db, "INSERT INTO FileModel VALUES (?, ?, ?)", file.Name, file.Size, JoinProductNames(file.ProductName));
+        Execute(db, "INSERT INTO FileModel VALUES (?, ?, ?)", file.Name, file.Size,
+                JoinProductNames(file.ProductName));
     });
 }
 
@@ -191,8 +189,9 @@ void DBFileManager::UpdateFileModel(const DBFile& dBFile) {
 
 bool DBFileManager::DeleteFileModelByName(const std::string& value) {
     DBFiles_.erase(value);
-    return WithConnection("DeleteFileModelByName",
-                   [&](SQLite::Database& db) { Execute(db, "DELETE FROM FileModel WHERE Name = ?", value); });
+    return WithConnection("DeleteFileModelByName", [&](SQLite::Database& db) {
+        Execute(db, "DELETE FROM FileModel WHERE Name = ?", value);
+    });
 }
 
 DBFile* DBFileManager::GetFileModelByName(std::string_view name) {
@@ -218,11 +217,9 @@ std::string DBFileManager::GetSetValue(const std::string& key) {
         SQLite::Statement select(db, "SELECT Value FROM TSet WHERE Key = ? LIMIT 1");
         select.bind(1, key);
         found = select.executeStep();
-        if (found)
-            value = select.getColumn(0).getString();
+        if (found) value = select.getColumn(0).getString();
     });
-    if (read && !found)
-        AddSetValue(key, "");
+    if (read && !found) AddSetValue(key, "");
     return value;
 }
 

@@ -11,18 +11,22 @@ namespace SQLite {
 class Database;
 }
 
+namespace engine {
+class RunContext;
+}
+
 namespace app {
 
 // A row of Products: how often and when a product's model was last loaded.
 struct DBProduct {
-    std::string Name;     // product id
-    std::string UseTime;  // milliseconds since 1970 of the local time taken as UTC+8, decimal
+    std::string Name;    // product id
+    std::string UseTime; // milliseconds since 1970 of the local time taken as UTC+8, decimal
     int UseCount = 0;
 };
 
 // A row of FileModel: a model file in the disk cache and the products that use it.
 struct DBFile {
-    std::string Name;  // the file server's name, the disk cache's key
+    std::string Name; // the file server's name, the disk cache's key
     std::int64_t Size = 0;
     std::vector<std::string> ProductName;
 };
@@ -66,6 +70,7 @@ class DBFileManager {
     std::string GetSetValue(const std::string& key);
 
   private:
+    friend class engine::RunContext;
     DBFileManager() = default;
 
     SQLite::Database InitDBAccess();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/RunContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -15,7 +16,6 @@
 #include "framework/utils/JsonReader.h"
 #include "session/Bridging.h"
 #include "session/CameraSettingData.h"
-#include "session/ProductInfoReply.h"
 #include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
 #include "shell/EventManager.h"
@@ -38,42 +38,12 @@ namespace {
 
 using Json = DataManager::Json;
 
-// A decimal integer and nothing else; the locale plays no part.
-std::optional<int> ParseIndex(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-// "SceneIndex" comes as a JSON number or as numeric text.
-std::optional<int> ReadIndex(const Json& record, const char* key) {
-    const auto found = record.find(key);
-    if (found == record.end()) return std::nullopt;
-    if (found->is_string()) return ParseIndex(found->get_ref<const std::string&>());
-    if (found->is_number_integer()) {
-        const auto value = found->get<std::int64_t>();
-        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
-            return static_cast<int>(value);
-    }
-    return std::nullopt;
-}
-
 std::string Text(const std::optional<Json>& record, std::string_view key) {
     return ExtensionMethods::GetHashtableStringValue(record ? &*record : nullptr, key);
 }
 
 std::string Text(const Json* table, std::string_view key) {
     return ExtensionMethods::GetHashtableStringValue(table, key);
-}
-
-// Why a stored view cannot be shown; empty when it can.
-std::string ViewFault(const Json* view) {
-    if (!view) return "the view is missing";
-    if (!ExtensionMethods::GetHashtable(view, "position") || !ExtensionMethods::GetHashtable(view, "rotation"))
-        return "the view lacks its position or rotation";
-    if (!CameraSettingData::ReadFloat(view, "fov")) return "the view lacks its field of view";
-    return "";
 }
 
 // Each row's tag goes out with the usage record of its event.
@@ -140,6 +110,18 @@ DataManager* DataManager::Instance() {
     return s_instance.get();
 }
 
+namespace {
+
+struct FileAddress {
+    std::string loadingHttp = FileServerAddress::BuiltInTemplate();
+};
+
+} // namespace
+
+std::string& DataManager::loadingHttp() {
+    return engine::RunContext::Get<FileAddress>().loadingHttp;
+}
+
 void DataManager::Awake() {
     // The framework root comes first: everything of the session builds on it.
     Nubo::GlobalData::GetOne();
@@ -148,7 +130,7 @@ void DataManager::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     if (const std::optional<std::string> file = Nubo::GlobalData::getFileServerAddress();
         file && !file->empty())
-        loadingHttp = *file;
+        loadingHttp() = *file;
     m_InterfaceData = GetInterfaceData();
     parsejson();
 }
@@ -445,6 +427,10 @@ std::shared_ptr<Interface> DataManager::CreateInterface() {
     return netInterface;
 }
 
+void DataManager::TestAPI() {
+    Interface::Create()->Login();
+}
+
 void DataManager::RemoveEvent() {
     _callback = {};
     EventManager::Instance().RemoveListening(EventKey::OnReturnErr);
@@ -474,26 +460,6 @@ void DataManager::InitData(const Json* reply) {
     ConfigDefultBackground();
 }
 
-const DataManager::Json* DataManager::Camerset() const {
-    return val ? ExtensionMethods::GetHashtable(&*val, "camerset") : nullptr;
-}
-
-void DataManager::ApplyView(const Json& view) {
-    const engine::Vector3 position = CameraSettingData::CreateVector3(ExtensionMethods::GetHashtable(&view, "position"));
-    const engine::Vector3 rotation = CameraSettingData::CreateVector3(ExtensionMethods::GetHashtable(&view, "rotation"));
-    CameraData camera;
-    camera.fov = CameraSettingData::ReadFloat(&view, "fov").value_or(camera.fov);
-    camera.far = CameraSettingData::ReadFloat(&view, "far_clip").value_or(camera.far * 1000) / 1000;
-    camera.near = CameraSettingData::ReadFloat(&view, "near_clip").value_or(camera.near * 1000) / 1000;
-    camera.position = CameraSettingData::SwapYZ(position) / 1000.0f;
-    camera.rotation = engine::Quaternion::Euler(90 - rotation.x, -rotation.z, -rotation.y);
-    SceneDataController* scene = SceneDataController::Instance();
-    scene->cameraData = camera;
-    const Json* camerset = Camerset();
-    scene->cameraset_type = Text(camerset, "cameraset_type");
-    scene->_id = Text(ExtensionMethods::GetHashtable(camerset, "_id"), "$id");
-}
-
 void DataManager::ConfigCameraData() {
     const Json* camerset = Camerset();
     const Json* views = ExtensionMethods::GetHashtable(camerset, "camera_setting");
@@ -513,44 +479,6 @@ void DataManager::ConfigCameraData() {
         ResourceManager::saveName() = Text(camerset, "name");
 }
 
-void DataManager::ConfigCameraData(const std::string& camaeraIndex) {
-    const Json* views = ExtensionMethods::GetHashtable(Camerset(), "camera_setting");
-    const Json* view = ExtensionMethods::GetHashtable(views, camaeraIndex);
-    if (const std::string fault = ViewFault(view); !fault.empty()) {
-        engine::Debug::LogError("the view " + camaeraIndex + " cannot be shown: " + fault);
-        return;
-    }
-    ApplyView(*view);
-}
-
-void DataManager::ConfigPointers() {
-    SceneDataController* scene = SceneDataController::Instance();
-    const Json* perspective = nullptr;
-    const std::string& type = scene->cameraset_type;
-    if (type == "1") {
-        scene->cameraset_type = "3";
-        perspective = val ? ExtensionMethods::GetHashtable(&*val, "perspective") : nullptr;
-    } else if (type == "2" || type == "4" || type == "6") {
-        perspective = ExtensionMethods::GetHashtable(
-            val ? ExtensionMethods::GetHashtable(&*val, "arlayout") : nullptr, "perspective");
-        const std::optional<float> proportion = CameraSettingData::ReadFloat(perspective, "proportion");
-        // Heights are divided by the scale.
-        if (proportion && !(*proportion > 0 && std::isfinite(*proportion)))
-            engine::Debug::LogWarning("the room's proportion is not a positive number: the scale stays 1");
-        scene->scale = proportion && *proportion > 0 && std::isfinite(*proportion) ? *proportion : 1;
-    } else {
-        return;
-    }
-    const float bottom = CameraSettingData::ReadFloat(perspective, "bottom").value_or(0) / 1000;
-    std::vector<engine::Vector3> points;
-    if (const Json* list = ExtensionMethods::GetHashtable(perspective, "point"))
-        for (const auto& [key, point] : list->items())
-            points.emplace_back(CameraSettingData::ReadFloat(&point, "x").value_or(0) / 1000, bottom,
-                                CameraSettingData::ReadFloat(&point, "y").value_or(0) / 1000);
-    scene->pointers = std::move(points);
-    scene->high = CameraSettingData::ReadFloat(perspective, "top").value_or(0) / 1000;
-}
-
 void DataManager::ConfigDefultBackground() {
     dic_Wall_Floor_Curtain.clear();
     const Json* options = val ? ExtensionMethods::GetHashtable(&*val, "house_option") : nullptr;
@@ -564,144 +492,14 @@ void DataManager::ConfigDefultBackground() {
     Launch(LoadTexture(backgroundPath));
 }
 
-std::string DataManager::GetBackgroundPath() {
-    const std::string& type = SceneDataController::Instance()->cameraset_type;
-    if (type == "1" || type == "3") {
-        std::vector<std::string> parts;
-        for (const auto& [name, choice] : dic_Wall_Floor_Curtain)
-            parts.push_back(name + "-" + choice);
-        std::sort(parts.begin(), parts.end());
-        std::string key;
-        for (const std::string& part : parts)
-            key += (key.empty() ? "" : "_") + part;
-        const Json* backgrounds =
-            ExtensionMethods::GetHashtable(ExtensionMethods::GetHashtable(Camerset(), "cache"), "hard_background");
-        const std::string path = Text(ExtensionMethods::GetHashtable(backgrounds, key), "filesrc");
-        engine::Debug::Log("---template----GetBackgroundPath:" + path);
-        return path;
-    }
-    if (type == "2" || type == "4" || type == "6") {
-        const std::string path =
-            Text(val ? ExtensionMethods::GetHashtable(&*val, "arlayout") : nullptr, "filesrc");
-        engine::Debug::Log("----realphoto---GetBackgroundPath:" + path);
-        return path;
-    }
-    return "";
-}
-
-std::string DataManager::ChangeBackgroundPath(const std::string& key, const std::string& val,
-                                              bool changeIndex) {
-    const std::optional<std::string> kept =
-        dic_Wall_Floor_Curtain.contains(key) ? std::optional(Choice(key)) : std::nullopt;
-    dic_Wall_Floor_Curtain[key] = val;
-    std::string path = GetBackgroundPath();
-    if (!changeIndex) {
-        if (kept)
-            dic_Wall_Floor_Curtain[key] = *kept;
-        else
-            dic_Wall_Floor_Curtain.erase(key);
-    }
-    return path;
-}
-
-std::string DataManager::Choice(const std::string& key) const {
-    const auto found = dic_Wall_Floor_Curtain.find(key);
-    return found == dic_Wall_Floor_Curtain.end() ? "" : found->second;
-}
-
-std::string DataManager::GetTheNextbackgroundPath() {
-    const std::optional<int> current = ParseIndex(Choice("camera"));
-    if (!current || camera_Count < 1) return "";
-    return ChangeBackgroundPath("camera", std::to_string(*current % camera_Count + 1), false);
-}
-
-std::string DataManager::GetTheLastbackgroundPath() {
-    const std::optional<int> current = ParseIndex(Choice("camera"));
-    if (!current || camera_Count < 1) return "";
-    return ChangeBackgroundPath("camera", std::to_string(*current <= 1 ? camera_Count : *current - 1), false);
-}
-
-std::optional<std::vector<SubMaxFile>> DataManager::LoadSign(const std::string& s) {
-    const Json* options = val ? ExtensionMethods::GetHashtable(&*val, "house_option") : nullptr;
-    const Json* option = ExtensionMethods::GetHashtable(options, s);
-    if (!option) return std::nullopt;
-    std::vector<SubMaxFile> choices;
-    const std::string current = Choice(s);
-    if (const Json* files = ExtensionMethods::GetHashtable(option, "sub_max_file"))
-        for (const auto& [key, choice] : files->items()) {
-            SubMaxFile file{key, std::nullopt, std::nullopt, key == current};
-            for (const auto& [field, text] : {std::pair{"icon", &file.icon}, std::pair{"name", &file.name}})
-                if (const auto found = choice.find(field); found != choice.end() && found->is_string())
-                    *text = found->get<std::string>();
-            choices.push_back(std::move(file));
-        }
-    return choices;
-}
-
-ProductItemData* DataManager::temp_productItemData() {
-    return completing && *completing < LoginProductData->size() ? &(*LoginProductData)[*completing] : nullptr;
-}
-
 void DataManager::perfectCameraSettingData() {
     if (completion) StopRoutine(completion);
-    ++completionRun;
-    finish = true;
-    completing.reset();
     completion = StartRoutine(IEperfectCameraSettingData());
 }
 
 engine::Routine DataManager::IEperfectCameraSettingData() {
-    const int run = completionRun;
-    const auto gates = [this] { return finish && itemFinish; };
-    for (std::size_t i = 0; i < LoginProductData->size(); ++i) {
-        co_await engine::Until{gates};
-        finish = false;
-        completing = i;
-        const ProductItemData& item = (*LoginProductData)[i];
-        const engine::Ref<DataManager> self(this);
-        if (item.type == "sku") {
-            CreateInterface()->getWebSkuInfo(
-                [](int) {}, [self, run](const Json* value) { if (self) self->SkuReply(run, value); }, item.id);
-        } else if (item.type == "spu") {
-            CreateInterface()->getarobj(
-                [](int) {}, [self, run](const Json* value) { if (self) self->SpuReply(run, value); }, item.id,
-                item.order() ? *item.order() : Json::object());
-        } else {
-            finish = true;
-        }
-        co_await engine::Until{gates};
-    }
-    completing.reset();
-    completion = 0;
-    // Cleared before it runs: each editor start subscribes anew.
-    const engine::Event<> finished = std::exchange(OnCameraSettingDataFinish, {});
-    finished.Raise();
-}
-
-void DataManager::SetProductSize(const Json* value, bool spu) {
-    ProductItemData* item = temp_productItemData();
-    if (!item) return;
-    if (spu)
-        ProductInfoReply::AppendPlatformUnits(ExtensionMethods::GetHashtable(value, "platforms"), *item);
-    else
-        ProductInfoReply::AppendUnits(ExtensionMethods::GetHashtable(value, "obj_files"), *item);
-    const engine::Vector3 size = ProductInfoReply::ReadSize(value);
-    if (size != engine::Vector3()) {
-        item->Size = size;
-        item->Sizetype = SizeType::Sku_Spu;
-    }
-}
-
-void DataManager::SkuReply(int run, const Json* value) {
-    if (run != completionRun) return;
-    SetProductSize(value, false);
-    finish = true;
-}
-
-void DataManager::SpuReply(int run, const Json* value) {
-    if (run != completionRun) return;
-    SetProductSize(value, true);
-    finish = true;
+    return completion_.Run(
+        LoginProductData, [this] { return CreateInterface(); }, OnCameraSettingDataFinish);
 }
 
 void DataManager::Launch(engine::Routine routine) {
@@ -724,60 +522,8 @@ void DataManager::PurgeDatedLogs(Nubo::Utils::DateTime now) {
         });
 }
 
-std::optional<Json> DataManager::GetInterfaceData() {
-    engine::host::HostActivity* host = engine::host::Current();
-    if (!host) {
-        engine::Debug::Log("the host activity is missing: no session record");
-        return std::nullopt;
-    }
-    // The record carries the session token, so neither its text nor parse errors quoting it are logged.
-    std::optional<Json> record = Nubo::JsonReader::Parse<Json>(host->GetInterfaceData().value_or(""));
-    if (!record->is_object()) {
-        engine::Debug::LogWarning("the host's session record is missing or not a JSON object");
-        record.reset();
-    } else if (const std::optional<int> index = ReadIndex(*record, "SceneIndex")) {
-        sceneIndex = *index;
-    } else {
-        engine::Debug::LogWarning("the session record's SceneIndex is missing or not an integer: keeping " +
-                                  std::to_string(sceneIndex));
-    }
-
-    const std::string language = host->Getlanguage().value_or("");
-    engine::Debug::Log("data From Android :" + language);
-    if (const std::optional<int> index = ParseIndex(language))
-        Language = *index;
-    else
-        engine::Debug::LogWarning("the host's language index is not an integer: keeping " +
-                                  std::to_string(Language));
-    return record;
-}
-
-void DataManager::parsejson() {
-    engine::Debug::Log("-------------parsejson--------------");
-    DicTranslate.clear();
-    const Json table = Json::parse(engine::Resources::LoadText("TranslateFile").value_or(""), nullptr, false);
-    if (!table.is_object()) {
-        engine::Debug::LogError("the language table TranslateFile is missing or not a JSON object");
-        return;
-    }
-    for (const auto& [key, texts] : table.items()) {
-        // find gives end() on a value that is not an object.
-        const auto en = texts.find("en");
-        const auto zh = texts.find("zh");
-        if (en == texts.end() || zh == texts.end() || !en->is_string() || !zh->is_string()) {
-            engine::Debug::LogError("the language table entry \"" + key +
-                                    "\" lacks its \"en\" or \"zh\" text");
-            continue;
-        }
-        DicTranslate[key] = {key, en->get<std::string>(), zh->get<std::string>()};
-    }
-}
-
 std::string DataManager::getLanguageValue(std::string_view key) const {
-    if (key.empty()) return "";
-    const auto found = DicTranslate.find(key);
-    if (found == DicTranslate.end() || Language < 0 || Language > 2) return "err";
-    return found->second[static_cast<std::size_t>(Language)];
+    return Translate(key);
 }
 
 int DataManager::GetEXIFInfo(const std::string& path) {
@@ -790,22 +536,15 @@ int DataManager::GetEXIFInfo(const std::string& path) {
 }
 
 std::string DataManager::GetTheHttp(std::string_view path) {
-    return FileServerAddress::GetTheHttp(loadingHttp, path);
+    return FileServerAddress::GetTheHttp(loadingHttp(), path);
 }
 
 std::string DataManager::GetTheHttp(std::string_view path, int size) {
-    return FileServerAddress::GetTheHttp(loadingHttp, path, size);
+    return FileServerAddress::GetTheHttp(loadingHttp(), path, size);
 }
 
 std::string DataManager::GetTheHttp(std::string_view path, engine::Vector2 size) {
-    return FileServerAddress::GetTheHttp(loadingHttp, path, size);
-}
-
-std::string DataManager::token() const {
-    if (!m_InterfaceData) return "";
-    const auto found = m_InterfaceData->find("token");
-    if (found == m_InterfaceData->end() || found->is_null()) return "";
-    return found->is_string() ? found->get<std::string>() : found->dump();
+    return FileServerAddress::GetTheHttp(loadingHttp(), path, size);
 }
 
 void DataManager::SendPost(std::string url, engine::net::HttpHeaders headers, Json data,

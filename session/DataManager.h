@@ -13,7 +13,10 @@
 #include "session/Interface.h"
 #include "session/JsonPost.h"
 #include "session/LocalDataBean.h"
+#include "session/ProductCompletion.h"
 #include "session/ProductItemData.h"
+#include "session/RoomViews.h"
+#include "session/SessionRecord.h"
 #include "session/Uploads.h"
 #include "shell/SessionHub.h"
 
@@ -30,35 +33,23 @@
 
 namespace app {
 
-// One selectable choice of a house option (wall, floor, curtain variant).
-struct SubMaxFile {
-    std::string index; // the choice key
-    std::optional<std::string> icon;
-    std::optional<std::string> name;
-    bool defult = false; // the current choice
-};
-
 // The hub of one design session: the host's session record and language, the language table every
 // screen takes its texts from, the session start-up that opens the scene the host asks for, and the
 // session-wide values other screens read. One instance, in the entry scene, kept for the whole run.
-class DataManager : public engine::Component, public SessionHub {
+class DataManager : public engine::Component, public SessionHub, public SessionRecord, public RoomViews {
   public:
-    using Json = nlohmann::ordered_json;
+    using Json = SessionRecord::Json;
 
     // The hub once it has been created; none before.
     static DataManager* Instance();
 
-    // The host's session record; none without a host or a readable record. Holds the token: never logged.
-    std::optional<Json> m_InterfaceData;
-    // 1 photo room set-up, 2 editor on a stored room, other values AR mode.
-    int sceneIndex = 2;
-    // 1 English, 2 Chinese.
-    int Language = 0;
-    // key -> [key, English text, Chinese text], so that Language indexes it directly.
-    std::map<std::string, std::array<std::string, 3>, std::less<>> DicTranslate;
+    // The session record, the language and the language table come from SessionRecord; its language
+    // index hides the hub's text lookup of the same name, as a member of the hub did.
+    using SessionRecord::Language;
 
-    // File-read address template: built in until a hub is created, then the host's "File" entry.
-    static inline std::string loadingHttp = FileServerAddress::BuiltInTemplate();
+    // File-read address template of this run: built in until a hub is created, then the host's "File"
+    // entry.
+    static std::string& loadingHttp();
     // The session's user and design; the session start fills them.
     std::string user_id;
     std::string slide_page_id;
@@ -66,28 +57,21 @@ class DataManager : public engine::Component, public SessionHub {
     std::string type;
     // The product the host preselected for AR mode; an empty id when there is none.
     ProductItemData ProductItemData_AR;
-    // The camera-setting reply; none until it arrives and after the session ends.
-    std::optional<Json> val;
     // Reply handler of the camera-setting request.
     Interface::OnReturnCallBack _callback;
-    // House-option name -> chosen choice key, and "camera" -> the current view key.
-    std::map<std::string, std::string> dic_Wall_Floor_Curtain;
-    // Views of the stored room, numbered 1 to camera_Count.
-    int camera_Count = 1;
-    // File path of the current background.
-    std::string backgroundPath;
 
     // The design's products; the same list as CameraSettingData's.
-    std::shared_ptr<std::vector<ProductItemData>> LoginProductData = CameraSettingData::Instace().LoginProductData;
+    std::shared_ptr<std::vector<ProductItemData>> LoginProductData =
+        CameraSettingData::Instace().LoginProductData;
     // Raised once when the design's products are complete, then cleared.
     engine::Event<> OnCameraSettingDataFinish;
     // Gates of the completion loop: Finish is false while a product's request is outstanding.
-    bool Finish() const { return finish; }
-    void Finish(bool value) { finish = value; }
-    bool ItemFinish() const { return itemFinish; }
-    void ItemFinish(bool value) { itemFinish = value; }
+    bool Finish() const { return completion_.finish; }
+    void Finish(bool value) { completion_.finish = value; }
+    bool ItemFinish() const { return completion_.itemFinish; }
+    void ItemFinish(bool value) { completion_.itemFinish = value; }
     // The product being completed; none between products.
-    ProductItemData* temp_productItemData();
+    ProductItemData* temp_productItemData() { return completion_.Current(); }
 
     // Loading steps; each finished one adds 80 / ToDoSomethingIndex to the percentage.
     int ToDoSomethingIndex = 5;
@@ -144,11 +128,6 @@ class DataManager : public engine::Component, public SessionHub {
     // Sends one usage record of the tag to the host and the usage server.
     void RecordUserOperation(const std::string& tag);
 
-    // Asks the host for the session record and the language index; refreshes sceneIndex and Language
-    // when the host gives usable values, and keeps them otherwise.
-    std::optional<Json> GetInterfaceData();
-    // (Re)loads the language table from the text resource "TranslateFile".
-    void parsejson();
     int LanguageIndex() const override { return Language; }
     // The empty text for an empty key, "err" for a key the table lacks or a language index outside 0 to 2.
     std::string getLanguageValue(std::string_view key) const override;
@@ -179,22 +158,12 @@ class DataManager : public engine::Component, public SessionHub {
     // The camera-setting reply: read into the scene state, or the warning when it lacks what the
     // reader requires (the views, the default view's pose and field of view).
     void InitData(const Json* reply);
-    // The default view's camera and the room's scene settings; or the camera of one view.
+    // The default view's camera and the room's scene settings; the camera of one view, the outline
+    // and the background choice come from RoomViews.
     void ConfigCameraData();
-    void ConfigCameraData(const std::string& camaeraIndex);
-    // Room outline, height and scale.
-    void ConfigPointers();
+    using RoomViews::ConfigCameraData;
     // Default background choice, then the background download.
     void ConfigDefultBackground();
-    // The background for the current choice; empty for a room type outside both families.
-    std::string GetBackgroundPath();
-    // The background with option key set to val; kept only with changeIndex.
-    std::string ChangeBackgroundPath(const std::string& key, const std::string& val, bool changeIndex);
-    // Backgrounds of the next and previous view (wrapping around); the choice stays.
-    std::string GetTheNextbackgroundPath();
-    std::string GetTheLastbackgroundPath();
-    // The choices of a house option; none when the reply has no such option.
-    std::optional<std::vector<SubMaxFile>> LoadSign(const std::string& s);
 
     // Completes the design's products one request at a time (model units, size), then raises
     // OnCameraSettingDataFinish. Restarting drops the run before.
@@ -214,6 +183,8 @@ class DataManager : public engine::Component, public SessionHub {
     void SceneLoadShown() override;
     // A fresh request object, remembered as NetInterface.
     std::shared_ptr<Interface> CreateInterface();
+    // A developer check of the channel: the test account's login on a fresh request object.
+    void TestAPI();
     // Removes the camera-setting reply handler and the reply-code listener.
     void RemoveEvent();
 
@@ -224,8 +195,6 @@ class DataManager : public engine::Component, public SessionHub {
     // is a date yyyyMMdd more than 10 whole days before now, and those whose name is no such date.
     static void PurgeDatedLogs(Nubo::Utils::DateTime now);
 
-    // The session record's "token" as text; empty without one. A credential: never logged.
-    std::string token() const;
     // Starts the JSON POST on this component and returns at once; the session token goes along.
     void SendPost(std::string url, engine::net::HttpHeaders headers, Json data, JsonPost::Success success,
                   JsonPost::Error error);
@@ -235,17 +204,6 @@ class DataManager : public engine::Component, public SessionHub {
     void Start() override;
 
   private:
-    // The reply's camera-setting part; none before a reply.
-    const Json* Camerset() const;
-    // The chosen key of a house option, or "camera"; empty when there is none.
-    std::string Choice(const std::string& key) const;
-    // The camera of one view from the reply.
-    void ApplyView(const Json& view);
-    // Reply handlers of the completion requests; replies of an earlier run are dropped.
-    void SkuReply(int run, const Json* value);
-    void SpuReply(int run, const Json* value);
-    // The units and size of the product being completed, from its sku or spu reply.
-    void SetProductSize(const Json* value, bool spu);
     // Seconds of real time the AR start waits for the preselected product's description.
     static constexpr float kDescriptionWait = 60;
     engine::Routine DescribeARProduct();
@@ -260,10 +218,7 @@ class DataManager : public engine::Component, public SessionHub {
     void Launch(engine::Routine routine);
 
     int loadingpercent = 0;
-    bool finish = true;
-    bool itemFinish = true;
-    std::optional<std::size_t> completing;
-    int completionRun = 0;
+    ProductCompletion completion_;
     engine::RoutineHandle completion;
     std::shared_ptr<Interface> netInterface;
     std::vector<engine::RoutineHandle> routines;

@@ -1,6 +1,7 @@
 #include "session/ProductCategoryManager.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/RunContext.h"
 #include "session/DataManager.h"
 #include "session/Interface.h"
 #include "shell/SessionHub.h"
@@ -10,8 +11,7 @@
 namespace app {
 
 ProductCategoryManager& ProductCategoryManager::Instance() {
-    static ProductCategoryManager instance;
-    return instance;
+    return engine::RunContext::Get<ProductCategoryManager>();
 }
 
 void ProductCategoryManager::Module(const std::string& value) {
@@ -39,15 +39,6 @@ void ProductCategoryManager::Search(const std::string& value) {
 
 void ProductCategoryManager::PLifeStyle(const std::string& value) {
     plifeStyle = value;
-}
-
-void ProductCategoryManager::Clean() {
-    page = 0;
-    module = "C4";
-    brand.clear();
-    function.clear();
-    search.clear();
-    lifeStyle.clear();
 }
 
 void ProductCategoryManager::InitChoiceItem(std::function<void()> Finish) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "session/FilterState.h"
 #include "session/productCategory.h"
 
 #include <array>
@@ -8,6 +9,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class RunContext;
+}
 
 namespace app {
 
@@ -18,20 +23,14 @@ struct ProductConfig {
 // The catalogue's filter as the user edits it in the filter panels, the loaded category trees of
 // the three modules with the lookups the screens need, and the change events between the filter
 // panels and the catalogue panel. One instance for the whole run; the filters survive scene changes.
-class ProductCategoryManager {
+class ProductCategoryManager : public FilterState {
   public:
     using Json = CategoryJson;
     using Reply = std::function<void(const Json* val)>;
 
     static ProductCategoryManager& Instance();
 
-    std::int32_t page = 0;
-    std::string module = "C4"; // "C4" furniture, "C3" ornaments, "C8" customised fittings
-    std::string brand;         // a brand_id; empty: all brands
-    std::string function;      // a function key, a function item key, or empty for the whole module
-    std::string lifeStyle;     // empty: all
-    std::string plifeStyle;    // the chosen lifestyle's group key or brand id
-    std::string search;
+    std::string plifeStyle;                         // the chosen lifestyle's group key or brand id
     InsertionMap<productCategory> productCategorys; // by module code, in load order
 
     // Held here, added to and raised by the catalogue screens.
@@ -57,8 +56,7 @@ class ProductCategoryManager {
     const std::string& PLifeStyle() const { return plifeStyle; }
     void PLifeStyle(const std::string& value);
 
-    // Back to the start values; plifeStyle stays.
-    void Clean();
+    // Clean (from FilterState) leaves plifeStyle as it is.
 
     // Loads the trees of "C8", "C4" and "C3", one request after the other, then calls Finish once.
     // A failed reply gives its module no entries; a request never answered never finishes.
@@ -79,6 +77,7 @@ class ProductCategoryManager {
     std::string BelongTowhich(const std::string& third_classify) const;
 
   private:
+    friend class engine::RunContext;
     ProductCategoryManager() = default;
     const productCategory* Current() const;
     productCategory* Current();

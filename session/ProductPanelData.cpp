@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/core/RunContext.h"
 #include "session/DataManager.h"
 #include "session/ProductCategoryManager.h"
 #include "shell/ExtensionMethods.h"
@@ -12,8 +13,7 @@
 namespace app {
 
 ProductPanelData& ProductPanelData::Instance() {
-    static ProductPanelData instance;
-    return instance;
+    return engine::RunContext::Get<ProductPanelData>();
 }
 
 void ProductPanelData::Module(const std::string& value) {
@@ -118,15 +118,6 @@ void ProductPanelData::ChangeSomeValue(bool, const std::string&, bool isbrand, c
                                        const std::string& lifeStyleValue) {
     StoreValues(isbrand, brandValue, isfunction, functionValue, issearch, searchValue, islifestyle,
                 lifeStyleValue);
-}
-
-void ProductPanelData::Clean() {
-    page = 0;
-    module = "C4";
-    brand.clear();
-    function.clear();
-    search.clear();
-    lifeStyle.clear();
 }
 
 void ProductPanelData::CleanWhenExit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/FilterState.h"
 #include "session/Interface.h"
 #include "session/ProductItemData.h"
 
@@ -14,6 +15,7 @@
 
 namespace engine {
 struct Sprite;
+class RunContext;
 }
 
 namespace app {
@@ -23,7 +25,7 @@ enum class CategoryType { Some = 0, Module = 1, Function = 2, Brand = 3, LifeSty
 // The catalogue's query: the filters as last handed over for a product-list query, the page and
 // page size, and the user's customised-product pages. One instance for the whole run; leaving the
 // application resets it.
-class ProductPanelData {
+class ProductPanelData : public FilterState {
   public:
     using Json = nlohmann::ordered_json;
     using ValueChange = std::function<void(CategoryType, const std::string&)>;
@@ -34,11 +36,6 @@ class ProductPanelData {
 
     // The listening catalogue panel, which reloads from page 0 when told.
     ValueChange OnValueChange;
-    std::string module = "C4";
-    std::string brand; // empty: all brands of the module
-    std::string function;
-    std::string lifeStyle;
-    std::string search;
     std::vector<std::string> allBrands;
     std::string replaceCategory;
     std::string replaceModule; // "1" furniture, else ornaments
@@ -46,7 +43,6 @@ class ProductPanelData {
     std::map<CategoryType, std::string> SelectItem;
     std::int32_t pagetotal = 1;
     std::int32_t limit = 15;
-    std::int32_t page = 0;
     std::int32_t custom_pagetotal = 1000;
     std::int32_t custom_page = 0;
     CustomDataChange ProductItemCustomDataChangeDelegate;
@@ -100,7 +96,6 @@ class ProductPanelData {
                          const std::string& brandValue, bool isfunction, const std::string& functionValue,
                          bool issearch, const std::string& searchValue, bool islifestyle,
                          const std::string& lifeStyleValue);
-    void Clean();
     // Leaving the application.
     void CleanWhenExit();
 
@@ -124,6 +119,7 @@ class ProductPanelData {
     void InitChooseItemData(const Json* table, CategoryType type, const std::string& moduleCode);
 
   private:
+    friend class engine::RunContext;
     ProductPanelData() = default;
     void SetQueryValue(CategoryType type, std::string& field, const std::string& value);
     // The flagged brand, function, search and lifestyle.

@@ -56,11 +56,11 @@ ResourceManager* ResourceManager::Instance() {
 }
 
 std::string& ResourceManager::saveName() {
-    return MessageInput::saveName;
+    return MessageInput::saveName();
 }
 
 int& ResourceManager::index_dropdown() {
-    return MessageInput::index_dropdown;
+    return MessageInput::index_dropdown();
 }
 
 std::string ResourceManager::localPath() {

@@ -1,5 +1,6 @@
 #include "session/productCategory.h"
 
+#include "engine/core/RunContext.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/SessionHub.h"
 
@@ -63,6 +64,39 @@ const CategoryJson* Section(const CategoryJson& value, std::string_view key) {
 
 } // namespace
 
+namespace {
+
+// The running counters of the record classes.
+struct Counters {
+    std::int32_t brand = 999, lifeStyleItem = 999, lifeStyle = 999, functionItem = 999, function = 999,
+                 custom = 999;
+};
+
+Counters& counters() {
+    return engine::RunContext::Get<Counters>();
+}
+
+} // namespace
+
+std::int32_t& brand::offsetorder() {
+    return counters().brand;
+}
+std::int32_t& lifeStyleItem::offsetorder() {
+    return counters().lifeStyleItem;
+}
+std::int32_t& lifeStyle::offsetorder() {
+    return counters().lifeStyle;
+}
+std::int32_t& functionItem::offsetorder() {
+    return counters().functionItem;
+}
+std::int32_t& function::offsetorder() {
+    return counters().function;
+}
+std::int32_t& custom::offsetorder() {
+    return counters().custom;
+}
+
 brand& brand::Parse(const std::string& entryKey, const CategoryJson& value) {
     key = entryKey;
     description = Text(value, "description");
@@ -113,7 +147,7 @@ lifeStyle& lifeStyle::Parse(const std::string& entryKey, const CategoryJson& val
     ForEachEntry(Section(value, "items"), [this](const std::string& itemKey, const CategoryJson& itemValue) {
         lifeStyleItem item;
         item.Parse(key, itemKey, itemValue);
-        AddSortKey(order_keys, orders, Base(item.order, lifeStyleItem::offsetorder), itemKey);
+        AddSortKey(order_keys, orders, Base(item.order, lifeStyleItem::offsetorder()), itemKey);
         items.emplace(itemKey, std::move(item));
     });
     return *this;
@@ -137,12 +171,12 @@ brandLifeStyle& brandLifeStyle::Parse(const std::string& brandId, const Category
         if (groupItems && !groupItems->empty()) {
             lifeStyle group;
             group.Parse(entryKey, entry);
-            base = Base(group.order, lifeStyle::offsetorder);
+            base = Base(group.order, lifeStyle::offsetorder());
             Items_LifeStyle.emplace(entryKey, std::move(group));
         } else {
             lifeStyleItem single;
             single.Parse(key, entryKey, entry);
-            base = Base(single.order, lifeStyleItem::offsetorder);
+            base = Base(single.order, lifeStyleItem::offsetorder());
             Items_LifeStyleItem.emplace(entryKey, std::move(single));
         }
         AddSortKey(order_keys, orders, base, entryKey);
@@ -197,7 +231,7 @@ function& function::Parse(const std::string& entryKey, const CategoryJson& value
         functionItem item;
         item.Parse(key, itemKey, itemValue);
         item.order =
-            AddSortKey(order_keys, orders, Times10(Base(item.order, functionItem::offsetorder)), itemKey);
+            AddSortKey(order_keys, orders, Times10(Base(item.order, functionItem::offsetorder())), itemKey);
         items.emplace(itemKey, std::move(item));
     });
     depth = Text(value, "depth");
@@ -231,7 +265,7 @@ productCategory& productCategory::Parse(const std::string& module, const Categor
                                                       const CategoryJson& entry) {
         brand record;
         record.Parse(entryKey, entry);
-        AddSortKey(brandorder_keys, brandorders, Times10(Base(record.order, brand::offsetorder)), entryKey);
+        AddSortKey(brandorder_keys, brandorders, Times10(Base(record.order, brand::offsetorder())), entryKey);
         brandid_keys.emplace(record.brand_id, std::string(entryKey));
         brandList.emplace(entryKey, std::move(record));
     });
@@ -245,7 +279,7 @@ productCategory& productCategory::Parse(const std::string& module, const Categor
                      function record;
                      record.Parse(entryKey, entry);
                      AddSortKey(functionListorder_keys, functionListorders,
-                                Times10(Base(record.order, function::offsetorder)), entryKey);
+                                Times10(Base(record.order, function::offsetorder())), entryKey);
                      functionList.emplace(entryKey, std::move(record));
                  });
     ForEachEntry(Section(*value, "product_custom"),
@@ -253,7 +287,7 @@ productCategory& productCategory::Parse(const std::string& module, const Categor
                      custom record;
                      record.Parse(entryKey, entry);
                      AddSortKey(product_customorder_keys, product_customorders,
-                                Base(record.order, custom::offsetorder), entryKey);
+                                Base(record.order, custom::offsetorder()), entryKey);
                      product_custom.emplace(entryKey, std::move(record));
                  });
     return *this;

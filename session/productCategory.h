@@ -11,7 +11,8 @@ namespace app {
 // The category tree of one catalogue module as the "productcategory" reply gives it, and the
 // ordering of each of its lists. Maps keep their entries in insertion order; every list is ordered
 // by a unique sort key per table, taken from the entry's "order" or, without one, from the class's
-// running counter offsetorder (never reset, so a reload numbers on from where it stopped).
+// running counter offsetorder (reset only when a run starts, so a reload numbers on from where it
+// stopped).
 using CategoryJson = nlohmann::ordered_json;
 template <class V> using InsertionMap = nlohmann::ordered_map<std::string, V>;
 // Sort key -> entry key.
@@ -19,7 +20,7 @@ using OrderKeys = std::map<std::int32_t, std::string>;
 
 class brand {
   public:
-    static inline std::int32_t offsetorder = 999;
+    static std::int32_t& offsetorder(); // 999 at the start of a run
 
     std::string key;
     std::string description;
@@ -38,7 +39,7 @@ class brand {
 
 class lifeStyleItem {
   public:
-    static inline std::int32_t offsetorder = 999;
+    static std::int32_t& offsetorder(); // 999 at the start of a run
 
     std::string pkey; // its group's key, or the brand id outside any group
     std::string key;
@@ -57,7 +58,7 @@ class lifeStyleItem {
 // A group of lifestyles.
 class lifeStyle {
   public:
-    static inline std::int32_t offsetorder = 999;
+    static std::int32_t& offsetorder(); // 999 at the start of a run
 
     std::string key;
     std::string description;
@@ -93,7 +94,7 @@ class brandLifeStyle {
 
 class functionItem {
   public:
-    static inline std::int32_t offsetorder = 999;
+    static std::int32_t& offsetorder(); // 999 at the start of a run
 
     std::string pkey; // its function's key
     std::string key;
@@ -112,7 +113,7 @@ class functionItem {
 
 class function {
   public:
-    static inline std::int32_t offsetorder = 999;
+    static std::int32_t& offsetorder(); // 999 at the start of a run
 
     std::string key;
     std::string description;
@@ -131,7 +132,7 @@ class function {
 
 class custom {
   public:
-    static inline std::int32_t offsetorder = 999;
+    static std::int32_t& offsetorder(); // 999 at the start of a run
 
     std::string key;
     std::string description;

@@ -1,10 +1,11 @@
 #include "shell/EventManager.h"
 
+#include "engine/core/RunContext.h"
+
 namespace app {
 
 EventManager& EventManager::Instance() {
-    static EventManager bus;
-    return bus;
+    return engine::RunContext::Get<EventManager>();
 }
 
 void EventManager::ResetInstance() {

@@ -5,6 +5,10 @@
 #include <functional>
 #include <map>
 
+namespace engine {
+class RunContext;
+}
+
 namespace app {
 
 enum class EventKey : std::int32_t {
@@ -35,6 +39,7 @@ class EventManager {
     void TriggerEvent(EventKey eventKey, const std::any& mess = {});
 
   private:
+    friend class engine::RunContext;
     EventManager() = default;
 
     std::map<EventKey, Listener> eventDictionary;

@@ -1,19 +1,29 @@
 #include "shell/MToggle.h"
 
+#include "engine/core/RunContext.h"
 #include "engine/ui/RectTransform.h"
 
 #include <string>
 
 namespace app {
 
-std::map<const engine::Transform*, std::map<std::int32_t, MToggle::Group>> MToggle::toggles;
+namespace {
+
+struct Registry {
+    std::map<const engine::Transform*, std::map<std::int32_t, MToggle::Group>> toggles;
+};
+
+} // namespace
+
+std::map<const engine::Transform*, std::map<std::int32_t, MToggle::Group>>& MToggle::toggles() {
+    return engine::RunContext::Get<Registry>().toggles;
+}
 
 namespace {
 
 void ShowAll(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool shown) {
     for (const auto& object : objects)
-        if (object)
-            object->SetActive(shown);
+        if (object) object->SetActive(shown);
 }
 
 } // namespace
@@ -22,34 +32,30 @@ void MToggle::Awake() {
     button = GetComponent<engine::Button>();
     registeredParent_ = transform()->parent();
     registeredGroup_ = group;
-    toggles[registeredParent_][group].emplace_back(this);
+    toggles()[registeredParent_][group].emplace_back(this);
     if (button) {
         const engine::Ref<MToggle> self(this);
         button->onClick.Add([self] {
-            if (self)
-                self->OnClick();
+            if (self) self->OnClick();
         });
     }
 }
 
 void MToggle::Start() {
-    if (On)
-        SetAllStatus();
+    if (On) SetAllStatus();
 }
 
 void MToggle::OnDestroy() {
-    const auto parent = toggles.find(registeredParent_);
-    if (parent == toggles.end())
-        return;
+    const auto parent = toggles().find(registeredParent_);
+    if (parent == toggles().end()) return;
     const auto members = parent->second.find(registeredGroup_);
     if (members != parent->second.end()) {
-        std::erase_if(members->second, [this](const engine::Ref<MToggle>& m) { return !m || m.get() == this; });
-        if (members->second.empty())
-            parent->second.erase(members);
+        std::erase_if(members->second,
+                      [this](const engine::Ref<MToggle>& m) { return !m || m.get() == this; });
+        if (members->second.empty()) parent->second.erase(members);
     }
     // No key outlives its parent's toggles, so a later object at the same address starts clean.
-    if (parent->second.empty())
-        toggles.erase(parent);
+    if (parent->second.empty()) toggles().erase(parent);
 }
 
 void MToggle::SetStatus(bool on) {
@@ -60,13 +66,11 @@ void MToggle::SetStatus(bool on) {
 }
 
 void MToggle::SetAllStatus() {
-    const auto parent = toggles.find(registeredParent_);
-    if (parent == toggles.end() || !parent->second.contains(registeredGroup_))
-        return;
-    const Group members = parent->second.at(registeredGroup_);  // SetStatus may run code that regroups
+    const auto parent = toggles().find(registeredParent_);
+    if (parent == toggles().end() || !parent->second.contains(registeredGroup_)) return;
+    const Group members = parent->second.at(registeredGroup_); // SetStatus may run code that regroups
     for (const auto& member : members)
-        if (member)
-            member->SetStatus(member.get() == this ? On : false);
+        if (member) member->SetStatus(member.get() == this ? On : false);
 }
 
 void MToggle::Close() {
@@ -75,16 +79,14 @@ void MToggle::Close() {
 }
 
 void MToggle::OnClick() {
-    if (disable)
-        return;
+    if (disable) return;
     bool on = true;
     if (mToggleType == MToggleType::CanDontChoose)
         on = !On;
     else if (On && !OnCanClick)
         return;
     On = on;
-    if (onClick)
-        onClick(*this, on);
+    if (onClick) onClick(*this, on);
     SetAllStatus();
 }
 

@@ -16,8 +16,8 @@
 namespace app {
 
 enum class MToggleType : std::int32_t {
-    MustChooseOne = 0,  // radio: a click on the selected toggle does nothing
-    CanDontChoose = 1,  // a click flips the toggle
+    MustChooseOne = 0, // radio: a click on the selected toggle does nothing
+    CanDontChoose = 1, // a click flips the toggle
 };
 
 // A toggle on a button, grouped by its parent and group number: at most one toggle of a group
@@ -26,8 +26,8 @@ enum class MToggleType : std::int32_t {
 class MToggle : public engine::Component {
   public:
     using Group = std::vector<engine::Ref<MToggle>>;
-    // Parent transform -> group number -> members; only toggles that still exist.
-    static std::map<const engine::Transform*, std::map<std::int32_t, Group>> toggles;
+    // Parent transform -> group number -> members of this run; only toggles that still exist.
+    static std::map<const engine::Transform*, std::map<std::int32_t, Group>>& toggles();
 
     std::any data;
     std::int32_t group = 0;

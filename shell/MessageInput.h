@@ -23,14 +23,14 @@ class MessageInput : public engine::Component {
     using ChangeAction = std::function<void(const std::string& text)>;
 
     // title, canclecontont and okcontont are language keys; contont is the initial name.
-    static MessageInput* Show(const std::string& title, const std::string& contont, const std::string& canclecontont,
-                              const std::string& okcontont, engine::Transform* parent,
-                              std::function<void()> action_cancle, OkAction action_ok,
-                              ChangeAction inputFieldonValueChanged);
+    static MessageInput* Show(const std::string& title, const std::string& contont,
+                              const std::string& canclecontont, const std::string& okcontont,
+                              engine::Transform* parent, std::function<void()> action_cancle,
+                              OkAction action_ok, ChangeAction inputFieldonValueChanged);
 
-    // The name and option index left in the last dialog.
-    static inline std::string saveName;
-    static inline int index_dropdown = 0;
+    // The name and option index left in the last dialog of this run.
+    static std::string& saveName();
+    static int& index_dropdown();
 
     std::function<void()> action_cancle;
     OkAction action_ok;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/RunContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"
@@ -85,6 +86,7 @@ Runtime::~Runtime() {
     routines_.clear();
     active_.reset();
     kept_.reset();
+    RunContext::Clear(); // in-flight requests are aborted with it; what a next run makes is its own
     current_ = nullptr;
 }
 

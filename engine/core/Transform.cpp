@@ -42,7 +42,37 @@ void Decompose(const Matrix4x4& relative, Quaternion implied, Quaternion& rotati
     rotation = Quaternion::LookRotation(z / scale.z, y / scale.y);
 }
 
+// Stamps of the world values: unique, so that a parent seen again (or one at a reused address) is never
+// mistaken for the one the values were computed under.
+std::uint64_t lastStamp = 0;
+
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Same(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 } // namespace
+
+const Transform::World& Transform::world() const {
+    const Transform* up = parent();
+    const World* above = up ? &up->world() : nullptr;
+    const bool fresh = world_.stamp != 0 && Same(world_.localPosition, localPosition) &&
+                       Same(world_.localRotation, localRotation) && Same(world_.localScale, localScale) &&
+                       world_.parent == up && world_.parentStamp == (above ? above->stamp : 0);
+    if (fresh) return world_;
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+    world_ = World{localPosition,
+                   localRotation,
+                   localScale,
+                   up,
+                   above ? above->stamp : 0,
+                   ++lastStamp,
+                   above ? above->matrix * local : local,
+                   above ? above->rotation * localRotation : localRotation};
+    return world_;
+}
 
 Vector3 Transform::position() const {
     const Transform* up = parent();
@@ -55,8 +85,7 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::rotation() const {
-    const Transform* up = parent();
-    return up ? up->rotation() * localRotation : localRotation;
+    return world().rotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -67,9 +96,7 @@ void Transform::SetRotation(Quaternion rotation) {
 Vector3 Transform::lossyScale() const { return ScaleOf(localToWorldMatrix(), rotation()); }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
-    const Transform* up = parent();
-    return up ? up->localToWorldMatrix() * local : local;
+    return world().matrix;
 }
 
 Transform* Transform::parent() const {

@@ -5,6 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -12,7 +13,8 @@ namespace engine {
 enum class Space { Self, World };
 
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy seen
-// from the object. World values are derived from the parent chain when asked for.
+// from the object. World values are derived from the parent chain and kept until the local values,
+// the parent or the parent's world values change.
 class Transform : public Component {
 public:
     Vector3 localPosition = Vector3::zero();
@@ -69,6 +71,21 @@ public:
 
 private:
     void Rotate(Quaternion rotation, Space relativeTo);
+
+    // The world values and what they were computed from. The local values are public fields, so a
+    // change shows as a difference from the copies here rather than through a setter.
+    struct World {
+        Vector3 localPosition;
+        Quaternion localRotation;
+        Vector3 localScale;
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0; // unique per computation; 0 before the first
+        Matrix4x4 matrix;
+        Quaternion rotation;
+    };
+    const World& world() const;
+    mutable World world_;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/RunContext.h"
 
 #include <algorithm>
 #include <cctype>
@@ -187,6 +188,15 @@ void Finish(State& s, CURLcode code) {
     s.Release();
 }
 
+// Ends the request without a reply: its callback never runs.
+void AbortState(State& s) {
+    s.Release();
+    s.response = HttpResponse{};
+    s.response.error = kAborted;
+    s.callback = nullptr;
+    s.done = true;
+}
+
 void Deliver(State& s) {
     if (s.done) return; // aborted while waiting for delivery
     s.done = true;
@@ -207,13 +217,17 @@ bool OnMainThread(const char* call) {
     return false;
 }
 
-// The transfers of the asynchronous requests; touched by the main thread only.
+// The transfers of the asynchronous requests of one run; touched by the main thread only. When the run
+// ends, those still in flight are aborted, so that none is answered in the next run.
 class Transfers {
   public:
-    static Transfers& Get() {
-        static Transfers transfers;
-        return transfers;
+    static Transfers& Get() { return RunContext::Get<Transfers>(); }
+
+    void SetMaxPerServer(int limit) {
+        maxPerServer_ = limit;
+        curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(limit));
     }
+    int MaxPerServer() const { return maxPerServer_; }
 
     void Add(std::shared_ptr<State> state) {
         if (Begin(*state)) {
@@ -254,19 +268,25 @@ class Transfers {
     }
 
     ~Transfers() {
-        for (const auto& [easy, state] : running_)
+        for (const auto& [easy, state] : running_) {
             curl_multi_remove_handle(multi_, easy);
+            AbortState(*state);
+        }
         running_.clear();
+        for (const auto& state : ready_)
+            AbortState(*state);
         curl_multi_cleanup(multi_);
     }
 
   private:
+    friend class engine::RunContext;
     Transfers() {
         GlobalInit();
         multi_ = curl_multi_init();
     }
 
     CURLM* multi_ = nullptr;
+    int maxPerServer_ = 0;
     std::unordered_map<CURL*, std::shared_ptr<State>> running_;
     std::vector<std::shared_ptr<State>> ready_;
 };
@@ -292,10 +312,17 @@ std::string QuotedPartName(std::string_view text) {
     std::string quoted = "\"";
     for (const char c : text) {
         switch (c) {
-        case '"': quoted += "%22"; break;
-        case '\r': quoted += "%0D"; break;
-        case '\n': quoted += "%0A"; break;
-        default: quoted += c;
+        case '"':
+            quoted += "%22";
+            break;
+        case '\r':
+            quoted += "%0D";
+            break;
+        case '\n':
+            quoted += "%0A";
+            break;
+        default:
+            quoted += c;
         }
     }
     return quoted + '"';
@@ -306,7 +333,8 @@ std::string Boundary(const std::vector<FormPart>& parts) {
     static std::mt19937_64 random{std::random_device{}()};
     for (;;) {
         char text[40];
-        std::snprintf(text, sizeof text, "----FormBoundary%016llx", static_cast<unsigned long long>(random()));
+        std::snprintf(text, sizeof text, "----FormBoundary%016llx",
+                      static_cast<unsigned long long>(random()));
         const std::string boundary = text;
         if (std::none_of(parts.begin(), parts.end(), [&](const FormPart& part) {
                 return part.value.find(boundary) != std::string::npos;
@@ -373,11 +401,7 @@ const HttpResponse& HttpOperation::response() const {
 void HttpOperation::Abort() {
     if (state_->done || !OnMainThread("Abort")) return;
     Transfers::Get().Remove(*state_);
-    state_->Release();
-    state_->response = HttpResponse{};
-    state_->response.error = kAborted;
-    state_->callback = nullptr;
-    state_->done = true;
+    AbortState(*state_);
 }
 
 HttpOperation HttpClient::Send(HttpRequest request, Callback onDone) {
@@ -396,6 +420,14 @@ HttpOperation HttpClient::Send(HttpRequest request, Callback onDone) {
 
 void HttpClient::Poll() {
     if (OnMainThread("Poll")) Transfers::Get().Poll();
+}
+
+void HttpClient::SetMaxConnectionsPerServer(int limit) {
+    if (OnMainThread("SetMaxConnectionsPerServer")) Transfers::Get().SetMaxPerServer(limit);
+}
+
+int HttpClient::MaxConnectionsPerServer() {
+    return OnMainThread("MaxConnectionsPerServer") ? Transfers::Get().MaxPerServer() : 0;
 }
 
 HttpResponse HttpClient::SendBlocking(const HttpRequest& request) {

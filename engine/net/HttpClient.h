@@ -74,12 +74,18 @@ class HttpClient {
     using Callback = std::function<void(const HttpResponse&)>;
 
     // Main thread. The request runs on even when the handle is dropped; the callback runs exactly once
-    // (unless aborted), always inside a later Poll().
+    // (unless aborted), always inside a later Poll(). Requests still running when the runtime ends are
+    // aborted.
     static HttpOperation Send(HttpRequest request, Callback onDone = {});
 
     // Once per frame on the main thread: moves the transfers on without blocking and delivers what has
     // completed since the last call.
     static void Poll();
+
+    // Main thread. How many asynchronous transfers of this run may be connected to one server at once;
+    // those beyond wait their turn. 0, the default, sets no limit. Blocking requests are not counted.
+    static void SetMaxConnectionsPerServer(int limit);
+    static int MaxConnectionsPerServer();
 
     // Worker threads: blocks the calling thread until the exchange has ended.
     static HttpResponse SendBlocking(const HttpRequest& request);

@@ -1,14 +1,16 @@
 #include "framework/net/Connection.h"
 
-#include "framework/threading/NuboThread.h"
-
 #include "engine/core/Debug.h"
+#include "engine/core/RunContext.h"
 #include "engine/net/HttpClient.h"
 #include "framework/GlobalData.h"
 #include "framework/log/NuboLog.h"
 #include "framework/net/Encrypt.h"
+#include "framework/threading/NuboThread.h"
 
 #include <chrono>
+#include <ifaddrs.h>
+#include <net/if.h>
 
 namespace Nubo {
 namespace {
@@ -78,30 +80,67 @@ std::optional<engine::net::HttpRequest> MakeRequest(const std::string& address, 
 } // namespace
 
 Connection& Connection::GetConnection() {
-    if (!s_urlconnection) {
-        s_urlconnection.reset(new Connection());
-        ServerConnect();
+    Connection& connection = engine::RunContext::Get<Connection>();
+    if (!connection.started_) {
+        connection.started_ = true;
+        HttpClient::SetMaxConnectionsPerServer(kMaxConnectionsPerServer);
+        connection.ReadAddresses();
     }
-    return *s_urlconnection;
+    return connection;
 }
 
 int Connection::ServerConnect() {
-    if (!s_urlconnection) {
-        GetConnection(); // reads the addresses as it creates the instance
-        return 0;
-    }
-    Connection& connection = *s_urlconnection;
-    connection.serveraddress = GlobalData::getServerAdderss(ServerEnum::Tarnwell);
-    if (connection.serveraddress.empty())
+    Connection& connection = engine::RunContext::Get<Connection>();
+    if (connection.started_)
+        connection.ReadAddresses();
+    else
+        GetConnection(); // reads the addresses as it sets the instance up
+    return 0;
+}
+
+void Connection::ReadAddresses() {
+    serveraddress = GlobalData::getServerAdderss(ServerEnum::Tarnwell);
+    if (serveraddress.empty())
         NuboLog::Log("HTTP", 3, "No Config server address!!!");
     else
-        NuboLog::Log("HTTP", 3, "current server address: " + connection.serveraddress);
-    connection.fileserveraddress = GlobalData::getFileServerAddress().value_or("");
-    if (connection.fileserveraddress.empty())
+        NuboLog::Log("HTTP", 3, "current server address: " + serveraddress);
+    fileserveraddress = GlobalData::getFileServerAddress().value_or("");
+    if (fileserveraddress.empty())
         NuboLog::Log("FileAddress", 3, "No Config server address!!!");
     else
-        NuboLog::Log("FileAddress", 3, "current fileserver address: " + connection.fileserveraddress);
+        NuboLog::Log("FileAddress", 3, "current fileserver address: " + fileserveraddress);
+}
+
+bool Connection::ReConnect() {
+    for (int i = 0; i < MAXCONNECTTIMES; ++i)
+        ServerConnect();
+    return false;
+}
+
+bool Connection::IsConnected() {
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return false;
+    bool up = false;
+    for (const ifaddrs* i = interfaces; i && !up; i = i->ifa_next) {
+        const bool hasAddress =
+            i->ifa_addr && (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6);
+        up = hasAddress && (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) &&
+             !(i->ifa_flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(interfaces);
+    return up;
+}
+
+void Connection::setServerAddress(std::string address) {
+    serveraddress = std::move(address);
+}
+
+int Connection::RefreshCK() {
     return 0;
+}
+
+Connection::Snapshot Connection::TakeSnapshot() const {
+    return Snapshot{serveraddress, userid, token, ck, m_sendCallBack, m_receiveCallBack, TimeOut};
 }
 
 void Connection::setUserInfo(std::string userid_, std::string username_, std::string password_,
@@ -130,19 +169,19 @@ void Connection::SendAsync(Msg message, ReplyCallBack callback, bool encrypt) {
     SendAsync(serveraddress, std::move(message), std::move(callback), encrypt);
 }
 
-std::optional<Msg> Connection::WithCredentials(Msg message, Log log) const {
-    if (userid.empty()) {
+std::optional<Msg> Connection::WithCredentials(const Snapshot& state, Msg message, Log log) {
+    if (state.userid.empty()) {
         log(Tag(message), 1, "userid is empty!!", false);
         return std::nullopt;
     }
-    message.userid = userid;
-    message.token = token;
-    message.ck = ck;
+    message.userid = state.userid;
+    message.token = state.token;
+    message.ck = state.ck;
     return message;
 }
 
 void Connection::SendCKAsync(const std::string& address, Msg message, ReplyCallBack callback, bool encrypt) {
-    std::optional<Msg> withCredentials = WithCredentials(message, MainLog);
+    std::optional<Msg> withCredentials = WithCredentials(TakeSnapshot(), message, MainLog);
     if (!withCredentials) {
         if (callback) callback(Failure(message, -1, "Please login"));
         return;
@@ -178,34 +217,44 @@ void Connection::Deliver(const Msg& reply, const ReplyCallBack& callback) {
     if (m_receiveCallBack) m_receiveCallBack(reply);
 }
 
-std::optional<Msg> Connection::Send(const std::string& address, Msg message, bool encrypt) {
+std::optional<Msg> Connection::Send(const Snapshot& state, const std::string& address, Msg message,
+                                    bool encrypt) {
     // Observers touch main-thread state: they run there, in a later frame.
-    if (m_sendCallBack) NuboThread::DispatchToMainThread([observer = m_sendCallBack, message] { observer(message); });
+    if (state.sendCallBack)
+        NuboThread::DispatchToMainThread([observer = state.sendCallBack, message] { observer(message); });
     std::optional<Msg> reply;
     {
         const std::lock_guard lock(m_lock);
         WorkerLog("HTTP", 1, "current Server Address:" + address, false);
         WorkerLog("HTTP", 1, "current Send Para:" + message.ToLogJsonString(), false);
-        const std::optional<engine::net::HttpRequest> request = MakeRequest(address, message, encrypt, TimeOut);
+        const std::optional<engine::net::HttpRequest> request =
+            MakeRequest(address, message, encrypt, state.timeOut);
         reply = request ? ReadReply(HttpClient::SendBlocking(*request), message, WorkerLog, "HTTP",
                                     "current return :")
                         : Failure(message, -999, kCannotEncrypt);
     }
-    if (reply && m_receiveCallBack)
-        NuboThread::DispatchToMainThread([observer = m_receiveCallBack, reply = *reply] { observer(reply); });
+    if (reply && state.receiveCallBack)
+        NuboThread::DispatchToMainThread(
+            [observer = state.receiveCallBack, reply = *reply] { observer(reply); });
     return reply;
 }
 
-std::optional<Msg> Connection::Send(Msg message, bool encrypt) {
-    return Send(serveraddress, std::move(message), encrypt);
+std::optional<Msg> Connection::Send(const std::string& address, Msg message, bool encrypt) {
+    return Send(TakeSnapshot(), address, std::move(message), encrypt);
 }
 
-Msg Connection::SendCK(const std::string& address, Msg message, bool encrypt) {
-    std::optional<Msg> withCredentials = WithCredentials(message, WorkerLog);
+std::optional<Msg> Connection::Send(Msg message, bool encrypt) {
+    const Snapshot state = TakeSnapshot();
+    return Send(state, state.serveraddress, std::move(message), encrypt);
+}
+
+Msg Connection::SendCK(const Snapshot& state, const std::string& address, Msg message, bool encrypt) {
+    std::optional<Msg> withCredentials = WithCredentials(state, message, WorkerLog);
     if (!withCredentials) return Failure(message, -1, "Please login");
-    std::optional<Msg> reply = Send(address, *withCredentials, encrypt);
+    std::optional<Msg> reply = Send(state, address, *withCredentials, encrypt);
     // The server asks for the credentials once more.
-    if (reply && reply->err == 999) reply = Send(address, *WithCredentials(message, WorkerLog), encrypt);
+    if (reply && reply->err == 999)
+        reply = Send(state, address, *WithCredentials(state, message, WorkerLog), encrypt);
     if (!reply) {
         WorkerLog(Tag(message), 1, "nullllll!!", false);
         return Failure(message, -1, "Connect error!");
@@ -213,8 +262,13 @@ Msg Connection::SendCK(const std::string& address, Msg message, bool encrypt) {
     return *reply;
 }
 
+Msg Connection::SendCK(const std::string& address, Msg message, bool encrypt) {
+    return SendCK(TakeSnapshot(), address, std::move(message), encrypt);
+}
+
 Msg Connection::SendCK(Msg message, bool encrypt) {
-    return SendCK(serveraddress, std::move(message), encrypt);
+    const Snapshot state = TakeSnapshot();
+    return SendCK(state, state.serveraddress, std::move(message), encrypt);
 }
 
 } // namespace Nubo

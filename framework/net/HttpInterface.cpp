@@ -26,6 +26,7 @@ const char* kNoReply = "Send data return error!!!";
 // What PrepareParam needs from the main thread.
 struct Lookup {
     std::string address;
+    Connection::Snapshot channel;
     std::optional<CMD> row;
     int language = 0;
 };
@@ -53,8 +54,10 @@ void HttpInterface::PrepareParam(std::string cmd, std::string subcmd, Table val)
         Lookup lookup;
         lookup.language = LanguageType();
         // The usage-record server is asked for now: the host may change its map while running.
-        lookup.address = cmd == "velmor" ? GlobalData::getServerAdderss(ServerEnum::Velmo)
-                                         : Connection::GetConnection().serveraddress;
+        const Connection& channel = Connection::GetConnection();
+        lookup.channel = channel.TakeSnapshot();
+        lookup.address =
+            cmd == "velmor" ? GlobalData::getServerAdderss(ServerEnum::Velmo) : channel.serveraddress;
         if (const CMDManager* manager = CMDManager::sharedManager())
             if (const CMD* row = manager->getCMD(cmd, subcmd)) lookup.row = *row;
         return lookup;
@@ -63,6 +66,7 @@ void HttpInterface::PrepareParam(std::string cmd, std::string subcmd, Table val)
     if (!val.is_object()) val = Table::object();
     val["lang_type"] = lookup ? lookup->language : 0;
     serverAddress = lookup ? lookup->address : "";
+    prepared_ = lookup ? lookup->channel : Connection::Snapshot{};
     m_cmd = lookup ? lookup->row : std::nullopt;
     if (!m_cmd) LogError("You must define this cmd in the manage file!!!  cmd:" + cmd + "." + subcmd);
     sendMsg = Msg::Create(std::move(cmd), std::move(subcmd));
@@ -93,7 +97,8 @@ void HttpInterface::SendAsyn(CallBack callback) {
         return;
     }
     // A reply without a subcmd ("Please login" from a server) belongs to this request all the same.
-    auto completion = [self = shared_from_this(), cmd = sendMsg->cmd, subcmd = sendMsg->subcmd](const Msg& reply) {
+    auto completion = [self = shared_from_this(), cmd = sendMsg->cmd,
+                       subcmd = sendMsg->subcmd](const Msg& reply) {
         if (!reply.subcmd.empty()) {
             self->AsynDo(reply);
             return;
@@ -151,10 +156,10 @@ std::optional<Msg> HttpInterface::BaseSend() {
         return std::nullopt;
     }
     if (!m_cmd) return std::nullopt;
-    // PrepareParam made the channel on the main thread; here it is only read.
+    // PrepareParam made the channel and took its snapshot on the main thread.
     Connection& channel = Connection::GetConnection();
-    returnValue = m_cmd->needCK ? channel.SendCK(serverAddress, *sendMsg, m_cmd->encrypt)
-                                : channel.Send(serverAddress, *sendMsg, m_cmd->encrypt);
+    returnValue = m_cmd->needCK ? channel.SendCK(prepared_, serverAddress, *sendMsg, m_cmd->encrypt)
+                                : channel.Send(prepared_, serverAddress, *sendMsg, m_cmd->encrypt);
     sendMsg.reset();
     isDone = true;
     if (!returnValue) LogError(kNoReply);

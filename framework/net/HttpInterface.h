@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/CMDManager.h"
+#include "framework/net/Connection.h"
 #include "framework/net/Msg.h"
 #include "framework/utils/NuboUtils.h"
 
@@ -102,6 +103,8 @@ class HttpInterface : public std::enable_shared_from_this<HttpInterface> {
   private:
     // The reply becomes the last one and goes to HandleReceivedData.
     void Receive(const Msg& reply);
+
+    Connection::Snapshot prepared_; // the channel as PrepareParam found it, for the synchronous sends
 };
 
 } // namespace Nubo

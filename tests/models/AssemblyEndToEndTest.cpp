@@ -43,7 +43,7 @@ class AssemblyEndToEndTest : public session_test::SessionTest {
         std::filesystem::create_directories(descriptions);
         for (const auto& file : std::filesystem::directory_iterator(Examples() / "catalogue" / "descriptions"))
             std::filesystem::copy(file.path(), descriptions / file.path().filename());
-        DataManager::loadingHttp = server.Address() + "/files/";
+        DataManager::loadingHttp() = server.Address() + "/files/";
         Nubo::Encrypt::SetPublicKey(server.PublicKeyXml());
         Nubo::Connection::ServerConnect();
         cache = engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
@@ -52,7 +52,7 @@ class AssemblyEndToEndTest : public session_test::SessionTest {
         pool = engine::SceneObject::Create("ModelPool")->AddComponent<ModelPool>();
     }
     void TearDown() override {
-        DataManager::loadingHttp = FileServerAddress::BuiltInTemplate();
+        DataManager::loadingHttp() = FileServerAddress::BuiltInTemplate();
         SessionTest::TearDown();
     }
 

@@ -37,11 +37,11 @@ class CreateModelTest : public testing::Test {
     void SetUp() override {
         previousSink = engine::Debug::SetSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
         cache = engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
-        DataManager::loadingHttp = server.Address() + "/files/";
+        DataManager::loadingHttp() = server.Address() + "/files/";
         server.ServeFolder("/files/", run.dataFolder() / "served");
     }
     void TearDown() override {
-        DataManager::loadingHttp = FileServerAddress::BuiltInTemplate();
+        DataManager::loadingHttp() = FileServerAddress::BuiltInTemplate();
         engine::Debug::SetSink(previousSink);
     }
 

@@ -44,7 +44,7 @@ class ModelPoolTest : public testing::Test {
         products = engine::SceneObject::Create("ProductsController")->AddComponent<ProductsController>();
         history = engine::SceneObject::Create("RevocationCantroller")->AddComponent<RevocationCantroller>();
         pool = engine::SceneObject::Create("ModelPool")->AddComponent<ModelPool>();
-        DataManager::loadingHttp = server.Address() + "/files/";
+        DataManager::loadingHttp() = server.Address() + "/files/";
         server.OnPath("/files/slow.obj", [this](const std::string&) {
             for (int i = 0; i < 10000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return testing_support::StandInServer::Reply{404, "", "text/plain"};
@@ -52,7 +52,7 @@ class ModelPoolTest : public testing::Test {
     }
     void TearDown() override {
         released = true;
-        DataManager::loadingHttp = FileServerAddress::BuiltInTemplate();
+        DataManager::loadingHttp() = FileServerAddress::BuiltInTemplate();
     }
 
     // A product of sourceIndex 2 (a stored design) whose units have the named files; texts in memory

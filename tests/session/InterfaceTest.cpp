@@ -93,7 +93,7 @@ class InterfaceTest : public testing::Test {
     }
     void TearDown() override {
         EventManager::ResetInstance();
-        DataManager::loadingHttp = FileServerAddress::BuiltInTemplate();
+        DataManager::loadingHttp() = FileServerAddress::BuiltInTemplate();
         unsetenv("ROOMDESIGN_TEST_USERNAME");
         unsetenv("ROOMDESIGN_TEST_PASSWORD");
         engine::Debug::SetSink(previousSink);

@@ -30,11 +30,11 @@ class ResourceToolTest : public session_test::SessionTest {
         server.ServeDescriptions(served);
         Nubo::Encrypt::SetPublicKey(server.PublicKeyXml());
         Nubo::Connection::ServerConnect();
-        DataManager::loadingHttp = server.Address() + "/files/";
+        DataManager::loadingHttp() = server.Address() + "/files/";
         cache = engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
     }
     void TearDown() override {
-        DataManager::loadingHttp = FileServerAddress::BuiltInTemplate();
+        DataManager::loadingHttp() = FileServerAddress::BuiltInTemplate();
         SessionTest::TearDown();
     }
     // The key the agent answers with, waiting for it.

@@ -45,9 +45,9 @@ struct Ordered {
 class productCategoryTest : public testing::Test {
   protected:
     void SetUp() override {
-        // Each test counts from a fresh start; the application never resets them.
-        brand::offsetorder = lifeStyle::offsetorder = lifeStyleItem::offsetorder = 999;
-        function::offsetorder = functionItem::offsetorder = custom::offsetorder = 999;
+        // Each test counts from a fresh start; the application resets them only when a run starts.
+        brand::offsetorder() = lifeStyle::offsetorder() = lifeStyleItem::offsetorder() = 999;
+        function::offsetorder() = functionItem::offsetorder() = custom::offsetorder() = 999;
     }
 };
 

@@ -1,5 +1,3 @@
-#include "tests/shell/ShellFixture.h"
-
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +8,7 @@
 #include "shell/MessageOnlyClose.h"
 #include "shell/WarningPanel.h"
 #include "shell/WarningWindowClicked.h"
+#include "tests/shell/ShellFixture.h"
 
 #include <functional>
 #include <string>
@@ -26,13 +25,15 @@ std::string LabelOf(SceneObject* element) {
 
 // Every dialog calls the pressed button's callback, and only that one, and then goes away.
 TEST_F(ShellTest, EachDialogCallsThePressedButtonsCallbackAndCloses) {
-    using Open = std::function<SceneObject*(std::string& called)>;
+    using Open = std::function<SceneObject*(std::string & called)>;
     const Open message = [this](std::string& called) {
-        app::Message::Show("Title", "Content", parent(), [&] { called += "cancle"; }, [&] { called += "ok"; });
+        app::Message::Show(
+            "Title", "Content", parent(), [&] { called += "cancle"; }, [&] { called += "ok"; });
         return parent()->GetChild(parent()->childCount() - 1)->gameObject();
     };
     const Open noTitle = [this](std::string& called) {
-        return app::MessageNoTitle::Show("a", "b", "c", parent(), [&] { called += "cancle"; }, [&] { called += "ok"; })
+        return app::MessageNoTitle::Show(
+                   "a", "b", "c", parent(), [&] { called += "cancle"; }, [&] { called += "ok"; })
             ->gameObject();
     };
     const Open input = [this](std::string& called) {
@@ -51,10 +52,14 @@ TEST_F(ShellTest, EachDialogCallsThePressedButtonsCallbackAndCloses) {
         const char* called;
     };
     const Case cases[] = {
-        {"Message", message, "Button_Cancle", "cancle"},   {"Message", message, "Button_Ok", "ok"},
-        {"MessageNoTitle", noTitle, "Button_Cancle", "cancle"}, {"MessageNoTitle", noTitle, "Button_GoOn", "ok"},
-        {"MessageInput", input, "Button_Cancle", "cancle"}, {"MessageInput", input, "Button_Close", "cancle"},
-        {"MessageInput", input, "Button_GoOn", "ok:My room"}, {"MessageOnlyClose", onlyClose, "Button_Close", "close"},
+        {"Message", message, "Button_Cancle", "cancle"},
+        {"Message", message, "Button_Ok", "ok"},
+        {"MessageNoTitle", noTitle, "Button_Cancle", "cancle"},
+        {"MessageNoTitle", noTitle, "Button_GoOn", "ok"},
+        {"MessageInput", input, "Button_Cancle", "cancle"},
+        {"MessageInput", input, "Button_Close", "cancle"},
+        {"MessageInput", input, "Button_GoOn", "ok:My room"},
+        {"MessageOnlyClose", onlyClose, "Button_Close", "close"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " " + c.button);
@@ -70,7 +75,8 @@ TEST_F(ShellTest, EachDialogCallsThePressedButtonsCallbackAndCloses) {
 }
 
 TEST_F(ShellTest, DialogsShowTheirTextsAndOpenAboveWhatIsThere) {
-    auto* noTitle = app::MessageNoTitle::Show("tip_exitEditor", "quit", "continueDesign", parent(), nullptr, nullptr);
+    auto* noTitle =
+        app::MessageNoTitle::Show("tip_exitEditor", "quit", "continueDesign", parent(), nullptr, nullptr);
     EXPECT_EQ(noTitle->transform()->GetSiblingIndex(), parent()->childCount() - 1);
     EXPECT_EQ(noTitle->Text_Contont->text, "tip_exitEditor!");
     EXPECT_EQ(LabelOf(noTitle->Button_Cancle->gameObject()), "quit!");
@@ -88,7 +94,8 @@ TEST_F(ShellTest, DialogsShowTheirTextsAndOpenAboveWhatIsThere) {
 }
 
 TEST_F(ShellTest, DialogsWithoutCallbacksStillClose) {
-    Ref<SceneObject> object(app::MessageNoTitle::Show("a", "b", "c", parent(), nullptr, nullptr)->gameObject());
+    Ref<SceneObject> object(
+        app::MessageNoTitle::Show("a", "b", "c", parent(), nullptr, nullptr)->gameObject());
     ASSERT_TRUE(Tap(object->Find("Button_GoOn")));
     harness.Frame();
     EXPECT_FALSE(object);
@@ -96,14 +103,17 @@ TEST_F(ShellTest, DialogsWithoutCallbacksStillClose) {
 
 struct MessageInputTest : ShellTest {
     MessageInputTest() {
-        app::MessageInput::saveName.clear();
-        app::MessageInput::index_dropdown = 0;
+        app::MessageInput::saveName().clear();
+        app::MessageInput::index_dropdown() = 0;
     }
     app::MessageInput* Open(std::vector<std::string>& confirmed, std::vector<std::string>* typed = nullptr) {
         return app::MessageInput::Show(
             "draft", "", "cancle", "sure", parent(), nullptr,
-            [&confirmed](const std::string& name, const std::string& option) { confirmed.push_back(name + "|" + option); },
-            typed ? [typed](const std::string& text) { typed->push_back(text); } : app::MessageInput::ChangeAction{});
+            [&confirmed](const std::string& name, const std::string& option) {
+                confirmed.push_back(name + "|" + option);
+            },
+            typed ? [typed](const std::string& text) { typed->push_back(text); }
+                  : app::MessageInput::ChangeAction{});
     }
 };
 
@@ -137,7 +147,7 @@ TEST_F(MessageInputTest, AnEmptyNameKeepsItOpenAndAChosenOptionIsRemembered) {
     harness.Frame();
     EXPECT_FALSE(object);
     EXPECT_EQ(confirmed.back(), "Loft|diningroom!");
-    EXPECT_EQ(app::MessageInput::saveName, "Loft");
+    EXPECT_EQ(app::MessageInput::saveName(), "Loft");
 
     // Left by its close button with another option: that one is selected next time.
     auto* next = Open(confirmed);
@@ -146,7 +156,7 @@ TEST_F(MessageInputTest, AnEmptyNameKeepsItOpenAndAChosenOptionIsRemembered) {
     next->Text_Contont->SetText("Study");
     ASSERT_TRUE(Tap(next->gameObject()->Find("Button_Close")));
     harness.Frame();
-    EXPECT_EQ(app::MessageInput::saveName, "Study");
+    EXPECT_EQ(app::MessageInput::saveName(), "Study");
     EXPECT_EQ(Open(confirmed)->dropdown->value(), 3);
 }
 

@@ -1,9 +1,9 @@
-#include "WidgetFixture.h"
+#include "shell/MToggle.h"
 
+#include "WidgetFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/MToggle.h"
 
 #include <string>
 #include <vector>
@@ -113,12 +113,13 @@ TEST_F(Toggles, GroupsAreKeptApartByParentAndNumber) {
     // A destroyed toggle leaves its group; the registry forgets an emptied parent.
     engine::Destroy(a->gameObject());
     harness.Frame();
-    EXPECT_EQ(app::MToggle::toggles.at(firstRow->transform()).at(0).size(), 1u);
+    EXPECT_EQ(app::MToggle::toggles().at(firstRow->transform()).at(0).size(), 1u);
     const engine::Transform* secondRow = row->transform();
     engine::Destroy(row);
     harness.Frame();
-    EXPECT_FALSE(app::MToggle::toggles.contains(secondRow));
-    EXPECT_EQ(app::MToggle::toggles.at(firstRow->transform()).size(), 2u) << "the first row keeps both groups";
+    EXPECT_FALSE(app::MToggle::toggles().contains(secondRow));
+    EXPECT_EQ(app::MToggle::toggles().at(firstRow->transform()).size(), 2u)
+        << "the first row keeps both groups";
 }
 
 TEST_F(Toggles, ADisabledToggleShowsOnlyItsDisabledObjectsAndIgnoresClicks) {
@@ -141,11 +142,11 @@ TEST_F(WidgetTest, TextWithEllipsisCutsThreeCharactersBeforeWhatFits) {
     };
     const std::string thirty(30, 'x');
     const Case cases[] = {
-        {20, 24, thirty, thirty},                               // exactly 30 fit in 300
-        {20, 24, thirty + "yz", std::string(27, 'x') + "…"},  // 30 of 32 fit
-        {100, 120, "abcdef", "…"},                              // 3 fit
-        {150, 180, "abcdef", "a…"},                             // 4 fit
-        {20, 10, "abc", "…"},                                   // lower than a line
+        {20, 24, thirty, thirty},                            // exactly 30 fit in 300
+        {20, 24, thirty + "yz", std::string(27, 'x') + "…"}, // 30 of 32 fit
+        {100, 120, "abcdef", "…"},                           // 3 fit
+        {150, 180, "abcdef", "a…"},                          // 4 fit
+        {20, 10, "abc", "…"},                                // lower than a line
     };
     SceneObject& element = Element("Label", *canvas, {100, 10});
     auto* label = element.AddComponent<engine::Text>();

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Mp3Decoder.h"
 #include "engine/core/Debug.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/WavBytes.h"
 
 #include <algorithm>
@@ -21,22 +22,7 @@ using testing_support::Chunk;
 using testing_support::FormatBody;
 using testing_support::Wave;
 
-// Collects the engine log's errors for the length of a test.
-class LogErrors {
-  public:
-    LogErrors() {
-        previous_ = Debug::SetSink([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Error) {
-                errors.emplace_back(line);
-            }
-        });
-    }
-    ~LogErrors() { Debug::SetSink(previous_); }
-    std::vector<std::string> errors;
-
-  private:
-    Debug::Sink previous_;
-};
+using LogErrors = test::LogCapture;
 
 Bytes Tone() {
     const auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "tone.mp3";

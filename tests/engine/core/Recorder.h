@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
+#include "tests/support/LogCapture.h"
 
 #include <string>
 #include <vector>
@@ -27,20 +28,4 @@ private:
     void Write(const char* call) { log.push_back(gameObject()->name + "." + call); }
 };
 
-// Collects the engine log's error lines while it lives.
-class ErrorCapture {
-public:
-    ErrorCapture()
-        : previous_(engine::Debug::SetSink([this](engine::LogLevel level, std::string_view line) {
-              if (level == engine::LogLevel::Error)
-                  errors.emplace_back(line);
-          })) {}
-    ~ErrorCapture() { engine::Debug::SetSink(previous_); }
-    ErrorCapture(const ErrorCapture&) = delete;
-    ErrorCapture& operator=(const ErrorCapture&) = delete;
-
-    std::vector<std::string> errors;
-
-private:
-    engine::Debug::Sink previous_;
-};
+using ErrorCapture = test::LogCapture;

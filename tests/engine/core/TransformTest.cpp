@@ -1,10 +1,9 @@
+#include "engine/core/SceneObject.h"
 #include "tests/support/Harness.h"
 
-#include "engine/core/SceneObject.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 using engine::Quaternion;
@@ -68,6 +67,53 @@ TEST_F(Transforms, WorldAndLocalRoundTripThroughParents) {
         SceneObject::Create("x");  // keep going with fresh objects
         engine::Destroy(parent->gameObject());
         harness.Frame();
+    }
+}
+
+TEST_F(Transforms, WorldPosesFollowEveryChangeAboveThemOnceTheyHaveBeenRead) {
+    Transform* top = Make("top", {0, 0, 0}, {0, 0, 0}, {1, 1, 1});
+    Transform* middle = Make("middle", {1, 0, 0}, {0, 0, 0}, {1, 1, 1}, top);
+    Transform* leaf = Make("leaf", {0, 0, 1}, {0, 0, 0}, {1, 1, 1}, middle);
+    Transform* other = Make("other", {0, 10, 0}, {0, 0, 0}, {2, 2, 2});
+    ExpectNear(leaf->position(), {1, 0, 1}, "first read");
+
+    // Each step changes something above the leaf after its world pose was read and cached.
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Vector3 position;
+        Vector3 forward;
+    } steps[] = {
+        {"the top moved",
+         [&] {
+             top->localPosition = {0, 5, 0};
+         },
+         {1, 5, 1},
+         {0, 0, 1}},
+        {"one field of the top", [&] { top->localPosition.x = 2; }, {3, 5, 1}, {0, 0, 1}},
+        {"the top turned", [&] { top->localRotation = Quaternion::Euler(0, 90, 0); }, {3, 5, -1}, {1, 0, 0}},
+        {"the middle scaled",
+         [&] {
+             middle->localScale = {1, 1, 3};
+         },
+         {5, 5, -1},
+         {1, 0, 0}},
+        {"the middle moved to another parent",
+         [&] { middle->SetParent(other, false); },
+         {2, 10, 6},
+         {0, 0, 1}},
+        {"the new parent moved",
+         [&] {
+             other->Translate({0, 1, 0}, engine::Space::World);
+         },
+         {2, 11, 6},
+         {0, 0, 1}},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        ExpectNear(leaf->position(), step.position, step.what);
+        ExpectNear(leaf->forward(), step.forward, step.what);
+        ExpectNear(leaf->localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()), step.position, step.what);
     }
 }
 

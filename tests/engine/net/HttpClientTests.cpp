@@ -1,6 +1,9 @@
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/net/HttpClient.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <condition_variable>
@@ -10,6 +13,7 @@
 #include <httplib.h>
 #include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
@@ -146,6 +150,13 @@ class HttpClientTest : public ::testing::Test {
             release_.wait_for(lock, 5s, [this] { return released_; });
             res.set_content("late", "text/plain");
         });
+        server_.Get("/count", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            mostAtOnce_ = std::max(mostAtOnce_, ++atOnce_);
+            release_.wait_for(lock, 5s, [this] { return released_; });
+            --atOnce_;
+            res.set_content("counted", "text/plain");
+        });
         // Connections end with their request, so stopping the server never waits on an idle one.
         server_.set_keep_alive_max_count(1);
         const int port = server_.bind_to_any_port("127.0.0.1");
@@ -183,6 +194,8 @@ class HttpClientTest : public ::testing::Test {
     std::condition_variable release_;
     bool released_ = false;
     std::atomic<bool> held_ = false;
+    int atOnce_ = 0; // requests inside "/count" now, and the most there were
+    int mostAtOnce_ = 0;
     Seen seen_;
 };
 
@@ -295,6 +308,59 @@ TEST_F(HttpClientTest, AbortEndsTheRequestAndTheCallbackNeverRuns) {
     ASSERT_TRUE(PollUntil([&] { return finished.done(); }));
     finished.Abort();
     EXPECT_EQ(finished.response().body, kPlain);
+}
+
+TEST_F(HttpClientTest, TheEndOfTheRunAbortsItsRequestsSoNoneIsAnsweredInTheNext) {
+    ManualClock clock;
+    std::optional<Runtime> run(std::in_place, clock);
+    int calls = 0;
+    HttpOperation held = HttpClient::Send(Get("/hold"), [&](const HttpResponse&) { ++calls; });
+    ASSERT_TRUE(PollUntil([&] { return held_.load(); }));
+    // Answered already, delivered in the next poll that now never comes.
+    HttpOperation file = HttpClient::Send({HttpMethod::Get, "file:///nonexistent", {}, {}, 0ms},
+                                          [&](const HttpResponse&) { ++calls; });
+    run.reset();
+    for (const HttpOperation* op : {&held, &file}) {
+        EXPECT_TRUE(op->done());
+        EXPECT_EQ(op->response().error, "Request aborted");
+    }
+    run.emplace(clock);
+    for (int i = 0; i < 20; ++i) {
+        run->Frame(0.02);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpClientTest, ALimitPerServerHoldsBackTheRequestsBeyondItUntilOthersEnd) {
+    ManualClock clock;
+    Runtime run(clock); // the limit is the run's
+    EXPECT_EQ(HttpClient::MaxConnectionsPerServer(), 0);
+    HttpClient::SetMaxConnectionsPerServer(2);
+    EXPECT_EQ(HttpClient::MaxConnectionsPerServer(), 2);
+    std::vector<HttpOperation> ops;
+    for (int i = 0; i < 4; ++i)
+        ops.push_back(HttpClient::Send(Get("/count")));
+    const auto inside = [this] {
+        std::lock_guard lock(mutex_);
+        return atOnce_;
+    };
+    ASSERT_TRUE(PollUntil([&] { return inside() == 2; }));
+    for (int i = 0; i < 50; ++i) { // time for a third to arrive, were it let through
+        HttpClient::Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+    }
+    release_.notify_all();
+    ASSERT_TRUE(
+        PollUntil([&] { return std::all_of(ops.begin(), ops.end(), [](auto& op) { return op.done(); }); }));
+    for (const HttpOperation& op : ops)
+        EXPECT_EQ(op.response().body, "counted");
+    std::lock_guard lock(mutex_);
+    EXPECT_EQ(mostAtOnce_, 2);
 }
 
 TEST_F(HttpClientTest, FailuresAnswerWithAnErrorInBothModes) {

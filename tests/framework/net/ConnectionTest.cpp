@@ -1,6 +1,7 @@
 #include "framework/net/Connection.h"
 
 #include "engine/core/Debug.h"
+#include "engine/net/HttpClient.h"
 #include "framework/GlobalData.h"
 #include "framework/net/Encrypt.h"
 #include "tests/support/Harness.h"
@@ -111,6 +112,24 @@ TEST_F(ConnectionTest, ReadsTheAddressesFromTheHostMap) {
     Connection::ServerConnect();
     EXPECT_EQ(connection.serveraddress, "");
     EXPECT_NE(AllLog().find("No Config server address!!!"), std::string::npos);
+}
+
+TEST_F(ConnectionTest, ReConnectReadsTheAddressesAgainAndTheRunAllowsTwoHundredConnectionsPerServer) {
+    EXPECT_EQ(engine::net::HttpClient::MaxConnectionsPerServer(), 200);
+    connection.setServerAddress("http://elsewhere/command");
+    EXPECT_EQ(connection.serveraddress, "http://elsewhere/command");
+    host.serverAddress = Json{{"Tarnwell", "http://moved/command"}, {"File", "http://moved/files"}}.dump();
+    const std::string before = AllLog();
+    EXPECT_FALSE(connection.ReConnect());
+    EXPECT_EQ(connection.serveraddress, "http://moved/command");
+    EXPECT_EQ(connection.fileserveraddress, "http://moved/files");
+    const std::string added = AllLog().substr(before.size());
+    int reads = 0;
+    for (std::size_t at = 0;
+         (at = added.find("current server address: http://moved/command", at)) != std::string::npos; ++at)
+        ++reads;
+    EXPECT_EQ(reads, Connection::MAXCONNECTTIMES);
+    EXPECT_EQ(connection.RefreshCK(), 0);
 }
 
 TEST_F(ConnectionTest, PlainAndEncryptedCommandsArriveByteExactAndTheReplyComesOnce) {
@@ -305,7 +324,8 @@ TEST_F(ConnectionTest, SynchronousSendRunsItsObserversOnTheMainThread) {
         EXPECT_EQ(std::this_thread::get_id(), mainThread);
         seen.push_back("reply " + std::to_string(reply.err));
     };
-    EXPECT_TRUE(OnWorker([&] { return connection.Send(Msg::Create("bslidepage", "createSlidePage"), false); }));
+    EXPECT_TRUE(
+        OnWorker([&] { return connection.Send(Msg::Create("bslidepage", "createSlidePage"), false); }));
     EXPECT_TRUE(harness.RunUntil([&] { return seen.size() == 2; }, 5));
     EXPECT_EQ(seen, (std::vector<std::string>{"sent createSlidePage", "reply 200"}));
 }

@@ -101,7 +101,9 @@ TEST_F(HttpInterfaceTest, EveryReplyReachesTheSubclassThenTheRequestsCallbackOnc
     const Case cases[] = {
         {"success", {{"err", 200}, {"val", {{"price", 3}}}}, "getWebSkuInfo", {"handle", "callback 200"}},
         // The server's "Please login" names no subcmd: it still answers this request.
-        {"no subcmd", {{"subcmd", ""}, {"err", -1}, {"errmsg", "Please login"}}, "getWebSkuInfo",
+        {"no subcmd",
+         {{"subcmd", ""}, {"err", -1}, {"errmsg", "Please login"}},
+         "getWebSkuInfo",
          {"handle", "callback -1"}},
         {"other subcmd", {{"subcmd", "getarobj"}, {"err", 200}}, "getarobj", {"handle"}},
     };
@@ -119,7 +121,8 @@ TEST_F(HttpInterfaceTest, EveryReplyReachesTheSubclassThenTheRequestsCallbackOnc
         ASSERT_EQ(request->seen.size(), 1u);
         EXPECT_EQ(request->seen[0].subcmd, c.seenSubcmd);
         EXPECT_EQ(request->seen[0].ret, c.answer["err"].get<int>());
-        EXPECT_EQ(request->seen[0].val, c.answer.contains("val") ? std::optional(c.answer["val"]) : std::nullopt);
+        EXPECT_EQ(request->seen[0].val,
+                  c.answer.contains("val") ? std::optional(c.answer["val"]) : std::nullopt);
         EXPECT_FALSE(request->sendMsg.has_value());
         EXPECT_EQ(server.Commands().back().message["val"], Json({{"sku_id", "s1"}, {"lang_type", 2}}));
     }
@@ -143,7 +146,8 @@ TEST_F(HttpInterfaceTest, RequestsThatCannotBeSentStillAnswerOnce) {
         const char* logLine;
     };
     const Case cases[] = {
-        {"fennickcommon", "noSuchCommand", "You must define this cmd in the manage file!!!  cmd:fennickcommon.noSuchCommand"},
+        {"fennickcommon", "noSuchCommand",
+         "You must define this cmd in the manage file!!!  cmd:fennickcommon.noSuchCommand"},
         {"bdesignphoto", "createDesignPhoto", "userid is empty!!"}, // needs credentials; none stored yet
     };
     for (const Case& c : cases) {
@@ -184,7 +188,8 @@ struct Item {
     std::string name;
     std::int32_t count = 0;
     static const std::vector<Nubo::Utils::Field<Item>>& Fields() {
-        static const std::vector<Nubo::Utils::Field<Item>> fields{{"name", &Item::name}, {"count", &Item::count}};
+        static const std::vector<Nubo::Utils::Field<Item>> fields{{"name", &Item::name},
+                                                                  {"count", &Item::count}};
         return fields;
     }
 };
@@ -244,6 +249,23 @@ TEST_F(HttpInterfaceTest, SynchronousSendRunsOnAWorkerWithoutTheSubclass) {
     EXPECT_TRUE(request->isDone);
     EXPECT_TRUE(request->seen.empty());
     EXPECT_EQ(std::async(std::launch::async, [&] { return request->Send(); }).get(), -1); // nothing prepared
+}
+
+TEST_F(HttpInterfaceTest, AWorkerSendsTheCredentialsTheChannelHeldWhenTheRequestWasPrepared) {
+    server.OnCommand("bdesignphoto", "createDesignPhoto", [](const Json& message) {
+        return StandInServer::Message(
+            {{"subcmd", message["subcmd"]}, {"err", 200}, {"val", {{"user", message["userid"]}}}});
+    });
+    Connection& channel = Connection::GetConnection();
+    channel.setUserInfo("prepared", "", "", "", "t1");
+    auto request = Probe::Make();
+    request->PrepareParam("bdesignphoto", "createDesignPhoto", {});
+    auto user = std::async(std::launch::async, [&] { return request->SendReturnValue("user"); });
+    // The main thread may store other credentials and observers meanwhile.
+    channel.setUserInfo("later", "", "", "", "t2");
+    channel.m_receiveCallBack = [](const Msg&) {};
+    EXPECT_EQ(user.get(), Json("prepared"));
+    channel.m_receiveCallBack = nullptr;
 }
 
 } // namespace

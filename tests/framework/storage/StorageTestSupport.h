@@ -1,19 +1,18 @@
 #pragma once
 
 #include "engine/core/Debug.h"
-
-#include <gtest/gtest.h>
-#include <zip.h>
-
-#include <sys/stat.h>
+#include "tests/support/LogCapture.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
+#include <zip.h>
 
 namespace storage_test {
 
@@ -32,28 +31,7 @@ protected:
     std::filesystem::path root;
 };
 
-// Collects the engine log while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        previous = engine::Debug::SetSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { engine::Debug::SetSink(previous); }
-
-    bool contains(const std::string& part) const {
-        for (const std::string& line : lines) {
-            if (line.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    engine::Debug::Sink previous;
-};
+using test::LogCapture;
 
 inline std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
