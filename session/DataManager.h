@@ -169,6 +169,8 @@ class DataManager : public engine::Component, public SessionHub, public SessionR
     // OnCameraSettingDataFinish. Restarting drops the run before.
     void perfectCameraSettingData();
     engine::Routine IEperfectCameraSettingData();
+    // Does nothing: the editor scene hands the completed products to the model assembly.
+    void DownLoadProductsMesh() {}
 
     // Adds howmany loading steps; nothing for 0 or less.
     void DoFinish(int howmany = 1);

@@ -1,6 +1,7 @@
 #include "session/RoomViews.h"
 
 #include "engine/core/Debug.h"
+#include "framework/utils/TextCollation.h"
 #include "session/CameraSettingData.h"
 #include "session/SceneDataController.h"
 #include "session/SessionRecord.h"
@@ -95,7 +96,7 @@ std::string RoomViews::GetBackgroundPath() {
         std::vector<std::string> parts;
         for (const auto& [name, choice] : dic_Wall_Floor_Curtain)
             parts.push_back(name + "-" + choice);
-        std::sort(parts.begin(), parts.end());
+        std::sort(parts.begin(), parts.end(), Nubo::CultureLess);
         std::string key;
         for (const std::string& part : parts) {
             if (!key.empty()) key += '_';
