@@ -19,8 +19,8 @@ class ProductPanel : public engine::Component {
     using Json = nlohmann::ordered_json;
 
     engine::Ref<engine::ScrollRect> ScrollRect_Product;
-    engine::Ref<engine::Transform> ProductControler; // parent of the tiles
-    bool finishOnePage = true;                       // no page load in progress
+    engine::Ref<engine::Transform> ProductControler;           // parent of the tiles
+    bool finishOnePage = true;                                 // no page load in progress
     std::vector<engine::Ref<engine::SceneObject>> productList; // the tiles, in list order
 
     // Makes this panel the query's listener.

@@ -4,7 +4,6 @@
 #include "engine/platform/Paths.h"
 #include "engine/resources/Resources.h"
 
-
 namespace Nubo {
 
 using Utils::Field;
@@ -45,20 +44,22 @@ const std::vector<Field<Config>>& Config::Fields() {
 
 std::optional<Config> Config::loadConfigFromLocal() {
     const std::optional<std::string> text = engine::Resources::LoadText("config");
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     const auto table = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (!table.is_object())
-        return std::nullopt;
+    if (!table.is_object()) return std::nullopt;
     // Keys the asset leaves out keep the record's defaults.
     Config config;
     Utils::NuboUtils::setValueByHashtable(config, table, false, false);
     return config;
 }
 
-void Config::RefreshLocalFilePath() { localFilePath = engine::Paths::PersistentDataPath() + "/"; }
+void Config::RefreshLocalFilePath() {
+    localFilePath = engine::Paths::PersistentDataPath() + "/";
+}
 
-void Config::RefreshGameVersion() { RefreshGameVersion(Utils::DateTime::Now()); }
+void Config::RefreshGameVersion() {
+    RefreshGameVersion(Utils::DateTime::Now());
+}
 
 void Config::RefreshGameVersion(Utils::DateTime today) {
     const std::string date = today.ToString("yyyyMMdd");

@@ -51,8 +51,7 @@ engine::Routine CallAfter(float delay, std::function<int()> func) {
 // A map entry as text: a missing key or a null value gives the empty text.
 std::string Entry(const Json& map, const char* key) {
     const auto found = map.find(key);
-    if (found == map.end() || found->is_null())
-        return "";
+    if (found == map.end() || found->is_null()) return "";
     return found->is_string() ? found->get<std::string>() : found->dump();
 }
 
@@ -72,11 +71,9 @@ std::string PackCopy(int index) {
 } // namespace
 
 GlobalData* GlobalData::GetOne() {
-    if (s_one)
-        return s_one.get();
+    if (s_one) return s_one.get();
     GlobalData* root = CreateBindingGameObject<GlobalData>("GlobalData", nullptr);
-    if (!root)
-        return nullptr;
+    if (!root) return nullptr;
     s_one = root;
     root->Init();
     return root;
@@ -87,7 +84,8 @@ void GlobalData::Init() {
     if (std::optional<Config> config = Config::loadConfigFromLocal())
         m_config = std::move(*config);
     else
-        engine::Debug::LogWarning("the config asset is missing or unreadable: using the default configuration");
+        engine::Debug::LogWarning(
+            "the config asset is missing or unreadable: using the default configuration");
     m_config.RefreshLocalFilePath();
     WriteLocalFileWhenAppStart();
     m_config.RefreshGameVersion();
@@ -111,8 +109,7 @@ void GlobalData::Start() {
 void GlobalData::WriteLocalFileWhenAppStart() {
     const bool done = NuboLocalSave::Instance().getBool(LOCAL_FILE_WRITE_KEY);
     bFilesOver = done ? 1 : 0;
-    if (done)
-        return;
+    if (done) return;
     switch (engine::Platform::Current()) {
     case engine::PlatformId::IPhonePlayer:
         StartRoutine(IosSync());
@@ -165,9 +162,9 @@ engine::Routine GlobalData::IosSync() {
         0,
         [source](const std::string& copy) {
             std::error_code error;
-            std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing, error);
-            if (error)
-                engine::Debug::LogError(" Exception :: " + error.message());
+            std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing,
+                                       error);
+            if (error) engine::Debug::LogError(" Exception :: " + error.message());
         },
         &GlobalData::syncCallBack);
 }
@@ -217,16 +214,14 @@ void GlobalData::DeleteFile(const std::string& path) {
 }
 
 void GlobalData::delayToDoEverything(float delay, std::function<int()> func) {
-    if (!gameObject()->activeInHierarchy())
-        return;
+    if (!gameObject()->activeInHierarchy()) return;
     if (CoroutineManager* host = CoroutineManager::Instance())
         host->EnqCoroutine(CallAfter(delay, std::move(func)));
 }
 
 std::optional<std::array<std::string, 5>> GlobalData::getServerAddress() {
     const std::optional<Json> map = ReadServerMap();
-    if (!map)
-        return std::nullopt;
+    if (!map) return std::nullopt;
     std::array<std::string, 5> entries;
     for (std::size_t i = 0; i < kServerKeys.size(); ++i)
         entries[i] = Entry(*map, kServerKeys[i]);
@@ -234,16 +229,14 @@ std::optional<std::array<std::string, 5>> GlobalData::getServerAddress() {
 }
 
 std::string GlobalData::getServerAdderss(int server) {
-    if (server < 0 || server >= static_cast<int>(kServerKeys.size()))
-        return "";
+    if (server < 0 || server >= static_cast<int>(kServerKeys.size())) return "";
     const auto entries = getServerAddress();
     return entries ? (*entries)[static_cast<std::size_t>(server)] : "";
 }
 
 std::optional<std::string> GlobalData::getFileServerAddress() {
     const std::optional<Json> map = ReadServerMap();
-    if (!map)
-        return std::nullopt;
+    if (!map) return std::nullopt;
     std::string file = Entry(*map, "File");
     engine::Debug::Log("File :" + file);
     return file;
@@ -251,8 +244,7 @@ std::optional<std::string> GlobalData::getFileServerAddress() {
 
 std::optional<std::string> GlobalData::getRecordKey() {
     const std::optional<Json> map = ReadServerMap();
-    if (!map)
-        return std::nullopt;
+    if (!map) return std::nullopt;
     return Entry(*map, "Key");
 }
 

@@ -22,7 +22,7 @@ namespace Nubo {
 // The framework's root: one object "GlobalData" that lives for the whole run, parent of the
 // framework's service objects. Also the single reader of the host's server map.
 class GlobalData : public engine::Component {
-public:
+  public:
     static constexpr const char* LOCAL_FILE_WRITE_KEY = "LocalFileGetState";
 
     // Time base of the server-time helpers, which any thread may call.
@@ -62,15 +62,17 @@ public:
     static std::optional<std::array<std::string, 5>> getServerAddress();
     // One entry; the empty text for an index outside the enum or without a map.
     static std::string getServerAdderss(int server);
-    static std::string getServerAdderss(ServerEnum server) { return getServerAdderss(static_cast<int>(server)); }
+    static std::string getServerAdderss(ServerEnum server) {
+        return getServerAdderss(static_cast<int>(server));
+    }
     static std::optional<std::string> getFileServerAddress();
     // The record key of usage records: a credential, never logged.
     static std::optional<std::string> getRecordKey();
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     void Init();
 
     // Unpacks the packs of the streaming-assets folder "SyncFiles" into the persistent data

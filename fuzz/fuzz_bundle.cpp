@@ -7,6 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;
     if (const auto bundle = engine::ResourceBundle::LoadFromMemory({data, size}, error))
-        for (const std::string& name : bundle->GetAllAssetNames()) (void)bundle->LoadText(name);
+        for (const std::string& name : bundle->GetAllAssetNames())
+            (void)bundle->LoadText(name);
     return 0;
 }

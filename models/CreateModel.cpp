@@ -47,7 +47,8 @@ std::int64_t NowMilliseconds() {
 }
 
 std::string WithoutPrefix(std::string name) {
-    for (std::size_t at; (at = name.find("HZ_")) != std::string::npos;) name.erase(at, 3);
+    for (std::size_t at; (at = name.find("HZ_")) != std::string::npos;)
+        name.erase(at, 3);
     return name;
 }
 
@@ -95,22 +96,24 @@ void CreateModel::Fetch(const std::string& role, const std::string& file, Resour
                         const ProductItemData* record, void (CreateModel::*next)(const std::string& key),
                         bool forModel) {
     const engine::Ref<CreateModel> self(this);
-    ResourceTool::Create(role + file)->GetResource(
-        file, kind,
-        [self, state = build_, next, forModel](const std::string& key) {
-            if (self)
-                (self.get()->*next)(key);
-            else
-                state->Report(forModel, !forModel);
-        },
-        0, 0, size, record, nullptr);
+    ResourceTool::Create(role + file)
+        ->GetResource(
+            file, kind,
+            [self, state = build_, next, forModel](const std::string& key) {
+                if (self)
+                    (self.get()->*next)(key);
+                else
+                    state->Report(forModel, !forModel);
+            },
+            0, 0, size, record, nullptr);
 }
 
 void CreateModel::OnText(const std::string& key) {
     const std::shared_ptr<Build> build = build_;
     ResourceManager* cache = ResourceManager::Instance();
     if (cache)
-        if (const auto found = cache->MOBJFiles.find(key); found != cache->MOBJFiles.end()) build->text = found->second;
+        if (const auto found = cache->MOBJFiles.find(key); found != cache->MOBJFiles.end())
+            build->text = found->second;
     if (build->text.empty()) {
         // Purged, index row first, so that the next attempt downloads the file again.
         if (cache && cache->DeleteFileModel(build->objfile) && ResourceManager::DeleteFile(build->objfile))
@@ -146,7 +149,8 @@ void CreateModel::OnBuilt(engine::SceneObject* meshRoot) {
     LoadModelLogTool::Instance()->modelmeshtrans.push_back(bean);
 
     engine::Transform* first = meshRoot->transform()->GetChild(0);
-    engine::MeshRenderer* renderer = first ? first->gameObject()->GetComponent<engine::MeshRenderer>() : nullptr;
+    engine::MeshRenderer* renderer =
+        first ? first->gameObject()->GetComponent<engine::MeshRenderer>() : nullptr;
     engine::Material* material = nullptr;
     if (renderer) {
         renderer->SetSharedMaterial(mat);
@@ -181,7 +185,8 @@ void CreateModel::OnBuilt(engine::SceneObject* meshRoot) {
 void CreateModel::OnPicture(const std::string& key) {
     std::shared_ptr<engine::Texture2D> picture;
     if (ResourceManager* cache = ResourceManager::Instance())
-        if (const auto found = cache->MTextures.find(key); found != cache->MTextures.end()) picture = found->second;
+        if (const auto found = cache->MTextures.find(key); found != cache->MTextures.end())
+            picture = found->second;
     LoadTex(picture);
     build_->Report(false, picture == nullptr);
 }
@@ -199,7 +204,8 @@ void CreateModel::LoadTex(std::shared_ptr<engine::Texture2D> picture) {
 }
 
 void CreateModel::SetBrightness(std::int32_t scale) {
-    const float f = scale < 60 ? 0.73f + 0.01f * static_cast<float>(scale) : 0.25f + 0.018f * static_cast<float>(scale);
+    const float f =
+        scale < 60 ? 0.73f + 0.01f * static_cast<float>(scale) : 0.25f + 0.018f * static_cast<float>(scale);
     engine::MeshRenderer* renderer = FirstMesh();
     if (engine::Material* material = renderer ? renderer->material() : nullptr)
         material->SetColor("_Color", oldColor * engine::Color(f, f, f, 1));

@@ -40,9 +40,9 @@ class CreateModel : public engine::Component {
     void LoadModel(const OBJFILE& unit, UnitFinish callback, const ProductItemData& product);
     void LoadModel(const OBJFILE& unit);
     // material: the name after the material rule; none when the unit named none.
-    void IELoadMesh(std::string objfile, std::optional<std::string> material, std::string picfile, float tilingX,
-                    float tilingY, engine::Vector3 position, engine::Vector3 rotation, engine::Color color,
-                    float hglossval, float rglossval);
+    void IELoadMesh(std::string objfile, std::optional<std::string> material, std::string picfile,
+                    float tilingX, float tilingY, engine::Vector3 position, engine::Vector3 rotation,
+                    engine::Color color, float hglossval, float rglossval);
     void LoadTex(std::shared_ptr<engine::Texture2D> picture);
     // scale: a brightness percentage; 29 is the default.
     void SetBrightness(std::int32_t scale);
@@ -55,7 +55,8 @@ class CreateModel : public engine::Component {
     // Fetches the file through an agent named role + file; the key goes to next, or, when the unit
     // is gone by then, a bad model (forModel) or a bad picture is reported.
     void Fetch(const std::string& role, const std::string& file, ResourceType kind, int size,
-               const ProductItemData* record, void (CreateModel::*next)(const std::string& key), bool forModel);
+               const ProductItemData* record, void (CreateModel::*next)(const std::string& key),
+               bool forModel);
     void OnText(const std::string& key);
     void OnBuilt(engine::SceneObject* meshRoot);
     void OnPicture(const std::string& key);

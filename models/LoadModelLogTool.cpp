@@ -17,7 +17,8 @@ void dataBean::Init(std::string mname, float msize, float mloadtime) {
 }
 
 LoadModelLogTool* LoadModelLogTool::Instance() {
-    if (!s_instance) s_instance = engine::SceneObject::Create("LoadModelLogTool")->AddComponent<LoadModelLogTool>();
+    if (!s_instance)
+        s_instance = engine::SceneObject::Create("LoadModelLogTool")->AddComponent<LoadModelLogTool>();
     return s_instance.get();
 }
 

@@ -9,9 +9,9 @@ namespace app {
 
 // The load statistic of one model unit.
 struct dataBean {
-    std::string name;     // the OBJ file
-    float size = 0;       // KiB of OBJ text
-    float loadtime = 0;   // milliseconds from the start of the mesh build to the built meshes
+    std::string name;   // the OBJ file
+    float size = 0;     // KiB of OBJ text
+    float loadtime = 0; // milliseconds from the start of the mesh build to the built meshes
 
     void Init(std::string mname, float msize, float mloadtime);
 };

@@ -79,11 +79,12 @@ struct ModelPool::Assembly {
 };
 
 nlohmann::ordered_json ModelErrBean::ToJson() const {
-    return {{"id", id},
-            {"errtype", errtype},
-            {"loadingtime", loadingtime},
-            {"finishedobj", finishedobj ? nlohmann::ordered_json(*finishedobj) : nlohmann::ordered_json(nullptr)},
-            {"badobj", badobj ? nlohmann::ordered_json(*badobj) : nlohmann::ordered_json(nullptr)}};
+    return {
+        {"id", id},
+        {"errtype", errtype},
+        {"loadingtime", loadingtime},
+        {"finishedobj", finishedobj ? nlohmann::ordered_json(*finishedobj) : nlohmann::ordered_json(nullptr)},
+        {"badobj", badobj ? nlohmann::ordered_json(*badobj) : nlohmann::ordered_json(nullptr)}};
 }
 
 void ModelErrBean::WriteLog() const {
@@ -108,13 +109,15 @@ engine::Transform* ModelPool::CreateBlueBox(const Product& product) {
     engine::Transform& placeholder = *box->transform();
     const ProductItemData& p = *product;
     box->name = std::to_string(p.uid);
-    placeholder.SetPosition(engine::Vector3(p.model_Position.x, p.model_Position.z, p.model_Position.y) / 1000.0f);
+    placeholder.SetPosition(engine::Vector3(p.model_Position.x, p.model_Position.z, p.model_Position.y) /
+                            1000.0f);
     placeholder.SetRotation(engine::Quaternion::Euler({p.model_angle.x, -p.model_angle.z, -p.model_angle.y}));
     const SceneDataController* scene = SceneDataController::Instance();
     const float k = (scene ? scene->scale : 1.0f) * static_cast<float>(p.Scale) / 100.0f;
-    placeholder.localScale = engine::Vector3(k * static_cast<float>(p.Length), k * static_cast<float>(p.Heigth),
-                                             k * static_cast<float>(p.Width)) /
-                             100.0f;
+    placeholder.localScale =
+        engine::Vector3(k * static_cast<float>(p.Length), k * static_cast<float>(p.Heigth),
+                        k * static_cast<float>(p.Width)) /
+        100.0f;
     box->AddComponent<ProductsInfo>()->productItemData = product;
     box->AddComponent<ProductHighlightingController>();
     FitBox(placeholder, p, false);
@@ -138,7 +141,8 @@ engine::Transform* ModelPool::CreateBlueBox(const Product& product) {
 }
 
 void ModelPool::CreateBlueBox(const std::vector<Product>& products) {
-    for (const Product& product : products) CreateBlueBox(product);
+    for (const Product& product : products)
+        CreateBlueBox(product);
 }
 
 void ModelPool::OnTipClosed() {
@@ -177,16 +181,19 @@ void ModelPool::RunQueue() {
 }
 
 void ModelPool::AddDaata(Product product) {
-    ProductItemDatas.insert(ProductItemDatas.begin() + std::min<std::size_t>(activeIndex, ProductItemDatas.size()),
+    ProductItemDatas.insert(ProductItemDatas.begin() +
+                                std::min<std::size_t>(activeIndex, ProductItemDatas.size()),
                             std::move(product));
     RunQueue();
 }
 
 void ModelPool::AddDaata(const std::vector<ProductItemData>& products) {
     std::vector<Product> queue;
-    for (const ProductItemData& product : products) queue.push_back(std::make_shared<ProductItemData>(product));
-    std::stable_sort(queue.begin(), queue.end(),
-                     [](const Product& a, const Product& b) { return a->OBJFILES->size() < b->OBJFILES->size(); });
+    for (const ProductItemData& product : products)
+        queue.push_back(std::make_shared<ProductItemData>(product));
+    std::stable_sort(queue.begin(), queue.end(), [](const Product& a, const Product& b) {
+        return a->OBJFILES->size() < b->OBJFILES->size();
+    });
     CreateBlueBox(queue);
     ProductItemDatas = std::move(queue);
     RunQueue();
@@ -201,7 +208,8 @@ void ModelPool::RemoveDaata(std::int64_t uid) {
 
 void ModelPool::StopObjfile(std::int64_t uid) {
     const std::size_t inFlight = static_cast<std::size_t>(activeIndex) - 1;
-    if (activeIndex > 0 && inFlight < ProductItemDatas.size() && ProductItemDatas[inFlight]->uid == uid && Objfile) {
+    if (activeIndex > 0 && inFlight < ProductItemDatas.size() && ProductItemDatas[inFlight]->uid == uid &&
+        Objfile) {
         StopRoutine(std::exchange(Objfile, 0));
         RemoveDaata(uid);
         activeIndex -= 1;
@@ -247,7 +255,8 @@ engine::Routine ModelPool::InitOBJFILE(Product product, std::function<void(std::
         co_return;
     }
     for (const std::shared_ptr<OBJFILE>& unit : *product->OBJFILES) {
-        while (state->pending >= Limit) co_await engine::NextFrame{};
+        while (state->pending >= Limit)
+            co_await engine::NextFrame{};
         if (!placeholder) break;
         state->pending += 1;
         engine::SceneObject* unitObject = engine::SceneObject::Create(unit->ValidData.objfile);
@@ -288,7 +297,8 @@ engine::Routine ModelPool::InitOBJFILE(Product product, std::function<void(std::
         });
     };
     if (state->overtime) {
-        ModelErrBean{product->id, "overtime", std::to_string(overtimeval), state->finished, std::nullopt}.WriteLog();
+        ModelErrBean{product->id, "overtime", std::to_string(overtimeval), state->finished, std::nullopt}
+            .WriteLog();
         warn("loadmodelovertime");
     } else if (state->badModel || !placeholder) {
         ModelErrBean{product->id, "badmodel", seconds, state->finished, state->badobj}.WriteLog();
@@ -299,7 +309,8 @@ engine::Routine ModelPool::InitOBJFILE(Product product, std::function<void(std::
     }
 }
 
-void ModelPool::Show(engine::Transform& placeholder, const ProductItemData& product, const std::string& seconds) {
+void ModelPool::Show(engine::Transform& placeholder, const ProductItemData& product,
+                     const std::string& seconds) {
     engine::Debug::Log("--------------------3------------");
     if (product.addsource == 2) {
         ReplaceBehaviour::Init(
@@ -352,8 +363,8 @@ void ModelPool::Show(engine::Transform& placeholder, const ProductItemData& prod
             if (product.productsType() != 0) first->shadowCastingMode = engine::ShadowCastingMode::Off;
         }
     }
-    engine::Debug::Log("the product " + product.id + " is shown with its " + std::to_string(product.OBJFILES->size()) +
-                       " model units");
+    engine::Debug::Log("the product " + product.id + " is shown with its " +
+                       std::to_string(product.OBJFILES->size()) + " model units");
 }
 
 void ModelPool::Discard(engine::Ref<engine::Transform> placeholder) {

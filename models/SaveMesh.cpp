@@ -13,8 +13,7 @@ namespace app {
 
 void SaveMesh::Start() {
     auto* collider = GetComponent<engine::BoxCollider>();
-    if (!collider)
-        collider = gameObject()->AddComponent<engine::BoxCollider>();
+    if (!collider) collider = gameObject()->AddComponent<engine::BoxCollider>();
     collider->size = engine::Vector3(0.5f, 2, 0.5f);
     collider->center = engine::Vector3(0, 0.5f, 0);
 }
@@ -41,8 +40,7 @@ std::string SaveMesh::MeshToString(const engine::MeshFilter& filter, engine::Vec
 
     // The logo keeps its own texture coordinates.
     std::unordered_set<std::uint32_t> logo;
-    if (mesh->subMeshCount() > 1)
-        logo.insert(mesh->GetTriangles(1).begin(), mesh->GetTriangles(1).end());
+    if (mesh->subMeshCount() > 1) logo.insert(mesh->GetTriangles(1).begin(), mesh->GetTriangles(1).end());
     for (std::size_t i = 0; i < mesh->uv.size(); ++i) {
         engine::Vector2 uv = mesh->uv[i];
         if (!logo.contains(static_cast<std::uint32_t>(i)))
@@ -62,7 +60,8 @@ std::string SaveMesh::MeshToString(const engine::MeshFilter& filter, engine::Vec
             return number + "/" + number;
         };
         for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
-            text += "f " + corner(triangles[t]) + " " + corner(triangles[t + 2]) + " " + corner(triangles[t + 1]) + "\n";
+            text += "f " + corner(triangles[t]) + " " + corner(triangles[t + 2]) + " " +
+                    corner(triangles[t + 1]) + "\n";
     }
     return text;
 }

@@ -26,7 +26,8 @@ void DravelAR::Awake() {
 void DravelAR::Start() {
     // The catalogue waits for the category tree of this scene before it builds its filters.
     ProductPanelData::Instance().isInitFinish = false;
-    ProductCategoryManager::Instance().InitChoiceItem([] { ProductPanelData::Instance().isInitFinish = true; });
+    ProductCategoryManager::Instance().InitChoiceItem(
+        [] { ProductPanelData::Instance().isInitFinish = true; });
     engine::SceneObject* leave = gameObject()->Find("Button_Return");
     auto* button = leave ? leave->GetComponent<engine::Button>() : nullptr;
     if (button) button->onClick.Add([] { Bridging::CallIosMethod("ExitTolka", "success"); });

@@ -5,11 +5,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/ui/RawImage.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "models/ModelPool.h"
 #include "scenes/CanvasOverlayEventsController.h"
@@ -90,7 +90,7 @@ void BuildEditorScene() {
     view->transform()->SetParent(canvas->transform(), false);
     engine::RectTransform::Of(*view);
     auto* picture = view->AddComponent<engine::RawImage>();
-    picture->raycastTarget = false;  // the photo view takes touches through the scene, not as UI
+    picture->raycastTarget = false; // the photo view takes touches through the scene, not as UI
     init->rawImage = picture;
     AddButton(*canvas, "Button_Return")->AddComponent<ReturnButtonClickedEvent>();
 }

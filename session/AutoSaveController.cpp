@@ -7,7 +7,6 @@
 #include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
 
-
 namespace app {
 namespace {
 
@@ -34,7 +33,8 @@ LocalDataBean AutoSaveController::Draft() const {
     const DataManager* hub = DataManager::Instance();
     if (!hub || hub->slide_page_id.empty()) {
         draft.type = "add";
-        draft.savename = (hub ? hub->getLanguageValue("draft") : std::string()) + "--" + Nubo::Utils::DateTime::Now().ToString("MMdd");
+        draft.savename = (hub ? hub->getLanguageValue("draft") : std::string()) + "--" +
+                         Nubo::Utils::DateTime::Now().ToString("MMdd");
         draft.slide_page_id = SceneDataController::Instance()->_id;
     } else {
         draft.type = "update";
@@ -44,11 +44,13 @@ LocalDataBean AutoSaveController::Draft() const {
 }
 
 void AutoSaveController::SaveLocalData() {
-    const std::vector<PlacedProduct> placed = placedProducts ? placedProducts() : std::vector<PlacedProduct>();
+    const std::vector<PlacedProduct> placed =
+        placedProducts ? placedProducts() : std::vector<PlacedProduct>();
     engine::Debug::Log("shuliang:" + std::to_string(placed.size()));
     LocalDataBean draft = Draft();
     for (const PlacedProduct& product : placed)
-        draft.products.push_back(Product::FromRecord(*product.data, CameraSettingData::PositionL2R(product.position),
+        draft.products.push_back(Product::FromRecord(*product.data,
+                                                     CameraSettingData::PositionL2R(product.position),
                                                      CameraSettingData::RotationL2R(product.eulerAngles),
                                                      CameraSettingData::SwapYZ(product.localScale)));
     Write(draft);
@@ -57,7 +59,8 @@ void AutoSaveController::SaveLocalData() {
 void AutoSaveController::SaveLocalDataFirst() {
     LocalDataBean draft = Draft();
     for (const ProductItemData& item : *CameraSettingData::Instace().LoginProductData)
-        draft.products.push_back(Product::FromRecord(item, item.model_Position, item.model_angle, item.model_scale));
+        draft.products.push_back(
+            Product::FromRecord(item, item.model_Position, item.model_angle, item.model_scale));
     Write(draft);
     m_time = engine::Time::realtimeSinceStartup();
     begin = true;
@@ -75,7 +78,8 @@ void AutoSaveController::Write(const LocalDataBean& draft) const {
         return;
     }
     if (ResourceManager::WriteLocalData(*name, draft.ToJson().dump(-1, ' ', true)))
-        engine::Debug::Log("the local draft is saved with " + std::to_string(draft.products.size()) + " products");
+        engine::Debug::Log("the local draft is saved with " + std::to_string(draft.products.size()) +
+                           " products");
 }
 
 } // namespace app

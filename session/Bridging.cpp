@@ -3,8 +3,8 @@
 #include "engine/core/Debug.h"
 #include "engine/host/HostActivity.h"
 #include "session/DataManager.h"
-#include "session/ResourceManager.h"
 #include "session/ProductPanelData.h"
+#include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
 
 namespace app {

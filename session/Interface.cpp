@@ -35,9 +35,9 @@ void Post(std::string_view path, Json data, JsonPost::Success success, JsonPost:
         if (error) error(why);
         return;
     }
-    hub->SendPost(Nubo::GlobalData::getServerAdderss(Nubo::ServerEnum::Durrak) + std::string(path), {},
-                  std::move(data), std::move(success),
-                  error ? std::move(error) : [](const std::string&) {});
+    hub->SendPost(
+        Nubo::GlobalData::getServerAdderss(Nubo::ServerEnum::Durrak) + std::string(path), {}, std::move(data),
+        std::move(success), error ? std::move(error) : [](const std::string&) {});
 }
 
 // Both callbacks get the reply, each when given.
@@ -121,12 +121,14 @@ int Interface::LanguageType() const {
 void Interface::Request(Command command, Json params, CallBack callback, std::string_view handlerKey,
                         OnReturnCallBack onReturn) {
     PrepareParam(std::string(command.cmd), std::string(command.subcmd), std::move(params));
-    if (onReturn && !handlerKey.empty()) OnReturn.insert_or_assign(std::string(handlerKey), std::move(onReturn));
+    if (onReturn && !handlerKey.empty())
+        OnReturn.insert_or_assign(std::string(handlerKey), std::move(onReturn));
     SendAsyn(std::move(callback));
 }
 
 void Interface::getDesignSorting(CallBack callback, OnReturnCallBack onReturn) {
-    Request(Commands::DesignSorting, Json::object(), std::move(callback), "getDesignSorting", std::move(onReturn));
+    Request(Commands::DesignSorting, Json::object(), std::move(callback), "getDesignSorting",
+            std::move(onReturn));
 }
 
 void Interface::getCameraSettingHouseOptionbyid(OnReturnCallBack callback, const Signal& signal,
@@ -146,7 +148,8 @@ void Interface::getCameraSettingHouseOptionbyid(OnReturnCallBack callback, const
 
 void Interface::getSection(CallBack callback, OnReturnCallBack onReturn, std::string id, std::string type,
                            std::string user_id) {
-    Request(Commands::Section, {{"id", std::move(id)}, {"type", std::move(type)}, {"user_id", std::move(user_id)}},
+    Request(Commands::Section,
+            {{"id", std::move(id)}, {"type", std::move(type)}, {"user_id", std::move(user_id)}},
             std::move(callback), "getSection", std::move(onReturn));
 }
 
@@ -155,7 +158,8 @@ void Interface::getproductcategory(CallBack callback, OnReturnCallBack onReturn,
             std::move(onReturn));
 }
 
-void Interface::getproductlist(const ProductListQuery& query, OnReturnCallBack onReturn, JsonPost::Error onError) {
+void Interface::getproductlist(const ProductListQuery& query, OnReturnCallBack onReturn,
+                               JsonPost::Error onError) {
     engine::Debug::Log("-----------------getproductlist-------------------");
     getproductliststarttime = engine::Time::realtimeSinceStartup();
     Json data = {{"page", query.Page},
@@ -196,12 +200,14 @@ void Interface::createDesignPhoto(Json value, CallBack callback, OnReturnCallBac
         const engine::Event<> finished = std::exchange(hub->OnDesignFinsh, {});
         finished.Raise();
     }
-    Request(Commands::DesignPhoto, std::move(value), std::move(callback), "createDesignPhoto", std::move(onReturn));
+    Request(Commands::DesignPhoto, std::move(value), std::move(callback), "createDesignPhoto",
+            std::move(onReturn));
 }
 
 void Interface::getcustombyUserid(std::string user_id, int page, int limit, CallBack callback,
                                   OnReturnCallBack onReturn) {
-    Request(Commands::CustomByUser, {{"user_id", std::move(user_id)}, {"page", page}, {"limit", limit}, {"search", ""}},
+    Request(Commands::CustomByUser,
+            {{"user_id", std::move(user_id)}, {"page", page}, {"limit", limit}, {"search", ""}},
             std::move(callback), "getcustombyUserid", std::move(onReturn));
 }
 
@@ -219,7 +225,8 @@ void Interface::getRelatedGoodsRec(std::string sku_id, int is_first, std::string
 
 void Interface::getProductDetail(std::string id, std::string type, OnReturnCallBack callback,
                                  OnReturnCallBack onReturn) {
-    Post(Paths::ProductDetail, {{"detailId", std::move(id)}, {"detailType", std::move(type)}, {"u3d", 1}, {"width", 600}},
+    Post(Paths::ProductDetail,
+         {{"detailId", std::move(id)}, {"detailType", std::move(type)}, {"u3d", 1}, {"width", 600}},
          Both(std::move(callback), std::move(onReturn)));
 }
 
@@ -245,7 +252,8 @@ void Interface::createSlidePage(CallBack callback, std::string slide_page_id, st
 }
 
 void Interface::Login() {
-    const std::string username = Setting("ROOMDESIGN_TEST_USERNAME"), password = Setting("ROOMDESIGN_TEST_PASSWORD");
+    const std::string username = Setting("ROOMDESIGN_TEST_USERNAME"),
+                      password = Setting("ROOMDESIGN_TEST_PASSWORD");
     if (username.empty() || password.empty()) {
         engine::Debug::LogError("[Interface]Login: the test account (ROOMDESIGN_TEST_USERNAME, "
                                 "ROOMDESIGN_TEST_PASSWORD) is not set; nothing sent");
@@ -277,18 +285,15 @@ void Interface::ProductListReply(int ret, const Json* value) {
     CallHandler("newproductlist", ret == Nubo::ErrorDefine::OK ? value : nullptr);
 }
 
-void Interface::HandleReceivedData(const std::string&, const std::string& subcmd, int ret, const Json* value_clone) {
+void Interface::HandleReceivedData(const std::string&, const std::string& subcmd, int ret,
+                                   const Json* value_clone) {
     EventManager::Instance().TriggerEvent(EventKey::OnReturnErr, std::any(ret));
     // Replies whose only action is their handler, by subcmd.
     static const std::map<std::string, std::string, std::less<>> kHandlers = {
-        {"getWebSkuInfo", "getWebSkuInfo"},
-        {"getarobj", "getarobj"},
-        {"getcustombyUserid", "getcustombyUserid"},
-        {"DesignSorting", "getDesignSorting"},
-        {"getProductDetail", "getProductDetail"},
-        {"getRelatedGoodsRec", "getRelatedGoodsRec"},
-        {"createDesignPhoto", "createDesignPhoto"},
-        {"addcamerasettingmax", "addcamerasettingmax"},
+        {"getWebSkuInfo", "getWebSkuInfo"},         {"getarobj", "getarobj"},
+        {"getcustombyUserid", "getcustombyUserid"}, {"DesignSorting", "getDesignSorting"},
+        {"getProductDetail", "getProductDetail"},   {"getRelatedGoodsRec", "getRelatedGoodsRec"},
+        {"createDesignPhoto", "createDesignPhoto"}, {"addcamerasettingmax", "addcamerasettingmax"},
     };
     if (const auto found = kHandlers.find(subcmd); found != kHandlers.end()) {
         CallHandler(found->second, value_clone);

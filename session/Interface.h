@@ -92,8 +92,8 @@ class Interface : public Nubo::HttpInterface {
         static constexpr Command SlidePage{"bslidepage", "createSlidePage"};
         static constexpr Command UserOperation{"velmor", "add"};
         static constexpr Command Login{"bacount", "loginsign"};
-        static constexpr std::array All{DesignSorting, Section,      ProductCategory, WebSkuInfo,
-                                        WebSpuInfo,    ArObj,        DesignPhoto,     CustomByUser,
+        static constexpr std::array All{DesignSorting,    Section,   ProductCategory, WebSkuInfo,
+                                        WebSpuInfo,       ArObj,     DesignPhoto,     CustomByUser,
                                         CameraSettingMax, SlidePage, UserOperation,   Login};
     };
     // Paths of the JSON POST requests on the Durrak server.
@@ -110,7 +110,6 @@ class Interface : public Nubo::HttpInterface {
     std::optional<Json> val;
     float getproductliststarttime = 0;
 
-
     static std::shared_ptr<Interface> Create();
 
     void getDesignSorting(CallBack callback, OnReturnCallBack onReturn);
@@ -121,7 +120,8 @@ class Interface : public Nubo::HttpInterface {
                     std::string user_id);
     void getproductcategory(CallBack callback, OnReturnCallBack onReturn, std::string model);
     // onError: why the request failed; without it a failure reaches nobody.
-    void getproductlist(const ProductListQuery& query, OnReturnCallBack onReturn, JsonPost::Error onError = {});
+    void getproductlist(const ProductListQuery& query, OnReturnCallBack onReturn,
+                        JsonPost::Error onError = {});
     void getWebSkuInfo(CallBack callback, OnReturnCallBack onReturn, std::string sku_id);
     void getWebSpuInfo(CallBack callback, std::string spu_id);
     // order: the product's bill-of-material choices, sent unchanged.
@@ -136,8 +136,8 @@ class Interface : public Nubo::HttpInterface {
     void Addcamerasettingmax(Json value, CallBack callback, OnReturnCallBack onReturn);
     void RecordUserOperation(Json value, CallBack callback);
     // cameraset_type: the scene state's; slide_name empty: "未命名".
-    void createSlidePage(CallBack callback, std::string slide_page_id, std::string cameraset_type, std::string id,
-                         std::string slide_name, const SlidePageScene& scene);
+    void createSlidePage(CallBack callback, std::string slide_page_id, std::string cameraset_type,
+                         std::string id, std::string slide_name, const SlidePageScene& scene);
     // A developer check of the channel with the test account of the settings ROOMDESIGN_TEST_USERNAME
     // and ROOMDESIGN_TEST_PASSWORD; nothing is sent while either is unset.
     void Login();

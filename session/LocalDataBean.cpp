@@ -18,7 +18,8 @@ std::string Text(const Json& table, const char* key) {
 }
 
 std::int32_t Int(const Json& table, const char* key, std::int32_t fallback) {
-    return ExtensionMethods::isKeyNull(&table, key) ? fallback : ExtensionMethods::GetHashtableValue(&table, key);
+    return ExtensionMethods::isKeyNull(&table, key) ? fallback
+                                                    : ExtensionMethods::GetHashtableValue(&table, key);
 }
 
 float Float(const std::string& text) {
@@ -27,9 +28,12 @@ float Float(const std::string& text) {
 
 // The integer fields of a product, one table for writing and reading.
 template <class P> auto IntFields(P& p) {
-    return std::array{std::pair{"productsType", &p.productsType}, std::pair{"Scale", &p.Scale},
-                      std::pair{"Length", &p.Length},             std::pair{"Width", &p.Width},
-                      std::pair{"Heigth", &p.Heigth},             std::pair{"Brightness", &p.Brightness},
+    return std::array{std::pair{"productsType", &p.productsType},
+                      std::pair{"Scale", &p.Scale},
+                      std::pair{"Length", &p.Length},
+                      std::pair{"Width", &p.Width},
+                      std::pair{"Heigth", &p.Heigth},
+                      std::pair{"Brightness", &p.Brightness},
                       std::pair{"High", &p.High}};
 }
 

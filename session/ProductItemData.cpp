@@ -103,7 +103,8 @@ void ProductItemData::DownFile(OneResourceFinish progress, std::function<void()>
         collect(unit->ValidData.picfile, false);
         collect(unit->ValidData.objfile, true);
     }
-    StartCoroutineManager::Getsingle(IDown(std::move(files), type, id, std::move(progress), std::move(onFinish)))
+    StartCoroutineManager::Getsingle(
+        IDown(std::move(files), type, id, std::move(progress), std::move(onFinish)))
         ->Start();
 }
 

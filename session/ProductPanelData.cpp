@@ -1,9 +1,9 @@
 #include "session/ProductPanelData.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/RunContext.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
-#include "engine/core/RunContext.h"
 #include "session/DataManager.h"
 #include "session/ProductCategoryManager.h"
 #include "shell/ExtensionMethods.h"

@@ -16,7 +16,7 @@
 namespace engine {
 struct Sprite;
 class RunContext;
-}
+} // namespace engine
 
 namespace app {
 

@@ -87,7 +87,8 @@ void ResourceManager::OnDestroy() {
 std::optional<std::filesystem::path> ResourceManager::Resolve(std::string_view filename) {
     constexpr std::string_view refused("\\\0", 2);
     const std::filesystem::path relative{std::string(filename)};
-    if (filename.empty() || relative.is_absolute() || filename.find_first_of(refused) != std::string_view::npos)
+    if (filename.empty() || relative.is_absolute() ||
+        filename.find_first_of(refused) != std::string_view::npos)
         return std::nullopt;
     for (const std::filesystem::path& part : relative)
         if (part == "..") return std::nullopt;
@@ -186,7 +187,8 @@ void ResourceManager::CheckAllFile(std::string_view folder, const DataCallBackEv
         const std::string extension = file.extension().string();
         std::string name = file.filename().string();
         if (!extension.empty())
-            for (std::size_t at; (at = name.find(extension)) != std::string::npos;) name.erase(at, extension.size());
+            for (std::size_t at; (at = name.find(extension)) != std::string::npos;)
+                name.erase(at, extension.size());
         if (handler(name, extension)) std::filesystem::remove(file, error);
     }
 }
@@ -230,8 +232,10 @@ int ResourceManager::SubtractDays(std::string_view dayname, Nubo::Utils::DateTim
     return static_cast<int>((now.ticks - date->ticks) / Nubo::Utils::DateTime::TicksPerDay);
 }
 
-void ResourceManager::GetLocalFileWWW(std::string filename, TextCallback callback, const ProductItemData* data) {
-    StartRoutine(IEGetLocalFileWWW(std::move(filename), std::move(callback), data ? data->id : std::string()));
+void ResourceManager::GetLocalFileWWW(std::string filename, TextCallback callback,
+                                      const ProductItemData* data) {
+    StartRoutine(
+        IEGetLocalFileWWW(std::move(filename), std::move(callback), data ? data->id : std::string()));
 }
 
 engine::Routine ResourceManager::IEGetLocalFileWWW(std::string filename, TextCallback callback,
@@ -253,8 +257,10 @@ engine::Routine ResourceManager::IEGetLocalFileWWW(std::string filename, TextCal
     engine::net::HttpOperation read = engine::net::HttpClient::Send(std::move(request));
     co_await read;
     const engine::net::HttpResponse& response = read.response();
-    if (const std::string failure = response.Failure(); !failure.empty()) engine::Debug::Log("ERR:" + failure);
-    if (!productId.empty()) RecordFileModel(filename, static_cast<std::int64_t>(response.body.size()), productId);
+    if (const std::string failure = response.Failure(); !failure.empty())
+        engine::Debug::Log("ERR:" + failure);
+    if (!productId.empty())
+        RecordFileModel(filename, static_cast<std::int64_t>(response.body.size()), productId);
     callback(engine::LzString::decompressFromBase64(response.body).value_or(""));
 }
 

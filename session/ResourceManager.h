@@ -32,7 +32,8 @@ class ProductItemData;
 class ResourceManager : public engine::Component {
   public:
     // (file name without its extension, the extension with its dot) -> delete the file.
-    using DataCallBackEventHandler = std::function<bool(const std::string& name, const std::string& extension)>;
+    using DataCallBackEventHandler =
+        std::function<bool(const std::string& name, const std::string& extension)>;
     using TextCallback = std::function<void(std::string text)>;
 
     // The component created last; none before.
@@ -87,7 +88,8 @@ class ResourceManager : public engine::Component {
     // Creates the missing parent folders of an absolute path.
     static void CreateFolder(const std::string& fullpath);
     // Whole days from 00:00 of a "yyyyMMdd" date to now; 2147483647 for a name that is no such date.
-    static int SubtractDays(std::string_view dayname, Nubo::Utils::DateTime now = Nubo::Utils::DateTime::Now());
+    static int SubtractDays(std::string_view dayname,
+                            Nubo::Utils::DateTime now = Nubo::Utils::DateTime::Now());
 
     void StopAll() { StopAllRoutines(); }
     // A developer check of the picture download: Textures is emptied, then gets the picture at
@@ -110,7 +112,8 @@ class ResourceManager : public engine::Component {
     DBFile* GetFileModelByName(std::string_view name);
     // The file's row gets the product id among its users, and the size when given; a new row when it
     // has none.
-    void RecordFileModel(const std::string& filename, std::optional<std::int64_t> size, const std::string& productId);
+    void RecordFileModel(const std::string& filename, std::optional<std::int64_t> size,
+                         const std::string& productId);
 
   private:
     // The full path of a name relative to the data folder; none for a name that would leave it.

@@ -69,33 +69,30 @@ bool ResourceTool::RequestInfo(ProductItemData record, InfoFinish Finish, float 
     };
     if (filled->ProductItemDataType == ProductItemDataType::Sku_Spu) {
         const DataManager* hub = DataManager::Instance();
-        NewRequest()->getSection(
-            [](int) {},
-            [self, filled, finish, firstStart](const Json* val) {
-                if (!self || !ProductInfoReply::ReadSection(val, *filled)) return;
-                self->RequestInfo(*filled, std::move(*finish), firstStart);
-                LogInfoTime(filled->id, firstStart);
-            },
-            filled->id, filled->type, hub ? hub->user_id : std::string());
+        NewRequest()->getSection([](int) {},
+                                 [self, filled, finish, firstStart](const Json* val) {
+                                     if (!self || !ProductInfoReply::ReadSection(val, *filled)) return;
+                                     self->RequestInfo(*filled, std::move(*finish), firstStart);
+                                     LogInfoTime(filled->id, firstStart);
+                                 },
+                                 filled->id, filled->type, hub ? hub->user_id : std::string());
     } else if (filled->type == "sku") {
-        NewRequest()->getWebSkuInfo(
-            [](int) {},
-            [self, filled, report, start](const Json* val) {
-                if (!self) return;
-                const bool described = ProductInfoReply::ReadSku(val, *filled);
-                report(start, described);
-            },
-            filled->id);
+        NewRequest()->getWebSkuInfo([](int) {},
+                                    [self, filled, report, start](const Json* val) {
+                                        if (!self) return;
+                                        const bool described = ProductInfoReply::ReadSku(val, *filled);
+                                        report(start, described);
+                                    },
+                                    filled->id);
     } else if (filled->type == "spu") {
-        NewRequest()->getarobj(
-            [](int) {},
-            [self, filled, report, start](const Json* val) {
-                if (!self) return;
-                if (DataManager* hub = DataManager::Instance()) hub->ItemFinish(true);
-                ProductInfoReply::ReadSpu(val, *filled);
-                report(start, true);
-            },
-            filled->id, filled->order() ? *filled->order() : Json::object());
+        NewRequest()->getarobj([](int) {},
+                               [self, filled, report, start](const Json* val) {
+                                   if (!self) return;
+                                   if (DataManager* hub = DataManager::Instance()) hub->ItemFinish(true);
+                                   ProductInfoReply::ReadSpu(val, *filled);
+                                   report(start, true);
+                               },
+                               filled->id, filled->order() ? *filled->order() : Json::object());
     } else {
         engine::Debug::LogWarning("the product " + filled->id + " of type \"" + filled->type +
                                   "\" has no model description to ask for");
@@ -117,9 +114,9 @@ void ResourceTool::Answer(const KeyAction& action, const std::string& key) {
     if (action) action(key);
 }
 
-void ResourceTool::GetResource(const std::string& filename, ResourceType kind, KeyAction action, std::int32_t width,
-                               std::int32_t height, std::int32_t size, const ProductItemData* record,
-                               const Json* tag) {
+void ResourceTool::GetResource(const std::string& filename, ResourceType kind, KeyAction action,
+                               std::int32_t width, std::int32_t height, std::int32_t size,
+                               const ProductItemData* record, const Json* tag) {
     if (record) data = *record;
     ResourceManager* cache = ResourceManager::Instance();
     if (!cache) {
@@ -157,22 +154,23 @@ void ResourceTool::GetResource(const std::string& filename, ResourceType kind, K
         Answer(action, key);
         return;
     }
-    const std::string address = kind == ResourceType::Image ? plain
-                                : width != 0 && height != 0
-                                    ? DataManager::GetTheHttp(filename, engine::Vector2(static_cast<float>(width),
-                                                                                        static_cast<float>(height)))
-                                    : DataManager::GetTheHttp(filename, size);
-    StartRoutine(IDownResource(
-        address, filename, key, kind,
-        [self, action](const std::string&, const std::string& picked, std::variant<std::string, Picture> loaded) {
-            if (!self) return;
-            const Picture* picture = std::get_if<Picture>(&loaded);
-            ResourceManager* manager = ResourceManager::Instance();
-            // A failed download leaves no entry, so a later request tries again.
-            if (manager && picture && *picture && !manager->MTextures.contains(picked))
-                manager->MTextures[picked] = *picture;
-            self->Answer(action, picked);
-        }));
+    const std::string address =
+        kind == ResourceType::Image ? plain
+        : width != 0 && height != 0
+            ? DataManager::GetTheHttp(filename,
+                                      engine::Vector2(static_cast<float>(width), static_cast<float>(height)))
+            : DataManager::GetTheHttp(filename, size);
+    StartRoutine(IDownResource(address, filename, key, kind,
+                               [self, action](const std::string&, const std::string& picked,
+                                              std::variant<std::string, Picture> loaded) {
+                                   if (!self) return;
+                                   const Picture* picture = std::get_if<Picture>(&loaded);
+                                   ResourceManager* manager = ResourceManager::Instance();
+                                   // A failed download leaves no entry, so a later request tries again.
+                                   if (manager && picture && *picture && !manager->MTextures.contains(picked))
+                                       manager->MTextures[picked] = *picture;
+                                   self->Answer(action, picked);
+                               }));
 }
 
 void ResourceTool::LoadTexture(std::string address, PictureAction action) {
@@ -198,7 +196,8 @@ engine::Routine ResourceTool::IDownResource(std::string address, std::string fil
                                             ResourceType kind, OnResourceLoaded done) {
     if (kind == ResourceType::Image || kind == ResourceType::ImageZip) {
         Picture result;
-        co_await DownLoadTexture(std::move(address), [&result](Picture picture) { result = std::move(picture); });
+        co_await DownLoadTexture(std::move(address),
+                                 [&result](Picture picture) { result = std::move(picture); });
         done(filename, key, std::move(result));
         co_return;
     }

@@ -34,9 +34,8 @@ class ResourceTool : public engine::Component {
     using KeyAction = std::function<void(const std::string& key)>;
     using PictureAction = std::function<void(Picture picture)>;
     // (file name, memory key, the text or the picture downloaded)
-    using OnResourceLoaded =
-        std::function<void(const std::string& filename, const std::string& Key_filename,
-                           std::variant<std::string, Picture> loaded)>;
+    using OnResourceLoaded = std::function<void(const std::string& filename, const std::string& Key_filename,
+                                                std::variant<std::string, Picture> loaded)>;
 
     // The record on whose behalf a model file is fetched: the file's index row names its id.
     std::optional<ProductItemData> data;
@@ -59,8 +58,8 @@ class ResourceTool : public engine::Component {
     void LoadTexture(std::string address, PictureAction action);
 
     engine::Routine DownLoadTexture(std::string address, PictureAction loaded);
-    engine::Routine IDownResource(std::string address, std::string filename, std::string key, ResourceType kind,
-                                  OnResourceLoaded done);
+    engine::Routine IDownResource(std::string address, std::string filename, std::string key,
+                                  ResourceType kind, OnResourceLoaded done);
     // Reads an address (meant for local file addresses) with a plain GET and hands its body to done as a
     // picture (none when it is not one) or as text, whatever the request's outcome; another kind gets no
     // answer. The agent stays.

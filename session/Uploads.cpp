@@ -1,7 +1,5 @@
 #include "session/Uploads.h"
 
-#include "session/CameraSettingData.h"
-
 #include "engine/core/Debug.h"
 #include "engine/host/HostActivity.h"
 #include "engine/net/HttpClient.h"
@@ -12,6 +10,7 @@
 #include "framework/net/Msg.h"
 #include "framework/utils/NuboUtils.h"
 #include "session/CameraData.h"
+#include "session/CameraSettingData.h"
 #include "session/DataManager.h"
 #include "session/SceneDataController.h"
 #include "shell/ExtensionMethods.h"

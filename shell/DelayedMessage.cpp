@@ -7,11 +7,9 @@ namespace app {
 
 void DelayedMessage::ShowMessage(engine::Transform* parent, const std::string& contont, float delaytime) {
     auto* toast = Dialog::Open<DelayedMessage>("Prefabs/Common/DelayedMessage", parent);
-    if (!toast)
-        return;
+    if (!toast) return;
     toast->text = Dialog::Part<engine::Text>(*toast, "text");
-    if (toast->text)
-        toast->text->text = SessionHub::Language(contont);
+    if (toast->text) toast->text->text = SessionHub::Language(contont);
     toast->Invoke([toast] { Dialog::Close(*toast, nullptr); }, delaytime);
 }
 

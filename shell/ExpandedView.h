@@ -13,7 +13,7 @@ class ExpandedView : public engine::Component {
     engine::Ref<engine::RectTransform> rect;
     engine::Ref<engine::Image> image_kai;
     engine::Ref<engine::Image> image_guan;
-    bool b = true;  // open
+    bool b = true; // open
 
     void CC(bool open);
 

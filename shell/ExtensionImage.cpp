@@ -10,11 +10,9 @@ namespace app {
 void ExtensionImage::Awake() {
     image = GetComponent<engine::Image>();
     const SessionHub* hub = SessionHub::Current();
-    if (!hub)
-        return;
+    if (!hub) return;
     language = hub->LanguageIndex();
-    if (key.empty())
-        return;
+    if (key.empty()) return;
     path += key;
     const std::string name = language == 1 ? path + "-en" : path;
     auto sprite = engine::Resources::LoadSprite(name);
@@ -23,8 +21,7 @@ void ExtensionImage::Awake() {
         engine::Debug::LogWarning("ExtensionImage: no sprite \"" + name + "\"");
         return;
     }
-    if (image)
-        image->sprite = std::move(sprite);
+    if (image) image->sprite = std::move(sprite);
 }
 
 } // namespace app

@@ -11,8 +11,7 @@ void ExtensionText::Awake() {
 
 void ExtensionText::OnEnable() {
     const SessionHub* hub = SessionHub::Current();
-    if (hub && text && !key.empty())
-        text->text = hub->getLanguageValue(key);
+    if (hub && text && !key.empty()) text->text = hub->getLanguageValue(key);
 }
 
 } // namespace app

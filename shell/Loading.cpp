@@ -8,17 +8,14 @@ namespace app {
 void Loading::Update() {
     const SessionHub* hub = SessionHub::Current();
     const auto load = hub ? hub->HeldSceneLoad() : nullptr;
-    if (!load)
-        return;
+    if (!load) return;
     const float progress = load->progress();
     if (progress >= 0.9f)
         progressVaule = 100;
     else if (progress > 0.5f)
         progressVaule = static_cast<int>(progress * 100);
-    if (curProgressVaule < progressVaule)
-        ++curProgressVaule;
-    if (curProgressVaule >= 100)
-        load->allowSceneActivation = true;
+    if (curProgressVaule < progressVaule) ++curProgressVaule;
+    if (curProgressVaule >= 100) load->allowSceneActivation = true;
 }
 
 } // namespace app

@@ -28,7 +28,8 @@ void LoadingController::Awake() {
 void LoadingController::SwitchToScene(MScene scene) {
     const auto name = StringEnum::GetStringValue(scene);
     if (!name) {
-        engine::Debug::LogError("LoadingController: no scene is named for " + std::to_string(static_cast<std::int32_t>(scene)));
+        engine::Debug::LogError("LoadingController: no scene is named for " +
+                                std::to_string(static_cast<std::int32_t>(scene)));
         return;
     }
     engine::SceneManager::LoadScene(*name);

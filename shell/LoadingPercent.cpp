@@ -24,28 +24,22 @@ void LoadingPercent::Start() {
 void LoadingPercent::Update() {
     SessionHub* hub = SessionHub::Current();
     if (!async) {
-        if (hub && curProgressVaule < hub->LoadingPercentage())
-            ++curProgressVaule;
+        if (hub && curProgressVaule < hub->LoadingPercentage()) ++curProgressVaule;
         Show();
-        if (hub)
-            async = hub->HeldSceneLoad();
+        if (hub) async = hub->HeldSceneLoad();
         return;
     }
     curProgressVaule = NextCount(curProgressVaule, async->progress());
     Show();
-    if (curProgressVaule != 100)
-        return;
+    if (curProgressVaule != 100) return;
     EventManager::Instance().RemoveListening(EventKey::OnReturnErr);
     async->allowSceneActivation = true;
-    if (hub)
-        hub->SceneLoadShown();
+    if (hub) hub->SceneLoadShown();
 }
 
 void LoadingPercent::Show() {
-    if (text)
-        text->text = std::to_string(curProgressVaule) + "%";
-    if (slider)
-        slider->SetValue(static_cast<float>(curProgressVaule));
+    if (text) text->text = std::to_string(curProgressVaule) + "%";
+    if (slider) slider->SetValue(static_cast<float>(curProgressVaule));
 }
 
 } // namespace app

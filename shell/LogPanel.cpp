@@ -7,16 +7,12 @@ namespace app {
 
 LogPanel* LogPanel::Show(const std::string& content, engine::Transform* parent) {
     auto* panel = Dialog::Open<LogPanel>("Prefabs/Common/LogPanel", parent);
-    if (!panel)
-        return nullptr;
-    if (panel->contentlabel)
-        panel->contentlabel->text = content;
-    if (panel->closebutton)
-        panel->closebutton->onClick.Add([panel] { Dialog::Close(*panel, nullptr); });
+    if (!panel) return nullptr;
+    if (panel->contentlabel) panel->contentlabel->text = content;
+    if (panel->closebutton) panel->closebutton->onClick.Add([panel] { Dialog::Close(*panel, nullptr); });
     if (panel->closeinputbutton)
         panel->closeinputbutton->onClick.Add([panel] {
-            if (panel->inputField)
-                panel->inputField->gameObject()->SetActive(false);
+            if (panel->inputField) panel->inputField->gameObject()->SetActive(false);
         });
     return panel;
 }

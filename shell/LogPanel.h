@@ -17,7 +17,9 @@ namespace app {
 
 // Shows a log text; a press held longer than a second copies it into a field it can be selected
 // and copied from.
-class LogPanel : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class LogPanel : public engine::Component,
+                 public engine::IPointerDownHandler,
+                 public engine::IPointerUpHandler {
   public:
     static constexpr float kCopyPress = 1;
 

@@ -13,8 +13,7 @@ void MSGrid::SortItem() {
 engine::Routine MSGrid::Sort() {
     co_await engine::Seconds{0.5};
     Layout();
-    if (OnSortFinish)
-        OnSortFinish();
+    if (OnSortFinish) OnSortFinish();
 }
 
 // The wrap test counts the trailing spacing, so a chip that would fit exactly without it
@@ -25,9 +24,9 @@ void MSGrid::Layout() {
     float y = 0;
     int rows = 1;
     float itemHeight = 0;
-    for (const engine::LayoutElement* element : gameObject()->GetComponentsInChildren<engine::LayoutElement>()) {
-        if (element->gameObject() == gameObject())
-            continue;
+    for (const engine::LayoutElement* element :
+         gameObject()->GetComponentsInChildren<engine::LayoutElement>()) {
+        if (element->gameObject() == gameObject()) continue;
         const float w = element->preferredWidth;
         const float h = element->preferredHeight;
         itemHeight = h;

@@ -13,9 +13,9 @@ void MScrollItem::Awake() {
 
 void MScrollItem::SetValue(std::int32_t v) {
     value = v;
-    if (!t_value)
-        return;
-    const std::string_view suffix = mParentScroll ? Suffix(mParentScroll->scrollRectType) : std::string_view();
+    if (!t_value) return;
+    const std::string_view suffix =
+        mParentScroll ? Suffix(mParentScroll->scrollRectType) : std::string_view();
     t_value->text = v >= 0 ? std::to_string(v) + std::string(suffix) : std::string();
 }
 

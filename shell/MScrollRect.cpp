@@ -46,29 +46,28 @@ void MScrollRect::RInit() {
         return;
     }
     tempSizeY = EntryHeight();
-    tempSize = tempSizeY;  // the empty row above the first entry
+    tempSize = tempSizeY; // the empty row above the first entry
     for (std::int32_t i = MinValue; i <= MaxValue + 1; ++i) {
         tempSize += tempSizeY;
         tempPostionY -= tempSizeY;
         const auto index = static_cast<std::size_t>(i - MinValue);
-        if (index >= childs.size())
-            childs.emplace_back();
-        if (!childs[index])  // new, or destroyed by someone else
-            childs[index] = &engine::RectTransform::Of(*engine::Instantiate(*mItemPrefab, mContainerTrans->transform()));
+        if (index >= childs.size()) childs.emplace_back();
+        if (!childs[index]) // new, or destroyed by someone else
+            childs[index] =
+                &engine::RectTransform::Of(*engine::Instantiate(*mItemPrefab, mContainerTrans->transform()));
         engine::SceneObject& entry = *childs[index]->gameObject();
         entry.SetActive(true);
         entry.transform()->SetAsLastSibling();
         entry.transform()->localPosition = {0, tempPostionY, 0};
         auto* item = entry.GetComponent<MScrollItem>();
-        if (!item)
-            item = entry.AddComponent<MScrollItem>();
+        if (!item) item = entry.AddComponent<MScrollItem>();
         item->setParentScroll(*this).SetValue(i <= MaxValue ? i : -1);
     }
     // The empty row below the last value and whatever a larger range left over.
     const std::int64_t firstHidden = std::int64_t{MaxValue} + 1 - MinValue;
-    for (std::size_t index = static_cast<std::size_t>(std::max<std::int64_t>(firstHidden, 0)); index < childs.size(); ++index)
-        if (childs[index])
-            childs[index]->gameObject()->SetActive(false);
+    for (std::size_t index = static_cast<std::size_t>(std::max<std::int64_t>(firstHidden, 0));
+         index < childs.size(); ++index)
+        if (childs[index]) childs[index]->gameObject()->SetActive(false);
     mContainerTrans->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, tempSize);
 
     SetValue(currentValue);
@@ -79,20 +78,19 @@ void MScrollRect::RInit() {
     _isCentering = false;
     _ismoving = false;
     NeedChange = false;
-    if (OnValueChange)
-        OnValueChange(currentValue, *this, 0);
+    if (OnValueChange) OnValueChange(currentValue, *this, 0);
 }
 
 void MScrollRect::SetValue(std::int32_t v) {
     currentValue = v;
     if (mContainerTrans)
-        mContainerTrans->transform()->localPosition = {0, EntryHeight() * static_cast<float>(v - MinValue), 0};
+        mContainerTrans->transform()->localPosition = {0, EntryHeight() * static_cast<float>(v - MinValue),
+                                                       0};
 }
 
 float MScrollRect::Target(float y) {
     const float h = EntryHeight();
-    if (h <= 0)
-        return y;
+    if (h <= 0) return y;
     const float r = std::fmod(y, h);
     // A whole number of entries; rounding keeps float error from losing one. Kept on the
     // entries, so that a content let past its ends never reports the empty rows.
@@ -108,11 +106,9 @@ void MScrollRect::Remember() {
 }
 
 void MScrollRect::Update() {
-    if (!_ismoving || !mContainerTrans)
-        return;
+    if (!_ismoving || !mContainerTrans) return;
     const float dt = engine::Time::deltaTime();
-    if (dt <= 0)
-        return;
+    if (dt <= 0) return;
     engine::Transform& content = *mContainerTrans->transform();
     if (!_isCentering) {
         const float speed = std::abs(content.localPosition.y - mLastFrameContainerPos.y) / dt;
@@ -120,11 +116,9 @@ void MScrollRect::Update() {
             Remember();
             return;
         }
-        if (mScrollRect)
-            mScrollRect->StopMovement();
+        if (mScrollRect) mScrollRect->StopMovement();
         _targetPos = Target(content.localPosition.y);
-        if (OnValueChange)
-            OnValueChange(currentValue, *this, 1);
+        if (OnValueChange) OnValueChange(currentValue, *this, 1);
         _isCentering = true;
     }
     _tempPos = {0, engine::Mathf::Lerp(content.localPosition.y, _targetPos, std::min(dt * kEaseRate, 1.0f))};

@@ -17,14 +17,22 @@
 namespace app {
 
 // The unit suffix of a number wheel's entries.
-enum class ScrollRectType : std::int32_t { Main_M = 0, Assistant_CM = 1, Main_INFT = 2, Assistant_INCH = 3, Other = 4 };
+enum class ScrollRectType : std::int32_t {
+    Main_M = 0,
+    Assistant_CM = 1,
+    Main_INFT = 2,
+    Assistant_INCH = 3,
+    Other = 4
+};
 
 std::string_view Suffix(ScrollRectType type);
 
 // A number wheel on a scroll view: one entry per whole number from MinValue to MaxValue, under an
 // empty row above and with an empty row below. After a flick it settles on the nearest entry and
 // reports that value. Sits on the scroll view's object, which does the dragging and the inertia.
-class MScrollRect : public engine::Component, public engine::IBeginDragHandler, public engine::IEndDragHandler {
+class MScrollRect : public engine::Component,
+                    public engine::IBeginDragHandler,
+                    public engine::IEndDragHandler {
   public:
     // (value, wheel, reason): reason 0 after a rebuild, 1 when a flick has chosen its value. The
     // result is not used.

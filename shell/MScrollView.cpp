@@ -11,30 +11,25 @@ void MScrollView::Awake() {
 }
 
 void MScrollView::Start() {
-    if (!scrollRect)
-        return;
+    if (!scrollRect) return;
     const engine::Ref<MScrollView> self(this);
     listening_ = scrollRect->onValueChanged.Add([self](engine::Vector2 position) {
-        if (self)
-            self->OnMoved(position);
+        if (self) self->OnMoved(position);
     });
 }
 
 void MScrollView::OnDestroy() {
-    if (scrollRect)
-        scrollRect->onValueChanged.Remove(listening_);
+    if (scrollRect) scrollRect->onValueChanged.Remove(listening_);
 }
 
 void MScrollView::ChangeContont() {
-    if (!needCalcult || !scrollRect || !scrollRect->content)
-        return;
+    if (!needCalcult || !scrollRect || !scrollRect->content) return;
     engine::Transform& content = *scrollRect->content->transform();
     float sum = 0;
     for (int i = 0; i < content.childCount(); ++i) {
         engine::Transform& child = *content.GetChild(i);
         child.localPosition.y -= sum;
-        if (const auto* block = child.gameObject()->GetComponent<BaseScroolViewItem>())
-            sum += block->height;
+        if (const auto* block = child.gameObject()->GetComponent<BaseScroolViewItem>()) sum += block->height;
     }
     scrollRect->content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, sum);
 }

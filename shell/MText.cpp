@@ -10,8 +10,7 @@ void MText::Start() {
 }
 
 void MText::SetEffectObjectSize() {
-    if (!text || !widthChangeEffectObject)
-        return;
+    if (!text || !widthChangeEffectObject) return;
     const engine::Vector2 size = text->rectTransform().rect().size();
     engine::RectTransform& follower = engine::RectTransform::Of(*widthChangeEffectObject);
     follower.SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, size.x);

@@ -7,8 +7,7 @@ namespace app {
 
 MessageOnlyClose* MessageOnlyClose::Show(engine::Transform* parent, std::function<void()> action_Close) {
     auto* dialog = Dialog::Open<MessageOnlyClose>("Prefabs/Common/MessageOnlyClose", parent);
-    if (!dialog)
-        return nullptr;
+    if (!dialog) return nullptr;
     dialog->action_Close = std::move(action_Close);
     auto close = [dialog] { Dialog::Close(*dialog, dialog->action_Close); };
     dialog->button_Close = Dialog::Wire(*dialog, "Button_Close", close);
@@ -22,8 +21,7 @@ MessageOnlyClose* MessageOnlyClose::Show(engine::Transform* parent, std::functio
 }
 
 void MessageOnlyClose::OnDestroy() {
-    if (backdrop_)
-        backdrop_->OnBackImageClicked.Remove(subscription_);
+    if (backdrop_) backdrop_->OnBackImageClicked.Remove(subscription_);
 }
 
 } // namespace app

@@ -18,8 +18,7 @@ MyHUDTool* MyHUDTool::Instance() {
 }
 
 void MyHUDTool::ShowErrMsg(engine::Transform* canvas, const std::string& ErrMsg, float delay) {
-    if (auto* toast = Dialog::Open<HUDShowErrMsg>("ErrMsg", canvas))
-        toast->Init(ErrMsg, delay);
+    if (auto* toast = Dialog::Open<HUDShowErrMsg>("ErrMsg", canvas)) toast->Init(ErrMsg, delay);
 }
 
 } // namespace app

@@ -17,7 +17,7 @@ class RoundRect : public engine::Component {
     std::shared_ptr<engine::UIMaterial> _material;
     engine::Ref<engine::Image> _image;
     float _RoundRadius = 0;
-    float _Aspect = 0;  // height / width
+    float _Aspect = 0; // height / width
 
     // Gives the image a new material for its colour, its shape and the radius; again after a relayout.
     void SetRadius();

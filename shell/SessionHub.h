@@ -39,10 +39,8 @@ class SessionHub {
     // The installed hub while its object lives; none otherwise.
     static SessionHub* Current();
     template <class T>
-        requires std::derived_from<T, engine::Object> && std::derived_from<T, SessionHub>
-    static void Set(T* hub) {
-        Install(engine::Ref<engine::Object>(hub), hub);
-    }
+    requires std::derived_from<T, engine::Object> && std::derived_from<T, SessionHub>
+    static void Set(T* hub) { Install(engine::Ref<engine::Object>(hub), hub); }
     // The language text of key; without a hub the key itself, so that texts stay readable.
     static std::string Language(std::string_view key);
 

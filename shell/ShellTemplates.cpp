@@ -4,13 +4,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Dropdown.h"
-#include "engine/ui/InputField.h"
 #include "shell/DelayedMessage.h"
 #include "shell/HUDShowErrMsg.h"
 #include "shell/LoadingPercent.h"
@@ -80,8 +80,8 @@ engine::Text& Label(SceneObject& element, std::string text, int fontSize = 56) {
 }
 
 // A button with its label on the child "Text".
-engine::Button& ButtonWithLabel(SceneObject& parent, std::string name, Vector2 position, std::string text = {},
-                                Vector2 size = {560, 160}) {
+engine::Button& ButtonWithLabel(SceneObject& parent, std::string name, Vector2 position,
+                                std::string text = {}, Vector2 size = {560, 160}) {
     SceneObject& object = Child(parent, std::move(name), size, position);
     Fill(object, {0.9f, 0.9f, 0.9f, 1});
     Label(StretchedChild(object, "Text"), std::move(text));
@@ -95,8 +95,7 @@ void Backdrop(SceneObject& root) {
 }
 
 // A dialog on a dimmed backdrop: the white card behind its parts takes no taps of its own.
-template <class T>
-void DialogOnBackdrop(SceneObject& root, Vector2 size = {1600, 800}) {
+template <class T> void DialogOnBackdrop(SceneObject& root, Vector2 size = {1600, 800}) {
     Backdrop(root);
     root.AddComponent<T>();
     Fill(Child(root, "Panel", size), kPanel).raycastTarget = false;
@@ -144,8 +143,7 @@ void BuildPanelWarning(SceneObject& root) {
     engine::Ref<SceneObject> self(&root);
     ButtonWithLabel(panel, "Button_Ok", {0, -260}, SessionHub::Language("quit")).onClick.Add([self] {
         engine::Destroy(self.get());
-        if (SessionHub* hub = SessionHub::Current())
-            hub->Return();
+        if (SessionHub* hub = SessionHub::Current()) hub->Return();
     });
 }
 

@@ -14,20 +14,21 @@ void SimpleTimer::Begin(float t) {
     needUpTime = true;
 }
 
-void SimpleTimer::Stop() { needUpTime = false; }
+void SimpleTimer::Stop() {
+    needUpTime = false;
+}
 
-void SimpleTimer::SetEvent(std::function<void()> action) { OnEvent = std::move(action); }
+void SimpleTimer::SetEvent(std::function<void()> action) {
+    OnEvent = std::move(action);
+}
 
 void SimpleTimer::Update() {
-    if (!needUpTime)
-        return;
-    if (curQUpTime > 0)
-        curQUpTime -= engine::Time::deltaTime();
+    if (!needUpTime) return;
+    if (curQUpTime > 0) curQUpTime -= engine::Time::deltaTime();
     if (curQUpTime <= 0) {
         curQUpTime = 0;
-        needUpTime = false;  // before the action, which may Begin again
-        if (OnEvent)
-            OnEvent();
+        needUpTime = false; // before the action, which may Begin again
+        if (OnEvent) OnEvent();
     }
 }
 

@@ -9,21 +9,18 @@ namespace app {
 
 StepRoutine& StepRoutine::operator=(StepRoutine&& other) noexcept {
     if (this != &other) {
-        if (handle_)
-            handle_.destroy();
+        if (handle_) handle_.destroy();
         handle_ = std::exchange(other.handle_, {});
     }
     return *this;
 }
 
 StepRoutine::~StepRoutine() {
-    if (handle_)
-        handle_.destroy();
+    if (handle_) handle_.destroy();
 }
 
 bool StepRoutine::Advance() {
-    if (!handle_ || handle_.done())
-        return false;
+    if (!handle_ || handle_.done()) return false;
     handle_.resume();
     if (const std::exception_ptr error = std::exchange(handle_.promise().error, nullptr)) {
         try {
@@ -38,8 +35,7 @@ bool StepRoutine::Advance() {
 }
 
 void StartCoroutineManager::CoroutineState::Start() {
-    if (started)
-        return;
+    if (started) return;
     started = true;
     running = true;
     Runner().StartRoutine(Wrap(shared_from_this()));

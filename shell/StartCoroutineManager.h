@@ -36,12 +36,10 @@ class [[nodiscard]] StepRoutine {
             return {};
         }
         // The operation outlives the wait: the routine stays suspended at this yield meanwhile.
-        template <engine::AsyncOperationLike Op>
-        std::suspend_always yield_value(const Op& op) {
+        template <engine::AsyncOperationLike Op> std::suspend_always yield_value(const Op& op) {
             return yield_value(engine::Until{[&op] { return static_cast<bool>(op.done()); }});
         }
-        template <engine::AsyncOperationPointer Ptr>
-        std::suspend_always yield_value(Ptr op) {
+        template <engine::AsyncOperationPointer Ptr> std::suspend_always yield_value(Ptr op) {
             return yield_value(engine::Until{[op = std::move(op)] { return static_cast<bool>(op->done()); }});
         }
     };

@@ -14,8 +14,7 @@ constexpr std::pair<MScene, StringValue> kSceneNames[] = {
 
 std::optional<std::string_view> StringEnum::GetStringValue(MScene value) {
     for (const auto& [member, name] : kSceneNames)
-        if (member == value)
-            return name.Value;
+        if (member == value) return name.Value;
     return std::nullopt;
 }
 

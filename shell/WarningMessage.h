@@ -18,8 +18,9 @@ namespace app {
 // to stay.
 class WarningMessage : public engine::Component {
   public:
-    static WarningMessage* Show(const std::string& contont, engine::Transform* parent, engine::Vector3 positon,
-                                bool isDestroy, float destroyTime, std::function<void()> action);
+    static WarningMessage* Show(const std::string& contont, engine::Transform* parent,
+                                engine::Vector3 positon, bool isDestroy, float destroyTime,
+                                std::function<void()> action);
 
     // Whether a toast has been opened since the last one went away.
     static inline bool showing = false;

@@ -4,12 +4,11 @@
 
 namespace app {
 
-WarningPanel* WarningPanel::Show(const std::string& contont, engine::Transform* parent, std::function<void()> action) {
+WarningPanel* WarningPanel::Show(const std::string& contont, engine::Transform* parent,
+                                 std::function<void()> action) {
     auto* panel = Dialog::Open<WarningPanel>("Prefabs/Common/WarningPanel", parent);
-    if (!panel)
-        return nullptr;
-    if (panel->Text_Contont)
-        panel->Text_Contont->text = contont;
+    if (!panel) return nullptr;
+    if (panel->Text_Contont) panel->Text_Contont->text = contont;
     panel->_callback = std::move(action);
     return panel;
 }
@@ -17,8 +16,7 @@ WarningPanel* WarningPanel::Show(const std::string& contont, engine::Transform* 
 void WarningPanel::OnPointerDown(const engine::PointerEventData&) {}
 
 void WarningPanel::OnPointerUp(const engine::PointerEventData&) {
-    if (_callback)
-        Dialog::Close(*this, _callback);
+    if (_callback) Dialog::Close(*this, _callback);
 }
 
 } // namespace app

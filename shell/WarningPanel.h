@@ -15,9 +15,12 @@ class Transform;
 namespace app {
 
 // A notice with a finished text that a tap closes, and only when it was given an action.
-class WarningPanel : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class WarningPanel : public engine::Component,
+                     public engine::IPointerDownHandler,
+                     public engine::IPointerUpHandler {
   public:
-    static WarningPanel* Show(const std::string& contont, engine::Transform* parent, std::function<void()> action);
+    static WarningPanel* Show(const std::string& contont, engine::Transform* parent,
+                              std::function<void()> action);
 
     engine::Ref<engine::Text> Text_Contont;
     std::function<void()> _callback;

@@ -5,8 +5,7 @@
 namespace app {
 
 void WarningWindowClicked::OnPointerClick(const engine::PointerEventData&) {
-    if (OnBackImageClicked.empty())
-        return;
+    if (OnBackImageClicked.empty()) return;
     OnBackImageClicked.Raise();
     engine::Destroy(gameObject());
 }

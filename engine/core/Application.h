@@ -3,7 +3,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     // Frames per second the real frame loop keeps to by sleeping; 0 or less runs unthrottled.
     static inline int targetFrameRate = 30;
 
@@ -12,7 +12,7 @@ public:
     // Set once quitting has begun (also while the runtime tears its objects down).
     static bool isQuitting() { return quitting_; }
 
-private:
+  private:
     friend class Runtime;
     static inline bool quitting_ = false;
 };

@@ -9,8 +9,7 @@ double RealClock::Now() const {
 }
 
 void RealClock::Sleep(double seconds) {
-    if (seconds > 0)
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 } // namespace engine

@@ -13,29 +13,38 @@ Routine DelayedCall(std::function<void()> call, double seconds) {
 
 } // namespace
 
-Transform* Component::transform() const { return owner_->transform(); }
+Transform* Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled)
-        return;
+    if (enabled_ == enabled) return;
     enabled_ = enabled;
     Runtime::Current().Refresh(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed() && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed() && owner_->activeInHierarchy();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     return Runtime::Current().StartRoutine(*this, std::move(routine), false);
 }
 
-void Component::StopRoutine(RoutineHandle routine) { Runtime::Current().StopRoutine(*this, routine); }
+void Component::StopRoutine(RoutineHandle routine) {
+    Runtime::Current().StopRoutine(*this, routine);
+}
 
 RoutineHandle Component::Invoke(std::function<void()> call, double seconds) {
     return Runtime::Current().StartRoutine(*this, DelayedCall(std::move(call), seconds), true);
 }
 
-void Component::StopAllRoutines() { Runtime::Current().StopRoutines(*this, false); }
+void Component::StopAllRoutines() {
+    Runtime::Current().StopRoutines(*this, false);
+}
 
-void Component::CancelInvoke() { Runtime::Current().StopRoutines(*this, true); }
+void Component::CancelInvoke() {
+    Runtime::Current().StopRoutines(*this, true);
+}
 
 } // namespace engine

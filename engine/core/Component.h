@@ -16,7 +16,7 @@ class Transform;
 // Awake and OnEnable when the component first becomes active, Start before its first Update,
 // OnDisable and OnDestroy when it goes away.
 class Component : public Object {
-public:
+  public:
     SceneObject* gameObject() const { return owner_; }
     Transform* transform() const;
 
@@ -24,8 +24,7 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     // Runs the routine to its first wait at once. Refused (empty handle) while the object is
     // inactive. Routines stop when the object is deactivated or the component destroyed.
@@ -42,7 +41,7 @@ public:
     virtual void OnTriggerEnter(Collider* /*other*/) {}
     virtual void OnTriggerExit(Collider* /*other*/) {}
 
-protected:
+  protected:
     Component() = default;
     Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
@@ -57,18 +56,18 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class Runtime;
     friend class SceneObject;
     using Cloner = std::shared_ptr<Component> (*)(const Component&);
 
     SceneObject* owner_ = nullptr;
-    Cloner cloner_ = nullptr;  // null when the type cannot be copied
+    Cloner cloner_ = nullptr; // null when the type cannot be copied
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableNotified_ = false;
     bool started_ = false;
-    bool held_ = false;  // added while a tree is being assembled
+    bool held_ = false; // added while a tree is being assembled
 };
 
 } // namespace engine

@@ -10,7 +10,7 @@ enum class LogLevel { Info, Warning, Error };
 
 // The engine log. Lines go to stderr unless a sink is installed (tests capture them).
 class Debug {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Log(std::string_view message);

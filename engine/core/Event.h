@@ -11,9 +11,8 @@ namespace engine {
 // Multicast event. A raise calls the listeners subscribed when it began, in subscription order;
 // additions and removals made during a raise take effect from the next one.
 // Each Add is one subscription; the id it returns is what removes it.
-template <class... Args>
-class Event {
-public:
+template <class... Args> class Event {
+  public:
     using Handler = std::function<void(Args...)>;
     using Id = std::uint64_t;
 
@@ -37,7 +36,7 @@ public:
     void Clear() { listeners_.clear(); }
     bool empty() const { return listeners_.empty(); }
 
-private:
+  private:
     struct Listener {
         Id id;
         std::shared_ptr<const Handler> handler;

@@ -9,18 +9,18 @@ class Runtime;
 // Base of scene objects and components: shared ownership for Ref<T>, and the destroyed mark
 // that makes every Ref read empty once the end-of-frame destroy has run.
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     virtual ~Object() = default;
     Object& operator=(const Object&) = delete;
 
     bool destroyed() const { return destroyed_; }
 
-protected:
+  protected:
     Object() = default;
     // Copies (for Instantiate) start life fresh: not destroyed, not queued.
     Object(const Object&) : std::enable_shared_from_this<Object>() {}
 
-private:
+  private:
     friend class Runtime;
     friend void Destroy(Object*);
     bool destroyed_ = false;

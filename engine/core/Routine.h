@@ -16,10 +16,10 @@ class Runtime;
 // What a routine can wait for.
 struct NextFrame {};
 struct EndOfFrame {};
-struct Seconds {  // game time
+struct Seconds { // game time
     double seconds;
 };
-struct RealSeconds {  // real time, from the clock
+struct RealSeconds { // real time, from the clock
     double seconds;
 };
 struct Until {
@@ -66,7 +66,7 @@ struct WaitAwaiter {
 
 // A frame-stepped routine: a coroutine returning Routine, started with Component::StartRoutine.
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -81,13 +81,12 @@ public:
     }
     ~Routine() { Reset(); }
 
-private:
+  private:
     friend class Runtime;
     Handle Release() { return std::exchange(handle_, {}); }
     explicit Routine(Handle handle) : handle_(handle) {}
     void Reset() {
-        if (handle_)
-            handle_.destroy();
+        if (handle_) handle_.destroy();
         handle_ = {};
     }
 
@@ -96,19 +95,18 @@ private:
     // Runs a nested routine inside the awaiting one and resumes the latter when it ends.
     // Owns the nested routine's frame, which lives in the awaiting routine's frame.
     class ChildAwaiter {
-    public:
+      public:
         explicit ChildAwaiter(Handle child) : child_(child) {}
         ChildAwaiter(const ChildAwaiter&) = delete;
         ChildAwaiter& operator=(const ChildAwaiter&) = delete;
         ~ChildAwaiter() {
-            if (child_)
-                child_.destroy();
+            if (child_) child_.destroy();
         }
         bool await_ready() const noexcept { return !child_; }
         std::coroutine_handle<> await_suspend(Handle parent) noexcept;
         void await_resume() const;
 
-    private:
+      private:
         Handle child_;
     };
 
@@ -118,7 +116,7 @@ private:
         void await_resume() const noexcept {}
     };
 
-public:
+  public:
     struct promise_type {
         detail::RoutineTask* task = nullptr;
         std::coroutine_handle<> continuation;
@@ -138,16 +136,14 @@ public:
         ChildAwaiter await_transform(Routine&& child) { return ChildAwaiter(child.Release()); }
 
         // The operation outlives the wait: it lives in the awaiting routine's frame.
-        template <AsyncOperationLike Op>
-        detail::WaitAwaiter await_transform(const Op& op) {
+        template <AsyncOperationLike Op> detail::WaitAwaiter await_transform(const Op& op) {
             return Continuable([&op] { return static_cast<bool>(op.done()); });
         }
-        template <AsyncOperationPointer Ptr>
-        detail::WaitAwaiter await_transform(Ptr op) {
+        template <AsyncOperationPointer Ptr> detail::WaitAwaiter await_transform(Ptr op) {
             return Continuable([op = std::move(op)] { return static_cast<bool>(op->done()); });
         }
 
-    private:
+      private:
         detail::WaitAwaiter Continuable(std::function<bool()> ready);
     };
 };

@@ -23,8 +23,7 @@ constexpr double kTimeEpsilon = 1e-9;
 
 // Nothing a component, hook or routine throws reaches the frame loop: it is logged and the loop
 // goes on. Returns whether the call completed.
-template <class Call, class Where>
-bool Guarded(Call&& call, Where&& where) {
+template <class Call, class Where> bool Guarded(Call&& call, Where&& where) {
     try {
         call();
         return true;
@@ -51,7 +50,9 @@ bool Overrides(Component& component, void (Component::*call)()) {
 #pragma GCC diagnostic pop
 #else
 // Without the extension every component takes part in every pass.
-bool Overrides(Component&, void (Component::*)()) { return true; }
+bool Overrides(Component&, void (Component::*)()) {
+    return true;
+}
 #endif
 
 } // namespace
@@ -59,8 +60,7 @@ bool Overrides(Component&, void (Component::*)()) { return true; }
 Runtime* Runtime::current_ = nullptr;
 
 Runtime::Runtime(Clock& clock) : clock_(clock), startTime_(clock.Now()) {
-    if (current_)
-        throw std::logic_error("Runtime: another runtime is already running");
+    if (current_) throw std::logic_error("Runtime: another runtime is already running");
     current_ = this;
     passes_ = {{{&Component::Update, {}},
                 {&Component::LateUpdate, {}},
@@ -91,12 +91,13 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-    if (!current_)
-        throw std::logic_error("no engine runtime is running");
+    if (!current_) throw std::logic_error("no engine runtime is running");
     return *current_;
 }
 
-bool Runtime::Exists() { return current_ != nullptr; }
+bool Runtime::Exists() {
+    return current_ != nullptr;
+}
 
 void Runtime::Frame(double deltaTime) {
     deltaTime_ = deltaTime;
@@ -106,7 +107,7 @@ void Runtime::Frame(double deltaTime) {
     RunStarts();
     RunFixedSteps(deltaTime);
     CallEach(&Component::Update, "Update");
-    net::HttpClient::Poll();  // completed requests reach their callbacks and awaiting routines
+    net::HttpClient::Poll(); // completed requests reach their callbacks and awaiting routines
     ResumeRoutines(false);
     CallEach(&Component::LateUpdate, "LateUpdate");
     // The GUI pass records its controls first, so that drawing shows this frame's controls.
@@ -129,8 +130,7 @@ void Runtime::Run() {
         last = frameStart;
         if (Application::targetFrameRate > 0) {
             const double left = frameStart + 1.0 / Application::targetFrameRate - clock_.Now();
-            if (left > 0)
-                clock_.Sleep(left);
+            if (left > 0) clock_.Sleep(left);
         }
     }
 }
@@ -139,7 +139,9 @@ bool Runtime::IsSceneLoaded(int handle) const {
     return active_->handle() == handle || kept_->handle() == handle;
 }
 
-void Runtime::QueueSceneActivation(std::function<bool()> step) { activations_.push_back(std::move(step)); }
+void Runtime::QueueSceneActivation(std::function<bool()> step) {
+    activations_.push_back(std::move(step));
+}
 
 void Runtime::ReplaceActiveScene(std::string name, int buildIndex, const std::function<void()>& build) {
     std::unique_ptr<Scene> old = std::exchange(active_, NewScene(std::move(name), buildIndex));
@@ -151,8 +153,7 @@ void Runtime::ReplaceActiveScene(std::string name, int buildIndex, const std::fu
 bool Runtime::Assemble(const std::function<void()>& build) {
     ++assembling_;
     const bool built = Guarded(build, [] { return std::string("building objects"); });
-    if (--assembling_ > 0)
-        return built;
+    if (--assembling_ > 0) return built;
     for (const auto& added : std::exchange(assembled_, {})) {
         if (auto component = added.lock()) {
             component->held_ = false;
@@ -175,8 +176,7 @@ void Runtime::DestroyScene(Scene& scene) {
 
 void Runtime::Register(const std::shared_ptr<Component>& component) {
     for (Pass& pass : passes_)
-        if (Overrides(*component, pass.call))
-            pass.members.push_back({component, component.get()});
+        if (Overrides(*component, pass.call)) pass.members.push_back({component, component.get()});
     pendingStart_.push_back(component);
     if (assembling_ > 0) {
         component->held_ = true;
@@ -187,8 +187,7 @@ void Runtime::Register(const std::shared_ptr<Component>& component) {
 }
 
 void Runtime::Refresh(Component& component) {
-    if (component.held_ || component.destroyed())
-        return;
+    if (component.held_ || component.destroyed()) return;
     SceneObject& object = *component.owner_;
     if (object.activeInHierarchy() && !component.awoken_) {
         component.awoken_ = true;
@@ -202,8 +201,7 @@ void Runtime::Refresh(Component& component) {
         else
             CallOn(component, &Component::OnDisable, "OnDisable");
     }
-    if (!object.activeInHierarchy())
-        StopRoutines(component, false);
+    if (!object.activeInHierarchy()) StopRoutines(component, false);
 }
 
 void Runtime::CallOn(Component& component, Call call, const char* what) {
@@ -213,7 +211,9 @@ void Runtime::CallOn(Component& component, Call call, const char* what) {
 
 void Runtime::CallEach(Call call, const char* what) {
     SweepComponents();
-    auto& members = std::find_if(passes_.begin(), passes_.end(), [call](const Pass& p) { return p.call == call; })->members;
+    auto& members = std::find_if(passes_.begin(), passes_.end(), [call](const Pass& p) {
+                        return p.call == call;
+                    })->members;
     // Components added meanwhile are appended and not started yet; nothing is swept during a
     // pass, so indices stay valid.
     for (std::size_t i = 0, n = members.size(); i < n; ++i) {
@@ -224,10 +224,10 @@ void Runtime::CallEach(Call call, const char* what) {
 }
 
 void Runtime::SweepComponents() {
-    if (!std::exchange(sweepDue_, false))
-        return;
+    if (!std::exchange(sweepDue_, false)) return;
     for (Pass& pass : passes_)
-        std::erase_if(pass.members, [](const Registered& r) { return r.handle.expired() || r.component->destroyed(); });
+        std::erase_if(pass.members,
+                      [](const Registered& r) { return r.handle.expired() || r.component->destroyed(); });
 }
 
 void Runtime::RaiseHooks(const Event<>& hooks, const char* what) {
@@ -238,8 +238,7 @@ void Runtime::RunStarts() {
     std::vector<std::weak_ptr<Component>> waiting;
     for (const auto& pending : std::exchange(pendingStart_, {})) {
         auto component = pending.lock();
-        if (!component || component->destroyed())
-            continue;
+        if (!component || component->destroyed()) continue;
         if (!component->isActiveAndEnabled()) {
             waiting.push_back(pending);
             continue;
@@ -263,8 +262,7 @@ void Runtime::RunFixedSteps(double deltaTime) {
 // --- destruction ---
 
 void Destroy(Object* target) {
-    if (!target || target->destroyed_ || target->destroyQueued_)
-        return;
+    if (!target || target->destroyed_ || target->destroyQueued_) return;
     if (dynamic_cast<Transform*>(target)) {
         Debug::LogError("Destroy: a Transform goes only with its object");
         return;
@@ -274,14 +272,12 @@ void Destroy(Object* target) {
 }
 
 void Runtime::Retire(Component& component) {
-    if (component.destroyed())
-        return;
+    if (component.destroyed()) return;
     if (component.enableNotified_) {
         component.enableNotified_ = false;
         CallOn(component, &Component::OnDisable, "OnDisable");
     }
-    if (component.awoken_)
-        CallOn(component, &Component::OnDestroy, "OnDestroy");
+    if (component.awoken_) CallOn(component, &Component::OnDestroy, "OnDestroy");
     component.destroyed_ = true;
     StopRoutines(component, false);
 }
@@ -294,8 +290,7 @@ void Runtime::DestroyNow(Component& component) {
 }
 
 void Runtime::DestroyNow(SceneObject& object) {
-    if (object.destroyed())
-        return;
+    if (object.destroyed()) return;
     sweepDue_ = true;
     auto keep = object.shared_from_this();
     for (const auto& child : std::vector(object.children_))
@@ -316,8 +311,7 @@ void Runtime::DestroyNow(SceneObject& object) {
 void Runtime::RunDestroys() {
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         auto target = destroyQueue_[i].lock();
-        if (!target || target->destroyed())
-            continue;
+        if (!target || target->destroyed()) continue;
         if (auto* object = dynamic_cast<SceneObject*>(target.get()))
             DestroyNow(*object);
         else
@@ -331,16 +325,15 @@ void Runtime::RunDestroys() {
 // --- scenes ---
 
 void DontDestroyOnLoad(SceneObject* root) {
-    if (!root || root->destroyed())
-        return;
+    if (!root || root->destroyed()) return;
     if (root->parent_) {
-        Debug::LogWarning("DontDestroyOnLoad: \"" + root->name + "\" is not a root object; only roots are kept");
+        Debug::LogWarning("DontDestroyOnLoad: \"" + root->name +
+                          "\" is not a root object; only roots are kept");
         return;
     }
     Runtime& runtime = Runtime::Current();
     Scene* kept = runtime.kept_.get();
-    if (root->scene_ == kept)
-        return;
+    if (root->scene_ == kept) return;
     auto& roots = root->scene_->roots_;
     auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& o) { return o.get() == root; });
     kept->roots_.push_back(*it);
@@ -356,8 +349,7 @@ void Runtime::RunSceneActivation() {
         auto step = activations_[finished];
         bool done = true;
         Guarded([&] { done = step(); }, [] { return std::string("scene activation"); });
-        if (!done)
-            break;
+        if (!done) break;
         ++finished;
     }
     activations_.erase(activations_.begin(), activations_.begin() + static_cast<std::ptrdiff_t>(finished));
@@ -367,12 +359,12 @@ void Runtime::RunSceneActivation() {
 
 RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine, bool invoke) {
     if (owner.destroyed() || !owner.owner_->activeInHierarchy()) {
-        Debug::LogError("StartRoutine: \"" + owner.owner_->name + "\" is inactive; the routine is not started");
+        Debug::LogError("StartRoutine: \"" + owner.owner_->name +
+                        "\" is inactive; the routine is not started");
         return 0;
     }
     const Routine::Handle root = routine.Release();
-    if (!root)
-        return 0;
+    if (!root) return 0;
     auto task = std::make_unique<detail::RoutineTask>();
     task->id = ++lastRoutine_;
     task->owner = &owner;
@@ -388,14 +380,12 @@ RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine, bool invo
 
 void Runtime::StopRoutines(const Component& owner, bool invokesOnly) {
     for (const auto& task : routines_)
-        if (task->owner == &owner && task->root && (!invokesOnly || task->invoke))
-            Stop(*task);
+        if (task->owner == &owner && task->root && (!invokesOnly || task->invoke)) Stop(*task);
 }
 
 void Runtime::StopRoutine(const Component& owner, RoutineHandle handle) {
     for (const auto& task : routines_)
-        if (task->id == handle && task->owner == &owner)
-            Stop(*task);
+        if (task->id == handle && task->owner == &owner) Stop(*task);
 }
 
 void Runtime::Stop(detail::RoutineTask& task) {
@@ -406,8 +396,7 @@ void Runtime::Stop(detail::RoutineTask& task) {
     }
     task.current = {};
     task.wait = {};
-    if (const auto root = std::exchange(task.root, {}))
-        root.destroy();
+    if (const auto root = std::exchange(task.root, {})) root.destroy();
 }
 
 void Runtime::Resume(detail::RoutineTask& task) {
@@ -442,8 +431,7 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
     inEndOfFrame_ = endOfFrame;
     // Routines started meanwhile have run to their first wait already.
     for (std::size_t i = 0, n = routines_.size(); i < n; ++i)
-        if (Due(*routines_[i], endOfFrame))
-            Resume(*routines_[i]);
+        if (Due(*routines_[i], endOfFrame)) Resume(*routines_[i]);
     inEndOfFrame_ = false;
 }
 

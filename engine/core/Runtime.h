@@ -21,12 +21,12 @@ class SceneObject;
 // destroys. One runtime is current at a time; destroying it destroys every object (with their
 // OnDisable/OnDestroy calls), so each test can start from nothing.
 //
-// Frame(dt): inputHooks (the host feeds Input); Start of components created since the last frame; fixed steps of 0.02 s (FixedUpdate,
-// then physicsHooks); Update; completed HTTP requests; due routines; LateUpdate; the GUI pass
-// (OnGUI); renderHooks (drawing); end-of-frame routines; frameHooks; deferred destroys; scene activation;
-// the end of the input frame.
+// Frame(dt): inputHooks (the host feeds Input); Start of components created since the last frame; fixed steps
+// of 0.02 s (FixedUpdate, then physicsHooks); Update; completed HTTP requests; due routines; LateUpdate; the
+// GUI pass (OnGUI); renderHooks (drawing); end-of-frame routines; frameHooks; deferred destroys; scene
+// activation; the end of the input frame.
 class Runtime {
-public:
+  public:
     explicit Runtime(Clock& clock);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -42,10 +42,10 @@ public:
 
     Clock& clock() const { return clock_; }
 
-    Event<> inputHooks;    // first in each frame: the host hands over its input events
-    Event<> physicsHooks;  // after each FixedUpdate step
-    Event<> renderHooks;   // after LateUpdate and the GUI pass
-    Event<> frameHooks;    // after end-of-frame routines, before deferred destroys
+    Event<> inputHooks;   // first in each frame: the host hands over its input events
+    Event<> physicsHooks; // after each FixedUpdate step
+    Event<> renderHooks;  // after LateUpdate and the GUI pass
+    Event<> frameHooks;   // after end-of-frame routines, before deferred destroys
     Event<const Scene&> sceneUnloaded;
 
     Scene& activeScene() const { return *active_; }
@@ -62,7 +62,7 @@ public:
     // logged) when `build` threw.
     bool Assemble(const std::function<void()>& build);
 
-private:
+  private:
     friend class Component;
     friend class SceneObject;
     friend class Time;
@@ -113,7 +113,7 @@ private:
 
     int lastSceneHandle_ = 0;
     std::unique_ptr<Scene> active_;
-    std::unique_ptr<Scene> kept_;  // objects that survive scene loads
+    std::unique_ptr<Scene> kept_; // objects that survive scene loads
     std::vector<std::function<bool()>> activations_;
 
     // Per pass, the components whose class overrides it, in creation order. A component is freed

@@ -11,7 +11,7 @@ class SceneObject;
 // A loaded scene: the root objects built for it. The handle is unique for the run, so code can
 // tell whether the scene it was created in is still loaded.
 class Scene {
-public:
+  public:
     Scene(int handle, std::string name, int buildIndex)
         : handle_(handle), name_(std::move(name)), buildIndex_(buildIndex) {}
 
@@ -21,7 +21,7 @@ public:
     int rootCount() const { return static_cast<int>(roots_.size()); }
     std::vector<SceneObject*> GetRootGameObjects() const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Transform;
     friend class Runtime;

@@ -21,7 +21,9 @@ SceneObject* SceneObject::Create(std::string name) {
     return object.get();
 }
 
-Transform* SceneObject::transform() const { return static_cast<Transform*>(components_.front().get()); }
+Transform* SceneObject::transform() const {
+    return static_cast<Transform*>(components_.front().get());
+}
 
 Scene& SceneObject::scene() const {
     const SceneObject* root = this;
@@ -32,14 +34,12 @@ Scene& SceneObject::scene() const {
 
 bool SceneObject::activeInHierarchy() const {
     for (const SceneObject* object = this; object; object = object->parent_)
-        if (!object->activeSelf_)
-            return false;
+        if (!object->activeSelf_) return false;
     return true;
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active)
-        return;
+    if (activeSelf_ == active) return;
     activeSelf_ = active;
     RefreshTree();
 }
@@ -51,8 +51,7 @@ void SceneObject::RefreshTree() {
         runtime.Refresh(*component);
     // An inactive child stays inactive whatever its parent does.
     for (const auto& child : std::vector(children_))
-        if (child->activeSelf_)
-            child->RefreshTree();
+        if (child->activeSelf_) child->RefreshTree();
 }
 
 void SceneObject::Attach(std::shared_ptr<Component> component, Component::Cloner cloner) {
@@ -79,8 +78,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
                 break;
             }
         }
-        if (!found || slash == std::string_view::npos)
-            return found;
+        if (!found || slash == std::string_view::npos) return found;
         candidates = &found->children_;
         path.remove_prefix(slash + 1);
     }
@@ -105,11 +103,10 @@ SceneObject* SceneObject::CloneInto(Transform* parent) const {
     }
     for (std::size_t i = 1; i < components_.size(); ++i) {
         const Component& component = *components_[i];
-        if (component.destroyed())
-            continue;
+        if (component.destroyed()) continue;
         if (!component.cloner_) {
-            Debug::LogError(std::string("Instantiate: a component of type ") + typeid(component).name() + " on \"" +
-                            name + "\" cannot be copied and is left out");
+            Debug::LogError(std::string("Instantiate: a component of type ") + typeid(component).name() +
+                            " on \"" + name + "\" cannot be copied and is left out");
             continue;
         }
         copy->Attach(component.cloner_(component), component.cloner_);

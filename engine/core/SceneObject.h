@@ -21,7 +21,7 @@ class SceneObject final : public Object {
         explicit Passkey() = default;
     };
 
-public:
+  public:
     SceneObject(Passkey, std::string name);
 
     // A new root object of the active scene.
@@ -38,22 +38,17 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
 
-    template <class T>
-    T* AddComponent();
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    std::vector<T*> GetComponents() const;
+    template <class T> T* AddComponent();
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
     // Searches this object and its descendants, depth first.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // A descendant by name ("child") or by path ("child/grandchild"), first match in sibling order.
     SceneObject* Find(std::string_view path) const;
 
-private:
+  private:
     friend class Runtime;
     friend class Transform;
     friend SceneObject* Instantiate(const SceneObject&, Transform*);
@@ -64,11 +59,10 @@ private:
     std::vector<std::shared_ptr<SceneObject>>& Siblings() const;
     // Delivers Awake/OnEnable/OnDisable wherever this subtree's active state has changed.
     void RefreshTree();
-    template <class T>
-    void Collect(std::vector<T*>& found, bool includeInactive, bool firstOnly) const;
+    template <class T> void Collect(std::vector<T*>& found, bool includeInactive, bool firstOnly) const;
 
     SceneObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;  // kept for roots
+    Scene* scene_ = nullptr; // kept for roots
     bool activeSelf_ = true;
     std::vector<std::shared_ptr<Component>> components_;
     std::vector<std::shared_ptr<SceneObject>> children_;
@@ -83,8 +77,7 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullpt
 // Moves a root object (with its children) to the scene that survives scene loads.
 void DontDestroyOnLoad(SceneObject* root);
 
-template <class T>
-T* SceneObject::AddComponent() {
+template <class T> T* SceneObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     static_assert(!std::is_same_v<T, Transform>, "every object has its Transform already");
     auto component = std::make_shared<T>();
@@ -98,57 +91,47 @@ T* SceneObject::AddComponent() {
     return added;
 }
 
-template <class T>
-T* SceneObject::GetComponent() const {
+template <class T> T* SceneObject::GetComponent() const {
     for (const auto& component : components_)
-        if (auto* found = dynamic_cast<T*>(component.get()))
-            return found;
+        if (auto* found = dynamic_cast<T*>(component.get())) return found;
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> SceneObject::GetComponents() const {
+template <class T> std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : components_)
-        if (auto* match = dynamic_cast<T*>(component.get()))
-            found.push_back(match);
+        if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
     return found;
 }
 
 template <class T>
 void SceneObject::Collect(std::vector<T*>& found, bool includeInactive, bool firstOnly) const {
-    if (!includeInactive && !activeInHierarchy())
-        return;
+    if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& component : components_) {
         if (auto* match = dynamic_cast<T*>(component.get())) {
             found.push_back(match);
-            if (firstOnly)
-                return;
+            if (firstOnly) return;
         }
     }
     for (const auto& child : children_) {
         child->Collect(found, includeInactive, firstOnly);
-        if (firstOnly && !found.empty())
-            return;
+        if (firstOnly && !found.empty()) return;
     }
 }
 
-template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<T*> found;
     Collect(found, includeInactive, true);
     return found.empty() ? nullptr : found.front();
 }
 
-template <class T>
-std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
     Collect(found, includeInactive, false);
     return found;
 }
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
 

@@ -25,8 +25,7 @@ void Decompose(const Matrix4x4& relative, Quaternion implied, Quaternion& rotati
     float offDiagonal = 0;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
-            if (row != col)
-                offDiagonal = std::max(offDiagonal, std::abs(unrotated(row, col)));
+            if (row != col) offDiagonal = std::max(offDiagonal, std::abs(unrotated(row, col)));
     scale = {unrotated(0, 0), unrotated(1, 1), unrotated(2, 2)};
     const float size = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z), 1e-6f});
     if (offDiagonal <= 1e-4f * size) {
@@ -37,8 +36,7 @@ void Decompose(const Matrix4x4& relative, Quaternion implied, Quaternion& rotati
     const Vector3 y{relative(0, 1), relative(1, 1), relative(2, 1)};
     const Vector3 z{relative(0, 2), relative(1, 2), relative(2, 2)};
     scale = {x.magnitude(), y.magnitude(), z.magnitude()};
-    if (Vector3::Dot(Vector3::Cross(x, y), z) < 0)
-        scale.x = -scale.x;
+    if (Vector3::Dot(Vector3::Cross(x, y), z) < 0) scale.x = -scale.x;
     rotation = Quaternion::LookRotation(z / scale.z, y / scale.y);
 }
 
@@ -93,7 +91,9 @@ void Transform::SetRotation(Quaternion rotation) {
     localRotation = up ? Quaternion::Inverse(up->rotation()) * rotation : rotation;
 }
 
-Vector3 Transform::lossyScale() const { return ScaleOf(localToWorldMatrix(), rotation()); }
+Vector3 Transform::lossyScale() const {
+    return ScaleOf(localToWorldMatrix(), rotation());
+}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     return world().matrix;
@@ -114,11 +114,11 @@ Transform* Transform::root() const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SceneObject& self = *gameObject();
     SceneObject* target = parent ? parent->gameObject() : nullptr;
-    if (target == self.parent_ || self.destroyed())
-        return;
+    if (target == self.parent_ || self.destroyed()) return;
     for (const SceneObject* above = target; above; above = above->parent_) {
         if (above == &self) {
-            Debug::LogError("SetParent: \"" + self.name + "\" cannot become a child of itself or of its descendant");
+            Debug::LogError("SetParent: \"" + self.name +
+                            "\" cannot become a child of itself or of its descendant");
             return;
         }
     }
@@ -129,7 +129,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Scene& scene = self.scene();
 
     auto& siblings = self.Siblings();
-    const auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &self; });
+    const auto at =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &self; });
     auto keep = *at;
     siblings.erase(at);
     self.parent_ = target;
@@ -143,25 +144,26 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        Decompose(parent ? parent->worldToLocalMatrix() * world : world, localRotation, localRotation, localScale);
+        Decompose(parent ? parent->worldToLocalMatrix() * world : world, localRotation, localRotation,
+                  localScale);
     }
-    if (wasActive != self.activeInHierarchy())
-        self.RefreshTree();
+    if (wasActive != self.activeInHierarchy()) self.RefreshTree();
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject()->children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& children = gameObject()->children_;
-    if (index < 0 || index >= static_cast<int>(children.size()))
-        return nullptr;
+    if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
     return children[static_cast<std::size_t>(index)]->transform();
 }
 
 int Transform::GetSiblingIndex() const {
     const auto& siblings = gameObject()->Siblings();
-    const auto at =
-        std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == gameObject(); });
+    const auto at = std::find_if(siblings.begin(), siblings.end(),
+                                 [&](const auto& o) { return o.get() == gameObject(); });
     return static_cast<int>(at - siblings.begin());
 }
 
@@ -174,7 +176,9 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + std::clamp(index, 0, last), std::move(keep));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
 
 Transform* Transform::Find(std::string_view path) const {
     SceneObject* found = gameObject()->Find(path);
@@ -192,7 +196,9 @@ void Transform::Rotate(Quaternion rotation, Space relativeTo) {
         SetRotation(rotation * this->rotation());
 }
 
-void Transform::Rotate(Vector3 eulerAngles, Space relativeTo) { Rotate(Quaternion::Euler(eulerAngles), relativeTo); }
+void Transform::Rotate(Vector3 eulerAngles, Space relativeTo) {
+    Rotate(Quaternion::Euler(eulerAngles), relativeTo);
+}
 
 void Transform::Rotate(Vector3 axis, float angle, Space relativeTo) {
     Rotate(Quaternion::AngleAxis(angle, axis), relativeTo);
@@ -206,8 +212,7 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
 
 void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
     const Vector3 direction = worldPosition - position();
-    if (direction.sqrMagnitude() < 1e-12f)
-        return;
+    if (direction.sqrMagnitude() < 1e-12f) return;
     SetRotation(Quaternion::LookRotation(direction, worldUp));
 }
 

@@ -16,7 +16,7 @@ enum class Space { Self, World };
 // from the object. World values are derived from the parent chain and kept until the local values,
 // the parent or the parent's world values change.
 class Transform : public Component {
-public:
+  public:
     Vector3 localPosition = Vector3::zero();
     Quaternion localRotation = Quaternion::identity();
     Vector3 localScale = Vector3::one();
@@ -46,15 +46,17 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
     int childCount() const;
-    Transform* GetChild(int index) const;  // null when out of range
+    Transform* GetChild(int index) const; // null when out of range
     int GetSiblingIndex() const;
-    void SetSiblingIndex(int index);  // clamped to the sibling range
+    void SetSiblingIndex(int index); // clamped to the sibling range
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     Transform* Find(std::string_view path) const;
 
     Vector3 TransformPoint(Vector3 point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
-    Vector3 InverseTransformPoint(Vector3 point) const { return worldToLocalMatrix().MultiplyPoint3x4(point); }
+    Vector3 InverseTransformPoint(Vector3 point) const {
+        return worldToLocalMatrix().MultiplyPoint3x4(point);
+    }
     Vector3 TransformDirection(Vector3 direction) const { return rotation() * direction; }
     Vector3 InverseTransformDirection(Vector3 direction) const {
         return Quaternion::Inverse(rotation()) * direction;
@@ -67,9 +69,11 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float angle);
     // Turns forward towards the point; nothing happens when the point is where the object is.
     void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
-    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) {
+        LookAt(target.position(), worldUp);
+    }
 
-private:
+  private:
     void Rotate(Quaternion rotation, Space relativeTo);
 
     // The world values and what they were computed from. The local values are public fields, so a

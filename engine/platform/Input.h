@@ -11,7 +11,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
-    Vector2 position; // pixels, origin at the bottom left
+    Vector2 position;      // pixels, origin at the bottom left
     Vector2 deltaPosition; // movement since the last frame
 };
 

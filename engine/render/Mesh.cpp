@@ -21,8 +21,7 @@ bool Mesh::SetTriangles(std::vector<std::uint32_t> triangles, int submesh) {
     };
     if (submesh < 0 || submesh >= subMeshCount())
         return refuse("submesh " + std::to_string(submesh) + " is out of range");
-    if (triangles.size() % 3 != 0)
-        return refuse("the index count is not a multiple of three");
+    if (triangles.size() % 3 != 0) return refuse("the index count is not a multiple of three");
     for (const std::uint32_t index : triangles)
         if (index >= vertices.size())
             return refuse("index " + std::to_string(index) + " is out of the vertex range");
@@ -42,8 +41,7 @@ void Mesh::RecalculateNormals() {
     for (const auto& triangles : submeshes_) {
         for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
             const std::uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
-            if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size())
-                continue;
+            if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
             // Twice the area in length: the larger face weighs more.
             const Vector3 face = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
             sums[a] += face;
@@ -63,20 +61,17 @@ void Mesh::RecalculateBounds() {
     std::vector<bool> used(vertices.size());
     for (const auto& triangles : submeshes_)
         for (const std::uint32_t index : triangles)
-            if (index < vertices.size())
-                used[index] = true;
+            if (index < vertices.size()) used[index] = true;
     bool any = false;
     Vector3 low, high;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
-        if (!used[i])
-            continue;
+        if (!used[i]) continue;
         low = any ? Vector3::Min(low, vertices[i]) : vertices[i];
         high = any ? Vector3::Max(high, vertices[i]) : vertices[i];
         any = true;
     }
     bounds_ = Bounds();
-    if (any)
-        bounds_.SetMinMax(low, high);
+    if (any) bounds_.SetMinMax(low, high);
 }
 
 } // namespace engine

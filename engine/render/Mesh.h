@@ -13,7 +13,7 @@ namespace engine {
 // Vertex lists and triangle lists, one per submesh, with 32-bit indices into the vertex lists.
 // Plain data: only the renderer reads it for drawing.
 class Mesh {
-public:
+  public:
     std::string name;
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
@@ -36,7 +36,7 @@ public:
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
 
-private:
+  private:
     std::vector<std::vector<std::uint32_t>> submeshes_;
     Bounds bounds_;
 };

@@ -9,7 +9,7 @@ namespace engine {
 
 // Holds the mesh its object's renderer draws; copies of the object share the mesh.
 class MeshFilter : public Component {
-public:
+  public:
     std::shared_ptr<Mesh> sharedMesh;
 };
 

@@ -26,8 +26,7 @@ class Reader {
     std::size_t left() const { return bytes_.size() - at_; }
 
     std::optional<std::uint32_t> U32() {
-        if (left() < 4)
-            return std::nullopt;
+        if (left() < 4) return std::nullopt;
         std::uint32_t value = 0;
         for (int i = 0; i < 4; ++i)
             value |= static_cast<std::uint32_t>(bytes_[at_ + i]) << (8 * i);
@@ -36,8 +35,7 @@ class Reader {
     }
 
     std::optional<std::span<const std::uint8_t>> Take(std::size_t count) {
-        if (left() < count)
-            return std::nullopt;
+        if (left() < count) return std::nullopt;
         auto part = bytes_.subspan(at_, count);
         at_ += count;
         return part;
@@ -50,7 +48,8 @@ class Reader {
 
 } // namespace
 
-std::optional<ResourceBundle::Bytes> ResourceBundle::Pack(const std::vector<Asset>& assets, std::string& error) {
+std::optional<ResourceBundle::Bytes> ResourceBundle::Pack(const std::vector<Asset>& assets,
+                                                          std::string& error) {
     Bytes out(kMagic.begin(), kMagic.end());
     PutU32(out, assets.size());
     std::unordered_set<std::string_view> names;
@@ -124,7 +123,9 @@ std::vector<std::string> ResourceBundle::GetAllAssetNames() const {
     return names;
 }
 
-bool ResourceBundle::Contains(std::string_view assetName) const { return Find(assetName) != nullptr; }
+bool ResourceBundle::Contains(std::string_view assetName) const {
+    return Find(assetName) != nullptr;
+}
 
 const ResourceBundle::Asset* ResourceBundle::Find(std::string_view assetName) const {
     const auto found = index_.find(assetName);
@@ -133,22 +134,19 @@ const ResourceBundle::Asset* ResourceBundle::Find(std::string_view assetName) co
 
 const ResourceBundle::Asset* ResourceBundle::Require(std::string_view assetName) const {
     const Asset* asset = Find(assetName);
-    if (!asset)
-        Debug::LogError("ResourceBundle " + name + ": no asset \"" + std::string(assetName) + "\"");
+    if (!asset) Debug::LogError("ResourceBundle " + name + ": no asset \"" + std::string(assetName) + "\"");
     return asset;
 }
 
 std::optional<std::string> ResourceBundle::LoadText(std::string_view assetName) const {
     const Asset* asset = Require(assetName);
-    if (!asset)
-        return std::nullopt;
+    if (!asset) return std::nullopt;
     return std::string(asset->data.begin(), asset->data.end());
 }
 
 std::shared_ptr<Texture2D> ResourceBundle::LoadTexture(std::string_view assetName) const {
     const Asset* asset = Require(assetName);
-    if (!asset)
-        return nullptr;
+    if (!asset) return nullptr;
     auto texture = std::make_shared<Texture2D>(0, 0);
     if (!texture->LoadImage(asset->data)) return nullptr;
     loadedTextures_.push_back(texture);
@@ -157,8 +155,7 @@ std::shared_ptr<Texture2D> ResourceBundle::LoadTexture(std::string_view assetNam
 
 std::shared_ptr<AudioClip> ResourceBundle::LoadAudioClip(std::string_view assetName, bool is3D) const {
     const Asset* asset = Require(assetName);
-    if (!asset)
-        return nullptr;
+    if (!asset) return nullptr;
     std::shared_ptr<AudioClip> clip = AudioClip::FromFile(asset->data, std::string(assetName), is3D, false);
     if (clip) loadedClips_.push_back(clip);
     return clip;

@@ -33,7 +33,8 @@ class ResourceBundle {
     // The file of these assets; none, with the reason in `error`, for an empty or repeated name.
     static std::optional<Bytes> Pack(const std::vector<Asset>& assets, std::string& error);
     // The bundle held in the bytes; none, with the reason in `error`, when they are not one.
-    static std::shared_ptr<ResourceBundle> LoadFromMemory(std::span<const std::uint8_t> bytes, std::string& error);
+    static std::shared_ptr<ResourceBundle> LoadFromMemory(std::span<const std::uint8_t> bytes,
+                                                          std::string& error);
 
     std::string name;
 

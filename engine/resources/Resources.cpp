@@ -12,11 +12,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace engine {
@@ -41,7 +40,8 @@ std::shared_ptr<Mesh> UnitCube() {
         const Vector3 v = Vector3::Cross(u, normal);
         const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
         for (const auto& [su, sv] : {std::pair{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}) {
-            mesh->vertices.push_back((normal + u * static_cast<float>(su) + v * static_cast<float>(sv)) * 0.5f);
+            mesh->vertices.push_back((normal + u * static_cast<float>(su) + v * static_cast<float>(sv)) *
+                                     0.5f);
             mesh->uv.emplace_back((su + 1) / 2, (sv + 1) / 2);
         }
         triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
@@ -72,11 +72,9 @@ std::map<std::string, Resources::Builder, std::less<>>& Templates() {
 }
 
 bool ReadVector(const nlohmann::json& value, std::size_t count, float* out) {
-    if (!value.is_array() || value.size() != count)
-        return false;
+    if (!value.is_array() || value.size() != count) return false;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number())
-            return false;
+        if (!value[i].is_number()) return false;
         out[i] = value[i].get<float>();
     }
     return true;
@@ -84,7 +82,9 @@ bool ReadVector(const nlohmann::json& value, std::size_t count, float* out) {
 
 // Fills the material from its asset; false at the first malformed entry.
 bool ReadMaterial(const nlohmann::json& asset, Material& material, std::string& error) {
-    const auto group = [&](const char* key) { return asset.contains(key) ? asset[key] : nlohmann::json::object(); };
+    const auto group = [&](const char* key) {
+        return asset.contains(key) ? asset[key] : nlohmann::json::object();
+    };
     const nlohmann::json colors = group("colors"), floats = group("floats"), textures = group("textures");
     for (const auto& [name, value] : colors.items()) {
         float rgba[4];
@@ -93,8 +93,7 @@ bool ReadMaterial(const nlohmann::json& asset, Material& material, std::string& 
         material.SetColor(name, {rgba[0], rgba[1], rgba[2], rgba[3]});
     }
     for (const auto& [name, value] : floats.items()) {
-        if (!value.is_number())
-            return (error = "float \"" + name + "\" is not a number"), false;
+        if (!value.is_number()) return (error = "float \"" + name + "\" is not a number"), false;
         material.SetFloat(name, value.get<float>());
     }
     for (const auto& [name, value] : textures.items()) {
@@ -111,19 +110,16 @@ bool ReadMaterial(const nlohmann::json& asset, Material& material, std::string& 
 
 // Resource paths stay inside the root: relative, without "..".
 bool IsInsideRoot(const std::filesystem::path& path) {
-    if (path.empty() || path.is_absolute() || path.has_root_name())
-        return false;
+    if (path.empty() || path.is_absolute() || path.has_root_name()) return false;
     for (const auto& part : path)
-        if (part == "..")
-            return false;
+        if (part == "..") return false;
     return true;
 }
 
 } // namespace
 
 std::filesystem::path Resources::Root() {
-    if (const char* setting = std::getenv("ROOMDESIGN_RESOURCES"); setting && *setting)
-        return setting;
+    if (const char* setting = std::getenv("ROOMDESIGN_RESOURCES"); setting && *setting) return setting;
     std::error_code ignored;
     if (std::filesystem::is_directory(ROOMDESIGN_SOURCE_RESOURCES, ignored))
         return ROOMDESIGN_SOURCE_RESOURCES;
@@ -139,8 +135,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     for (const char* extension : {".txt", ".json", ".xml", ""}) {
         const std::filesystem::path file = root / (std::string(path) + extension);
         std::error_code ignored;
-        if (!std::filesystem::is_regular_file(file, ignored))
-            continue;
+        if (!std::filesystem::is_regular_file(file, ignored)) continue;
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
@@ -187,8 +182,7 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
 
 std::shared_ptr<Material> Resources::LoadMaterial(std::string_view path) {
     const auto text = LoadText(std::string(path) + ".json");
-    if (!text)
-        return nullptr;
+    if (!text) return nullptr;
     const auto fail = [&](const std::string& why) -> std::shared_ptr<Material> {
         Debug::LogError("Resources: material \"" + std::string(path) + "\": " + why);
         return nullptr;
@@ -202,12 +196,13 @@ std::shared_ptr<Material> Resources::LoadMaterial(std::string_view path) {
     auto material = std::make_shared<Material>(asset["shader"].get<std::string>());
     material->name = LastPart(path);
     std::string error;
-    if (!ReadMaterial(asset, *material, error))
-        return fail(error);
+    if (!ReadMaterial(asset, *material, error)) return fail(error);
     return material;
 }
 
-void Resources::RegisterTemplate(std::string path, Builder builder) { Templates()[std::move(path)] = std::move(builder); }
+void Resources::RegisterTemplate(std::string path, Builder builder) {
+    Templates()[std::move(path)] = std::move(builder);
+}
 
 std::shared_ptr<Resources::Template> Resources::LoadTemplate(std::string_view path) {
     const auto found = Templates().find(path);
@@ -228,8 +223,7 @@ SceneObject* Resources::Instantiate(const Template& source, Transform* parent) {
     SceneObject* root = nullptr;
     const bool built = Runtime::Current().Assemble([&] {
         root = SceneObject::Create(LastPart(source.path));
-        if (parent)
-            root->transform()->SetParent(parent, false);
+        if (parent) root->transform()->SetParent(parent, false);
         source.builder(*root);
     });
     if (!built) {

@@ -21,7 +21,7 @@ class Transform;
 // is built in: a root with a box collider and a kinematic rigid body, and one child, the visual
 // unit cube, drawn with "Models/default".
 class Resources {
-public:
+  public:
     using Builder = std::function<void(SceneObject& root)>;
 
     // The folder named by ROOMDESIGN_RESOURCES, else the source tree's resources/ (a build-tree

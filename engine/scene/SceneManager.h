@@ -21,14 +21,14 @@ struct SceneBuild {
 // A scene load in progress. It is held at 0.9 while allowSceneActivation is false; when
 // activated, progress is 1 and isDone is set.
 class AsyncOperation {
-public:
+  public:
     bool allowSceneActivation = true;
 
     float progress() const { return progress_; }
     bool isDone() const { return isDone_; }
     bool done() const { return isDone_; }
 
-private:
+  private:
     friend class SceneManager;
     float progress_ = 0;
     bool isDone_ = false;
@@ -37,7 +37,7 @@ private:
 // Loads replace the active scene at the end of the frame, in the order asked; objects kept with
 // DontDestroyOnLoad stay.
 class SceneManager {
-public:
+  public:
     static void SetBuildList(std::vector<SceneBuild> scenes);
 
     // False, with an error, for a scene that is not in the build list.
@@ -51,7 +51,7 @@ public:
     static bool IsSceneLoaded(int handle);
     static Event<const Scene&>& sceneUnloaded();
 
-private:
+  private:
     static std::shared_ptr<AsyncOperation> Queue(const SceneBuild* scene);
 };
 

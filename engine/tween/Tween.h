@@ -17,10 +17,11 @@ using EaseFunction = float (*)(float);
 // Value animations stepped once per frame by game time, run as routines of a host component so
 // that they stop with it.
 class Tween {
-public:
+  public:
     // Moves the target's local y from where it stands to `to` in `seconds`; at the end it stands
     // exactly at `to`. Stops early when the target goes away.
-    static RoutineHandle LocalMoveY(Component& host, Ref<Transform> target, float to, float seconds, EaseFunction ease);
+    static RoutineHandle LocalMoveY(Component& host, Ref<Transform> target, float to, float seconds,
+                                    EaseFunction ease);
 };
 
 } // namespace engine

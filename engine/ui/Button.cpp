@@ -3,8 +3,7 @@
 namespace engine {
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable())
-        onClick.Raise();
+    if (IsInteractable()) onClick.Raise();
 }
 
 } // namespace engine

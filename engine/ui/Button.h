@@ -7,7 +7,7 @@
 namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Event<> onClick;
 
     void OnPointerClick(const PointerEventData& eventData) override;

@@ -25,8 +25,7 @@ Vector2 Canvas::size() {
 
 bool Canvas::isRootCanvas() const {
     for (Transform* above = transform()->parent(); above; above = above->parent())
-        if (above->GetComponent<Canvas>())
-            return false;
+        if (above->GetComponent<Canvas>()) return false;
     return true;
 }
 

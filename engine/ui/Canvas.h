@@ -11,7 +11,7 @@ namespace engine {
 // for a reference width of 2048 units whatever the screen: canvas units = pixels × 2048 ÷ screen
 // width. Elements take the sorting order of their nearest canvas; a higher order lies on top.
 class Canvas : public Component {
-public:
+  public:
     static constexpr float referenceWidth = 2048;
 
     int sortingOrder = 0;
@@ -25,7 +25,7 @@ public:
     // Enabled root canvases in the order they were enabled.
     static std::vector<Canvas*> RootCanvases();
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -32,8 +32,7 @@ void Dropdown::AddOptions(const std::vector<std::string>& texts) {
 }
 
 void Dropdown::Show() {
-    if (list_ || !isActiveAndEnabled())
-        return;
+    if (list_ || !isActiveAndEnabled()) return;
     const float height = RectTransform::Of(*gameObject()).rect().height;
     const float listHeight = height * static_cast<float>(options_.size());
     // Hangs from the dropdown's bottom edge.
@@ -60,8 +59,7 @@ void Dropdown::Show() {
         auto* toggle = entry->GetComponent<Toggle>();
         toggle->SetIsOnWithoutNotify(k == value_);
         toggle->onValueChanged.Add([self, k](bool on) {
-            if (!on || !self)
-                return;
+            if (!on || !self) return;
             self->SetValue(k);
             self->Hide();
         });
@@ -76,17 +74,14 @@ void Dropdown::Hide() {
 }
 
 void Dropdown::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable())
-        Show();
+    if (IsInteractable()) Show();
 }
 
 void Dropdown::Set(int value, bool notify) {
     value = std::clamp(value, 0, std::max(0, static_cast<int>(options_.size()) - 1));
-    if (value == value_)
-        return;
+    if (value == value_) return;
     value_ = value;
-    if (notify)
-        onValueChanged.Raise(value_);
+    if (notify) onValueChanged.Raise(value_);
 }
 
 } // namespace engine

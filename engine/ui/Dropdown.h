@@ -13,7 +13,7 @@ namespace engine {
 // A choice among texts; value is the index of the chosen option. A click opens the list of
 // options below it; choosing one there sets the value and closes the list.
 class Dropdown : public Selectable, public IPointerClickHandler {
-public:
+  public:
     struct OptionData {
         std::string text;
     };
@@ -40,7 +40,7 @@ public:
 
     void OnPointerClick(const PointerEventData& eventData) override;
 
-private:
+  private:
     void Set(int value, bool notify);
 
     std::vector<OptionData> options_;

@@ -24,19 +24,15 @@ RefList<EventSystem>& Enabled() {
 }
 
 // The nearest object, from `element` upwards, with an enabled component of type T.
-template <class T>
-SceneObject* Nearest(SceneObject* element) {
+template <class T> SceneObject* Nearest(SceneObject* element) {
     for (Transform* t = element ? element->transform() : nullptr; t; t = t->parent())
         for (Component* component : t->gameObject()->GetComponents<Component>())
-            if (dynamic_cast<T*>(component) && component->isActiveAndEnabled())
-                return t->gameObject();
+            if (dynamic_cast<T*>(component) && component->isActiveAndEnabled()) return t->gameObject();
     return nullptr;
 }
 
-template <class Handler, class Call>
-void Send(SceneObject* target, Call call) {
-    if (!target || !target->activeInHierarchy())
-        return;
+template <class Handler, class Call> void Send(SceneObject* target, Call call) {
+    if (!target || !target->activeInHierarchy()) return;
     for (Component* component : target->GetComponents<Component>())
         if (auto* handler = dynamic_cast<Handler*>(component); handler && component->isActiveAndEnabled())
             call(*handler);
@@ -51,15 +47,14 @@ bool Contains(const RectTransform& element, Vector2 screenPoint) {
 struct Hit {
     SceneObject* element;
     int sortingOrder;
-    int sequence;  // hierarchy order over all canvases
+    int sequence; // hierarchy order over all canvases
 };
 
-void CollectHits(SceneObject& element, int sortingOrder, Vector2 screenPoint, int& sequence, std::vector<Hit>& hits) {
-    if (!element.activeSelf())
-        return;
+void CollectHits(SceneObject& element, int sortingOrder, Vector2 screenPoint, int& sequence,
+                 std::vector<Hit>& hits) {
+    if (!element.activeSelf()) return;
     if (const Canvas* canvas = element.GetComponent<Canvas>()) {
-        if (!canvas->enabled())
-            return;
+        if (!canvas->enabled()) return;
         sortingOrder = canvas->sortingOrder;
     }
     ++sequence;
@@ -91,8 +86,7 @@ SceneObject* Topmost(Vector2 screenPoint) {
 
 bool IsWithin(const SceneObject* element, const SceneObject* ancestor) {
     for (const Transform* t = element ? element->transform() : nullptr; t; t = t->parent())
-        if (t->gameObject() == ancestor)
-            return true;
+        if (t->gameObject() == ancestor) return true;
     return false;
 }
 
@@ -130,7 +124,8 @@ bool EventSystem::IsPointerOverGameObject() {
 
 bool EventSystem::Click(SceneObject* element) {
     if (!element || !element->activeInHierarchy()) {
-        Debug::LogError("EventSystem: cannot click " + (element ? "the inactive \"" + element->name + "\"" : std::string("nothing")));
+        Debug::LogError("EventSystem: cannot click " +
+                        (element ? "the inactive \"" + element->name + "\"" : std::string("nothing")));
         return false;
     }
     const auto corners = RectTransform::Of(*element).GetWorldCorners();
@@ -161,12 +156,11 @@ void EventSystem::Update() {
             break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
-            if (mine)
-                Move(touch.position);
+            if (mine) Move(touch.position);
             break;
         case TouchPhase::Ended:
         case TouchPhase::Canceled:
-            if (!mine)  // began and ended within the frame
+            if (!mine) // began and ended within the frame
                 Press(touch.position, touch.fingerId);
             Release(touch.position);
             break;
@@ -174,10 +168,8 @@ void EventSystem::Update() {
         return;
     }
     const Vector2 mouse = Input::mousePosition();
-    if (Input::GetMouseButtonDown(0))
-        Press(mouse, mousePointer);
-    if (!pressed_ || pointer_ != mousePointer)
-        return;
+    if (Input::GetMouseButtonDown(0)) Press(mouse, mousePointer);
+    if (!pressed_ || pointer_ != mousePointer) return;
     if (Input::GetMouseButtonUp(0))
         Release(mouse);
     else
@@ -185,7 +177,7 @@ void EventSystem::Update() {
 }
 
 void EventSystem::Press(Vector2 position, int pointer) {
-    if (pressed_) {  // the earlier press lost its release: end it, without a click
+    if (pressed_) { // the earlier press lost its release: end it, without a click
         clickTarget_ = nullptr;
         Release(lastPosition_);
     }
@@ -200,7 +192,8 @@ void EventSystem::Press(Vector2 position, int pointer) {
     clickTarget_ = Nearest<IPointerClickHandler>(hit);
     dragTarget_ = Nearest<IDragHandler>(hit);
     const PointerEventData data = EventAt(position);
-    Send<IPointerDownHandler>(Nearest<IPointerDownHandler>(hit), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    Send<IPointerDownHandler>(Nearest<IPointerDownHandler>(hit),
+                              [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
 void EventSystem::Move(Vector2 position) {
@@ -208,7 +201,7 @@ void EventSystem::Move(Vector2 position) {
     lastPosition_ = position;
     if (!dragging_ && dragTarget_ && Vector2::Distance(position, pressPosition_) >= dragThreshold) {
         dragging_ = true;
-        clickTarget_ = nullptr;  // a drag is no tap
+        clickTarget_ = nullptr; // a drag is no tap
         Send<IBeginDragHandler>(dragTarget_.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
     }
     if (dragging_ && (data.delta.x != 0 || data.delta.y != 0))
@@ -221,9 +214,9 @@ void EventSystem::Release(Vector2 position) {
     const PointerEventData data = EventAt(position);
     Send<IPointerUpHandler>(upTarget_.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     if (clickTarget_ && Nearest<IPointerClickHandler>(Topmost(position)) == clickTarget_.get())
-        Send<IPointerClickHandler>(clickTarget_.get(), [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
-    if (dragging_)
-        Send<IEndDragHandler>(dragTarget_.get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+        Send<IPointerClickHandler>(clickTarget_.get(),
+                                   [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    if (dragging_) Send<IEndDragHandler>(dragTarget_.get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     dragging_ = false;
 }
 

@@ -15,56 +15,56 @@ class Canvas;
 struct PointerEventData {
     Vector2 position;
     Vector2 pressPosition;
-    Vector2 delta;  // movement since the previous event of this press
+    Vector2 delta; // movement since the previous event of this press
 };
 
 // Components implement these to receive pointer events. An event goes to the nearest object,
 // from the element hit upwards, that has a component implementing its interface.
 class IPointerDownHandler {
-public:
+  public:
     virtual void OnPointerDown(const PointerEventData& eventData) = 0;
 
-protected:
+  protected:
     ~IPointerDownHandler() = default;
 };
 
 class IPointerUpHandler {
-public:
+  public:
     virtual void OnPointerUp(const PointerEventData& eventData) = 0;
 
-protected:
+  protected:
     ~IPointerUpHandler() = default;
 };
 
 class IPointerClickHandler {
-public:
+  public:
     virtual void OnPointerClick(const PointerEventData& eventData) = 0;
 
-protected:
+  protected:
     ~IPointerClickHandler() = default;
 };
 
 class IBeginDragHandler {
-public:
+  public:
     virtual void OnBeginDrag(const PointerEventData& eventData) = 0;
 
-protected:
+  protected:
     ~IBeginDragHandler() = default;
 };
 
 class IDragHandler {
-public:
+  public:
     virtual void OnDrag(const PointerEventData& eventData) = 0;
 
-protected:
+  protected:
     ~IDragHandler() = default;
 };
 
 class IEndDragHandler {
-public:
+  public:
     virtual void OnEndDrag(const PointerEventData& eventData) = 0;
 
-protected:
+  protected:
     ~IEndDragHandler() = default;
 };
 
@@ -73,7 +73,7 @@ protected:
 // when it comes up over the object that handled the press. Moving further than dragThreshold
 // pixels begins a drag: the drag handler gets begin, drag and end, and no click follows.
 class EventSystem : public Component {
-public:
+  public:
     static constexpr float dragThreshold = 10;
 
     // The last one enabled; null when none is.
@@ -95,12 +95,12 @@ public:
     // Returns whether the tap reached the element (it was not covered or off-screen).
     bool Click(SceneObject* element);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     void Press(Vector2 position, int pointer);
     void Move(Vector2 position);
     void Release(Vector2 position);
@@ -108,7 +108,7 @@ private:
 
     bool pressed_ = false;
     bool dragging_ = false;
-    int pointer_ = 0;  // finger id, or the mouse, or a Click
+    int pointer_ = 0; // finger id, or the mouse, or a Click
     Ref<SceneObject> upTarget_;
     Ref<SceneObject> clickTarget_;
     Ref<SceneObject> dragTarget_;

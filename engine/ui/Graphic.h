@@ -12,7 +12,7 @@ class RectTransform;
 
 // Base of everything drawn on a canvas. Only graphics with raycastTarget set are hit by pointers.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::white();
     bool raycastTarget = true;
     // Drawn with the UI's default shader when none is set.
@@ -20,7 +20,7 @@ public:
 
     RectTransform& rectTransform() const;
 
-protected:
+  protected:
     Graphic() = default;
     void Awake() override;
 };

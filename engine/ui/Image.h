@@ -9,7 +9,7 @@ namespace engine {
 
 // A sprite tinted by the colour; without a sprite, a plain block of colour.
 class Image : public Graphic {
-public:
+  public:
     std::shared_ptr<const Sprite> sprite;
     // The filled share of the image, 0 to 1, from the left.
     float fillAmount = 1;

@@ -6,10 +6,8 @@
 namespace engine {
 
 void InputField::SetText(std::string text) {
-    if (characterLimit_ > 0)
-        text = std::string(FirstCharacters(text, characterLimit_));
-    if (text == text_)
-        return;
+    if (characterLimit_ > 0) text = std::string(FirstCharacters(text, characterLimit_));
+    if (text == text_) return;
     text_ = std::move(text);
     onValueChanged.Raise(text_);
 }
@@ -20,16 +18,13 @@ void InputField::SetCharacterLimit(std::size_t limit) {
 }
 
 void InputField::ActivateInputField() {
-    if (!IsInteractable())
-        return;
+    if (!IsInteractable()) return;
     focused_ = true;
-    if (EventSystem* events = EventSystem::current())
-        events->SetSelectedGameObject(gameObject());
+    if (EventSystem* events = EventSystem::current()) events->SetSelectedGameObject(gameObject());
 }
 
 void InputField::DeactivateInputField() {
-    if (!focused_)
-        return;
+    if (!focused_) return;
     focused_ = false;
     onEndEdit.Raise(text_);
 }
@@ -39,8 +34,7 @@ void InputField::OnPointerClick(const PointerEventData&) {
 }
 
 void InputField::Update() {
-    if (!focused_)
-        return;
+    if (!focused_) return;
     const EventSystem* events = EventSystem::current();
     if (Input::GetKeyDown(KeyCode::Return) || (events && events->currentSelectedGameObject() != gameObject()))
         DeactivateInputField();

@@ -11,7 +11,7 @@ namespace engine {
 
 // An editable text. A click starts editing; Return, or selecting something else, ends it.
 class InputField : public Selectable, public IPointerClickHandler {
-public:
+  public:
     // Raised with the new text whenever it changes.
     Event<const std::string&> onValueChanged;
     // Raised with the text when editing ends.
@@ -31,11 +31,11 @@ public:
 
     void OnPointerClick(const PointerEventData& eventData) override;
 
-protected:
+  protected:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     std::string text_;
     std::size_t characterLimit_ = 0;
     bool focused_ = false;

@@ -7,7 +7,7 @@ namespace engine {
 
 // The size an element asks of the layouts that place it.
 class LayoutElement : public Component {
-public:
+  public:
     float preferredWidth = 0;
     float preferredHeight = 0;
 

@@ -27,8 +27,7 @@ Vector2 Lerp(Vector2 from, Vector2 to, Vector2 t) {
 } // namespace
 
 RectTransform& RectTransform::Of(SceneObject& element) {
-    if (auto* existing = element.GetComponent<RectTransform>())
-        return *existing;
+    if (auto* existing = element.GetComponent<RectTransform>()) return *existing;
     return *element.AddComponent<RectTransform>();
 }
 
@@ -95,8 +94,7 @@ bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& elem
     const Transform& t = *element.transform();
     // The screen looks along +z onto the element's plane.
     const Vector3 normal = t.forward();
-    if (std::abs(normal.z) < 1e-6f)
-        return false;
+    if (std::abs(normal.z) < 1e-6f) return false;
     const Vector3 origin{screenPoint.x, screenPoint.y, 0};
     const float along = Vector3::Dot(t.position() - origin, normal) / normal.z;
     const Vector3 hit = origin + Vector3::forward() * along;
@@ -123,7 +121,7 @@ void RectTransform::SyncSelf() const {
     }
     const Vector2 local = static_cast<Vector2>(t.localPosition);
     if (!placed_ || local.x != placed_->x || local.y != placed_->y)
-        anchoredPosition_ = local - AnchorPoint();  // moved through its Transform
+        anchoredPosition_ = local - AnchorPoint(); // moved through its Transform
     const Vector2 wanted = AnchorPoint() + anchoredPosition_;
     t.localPosition.x = wanted.x;
     t.localPosition.y = wanted.y;

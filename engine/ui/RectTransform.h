@@ -21,7 +21,7 @@ class SceneObject;
 // either. A write to localPosition is taken over as a new anchoredPosition the next time the
 // rectangle is read, and a parent's change of size re-places its children then.
 class RectTransform : public Component {
-public:
+  public:
     enum class Axis { Horizontal, Vertical };
 
     // The element's RectTransform, added when it has none yet.
@@ -50,12 +50,12 @@ public:
     static bool ScreenPointToLocalPointInRectangle(const RectTransform& element, Vector2 screenPoint,
                                                    Vector2& localPoint);
 
-private:
+  private:
     // Brings the Transform chain from the root canvas down to this element up to date.
     void Sync() const;
     void SyncSelf() const;
     Rect ParentRect() const;
-    Vector2 AnchorPoint() const;  // where the pivot stands at anchoredPosition zero, parent space
+    Vector2 AnchorPoint() const; // where the pivot stands at anchoredPosition zero, parent space
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

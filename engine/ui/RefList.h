@@ -8,9 +8,8 @@
 namespace engine {
 
 // Members held weakly, in the order they were added; destroyed members drop out by themselves.
-template <class T>
-class RefList {
-public:
+template <class T> class RefList {
+  public:
     void Add(T* member) {
         Remove(member);
         members_.emplace_back(member);
@@ -21,12 +20,11 @@ public:
     std::vector<T*> Get() const {
         std::vector<T*> alive;
         for (const Ref<T>& member : members_)
-            if (member)
-                alive.push_back(member.get());
+            if (member) alive.push_back(member.get());
         return alive;
     }
 
-private:
+  private:
     std::vector<Ref<T>> members_;
 };
 

@@ -15,13 +15,13 @@ namespace engine {
 // always covers it, a smaller one stays inside it. With inertia, a released content goes on at the
 // speed it had, slowing by decelerationRate per second, until it stops or meets a bound.
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
-public:
+  public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
     bool horizontal = true;
     bool vertical = true;
     bool inertia = true;
-    float decelerationRate = 0.135f;  // the part of the speed left after one second
+    float decelerationRate = 0.135f; // the part of the speed left after one second
 
     // Raised with normalizedPosition after each frame in which the content moved, whoever moved it.
     Event<Vector2> onValueChanged;
@@ -42,10 +42,10 @@ public:
     void OnDrag(const PointerEventData& eventData) override;
     void OnEndDrag(const PointerEventData& eventData) override;
 
-protected:
+  protected:
     void LateUpdate() override;
 
-private:
+  private:
     const RectTransform& View() const;
     Rect ContentInView() const;
     // An offset in the view's space, seen in the space the content is placed in.

@@ -6,12 +6,12 @@ namespace engine {
 
 // Base of the controls a user operates; a control that is not interactable ignores the pointer.
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
 
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
 
-protected:
+  protected:
     Selectable() = default;
 };
 

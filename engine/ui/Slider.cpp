@@ -40,28 +40,21 @@ void Slider::OnDrag(const PointerEventData& eventData) {
 }
 
 void Slider::Set(float value, bool notify) {
-    if (std::isnan(value))
-        return;
+    if (std::isnan(value)) return;
     value = std::clamp(value, min_, std::max(min_, max_));
-    if (wholeNumbers_)
-        value = std::round(value);
-    if (value == value_)
-        return;
+    if (wholeNumbers_) value = std::round(value);
+    if (value == value_) return;
     value_ = value;
-    if (notify)
-        onValueChanged.Raise(value_);
+    if (notify) onValueChanged.Raise(value_);
 }
 
 void Slider::FollowPointer(Vector2 screenPoint) {
-    if (!IsInteractable())
-        return;
+    if (!IsInteractable()) return;
     const RectTransform& area = RectTransform::Of(*gameObject());
     Vector2 local;
-    if (!RectTransform::ScreenPointToLocalPointInRectangle(area, screenPoint, local))
-        return;
+    if (!RectTransform::ScreenPointToLocalPointInRectangle(area, screenPoint, local)) return;
     const Rect r = area.rect();
-    if (r.width > 0)
-        SetNormalizedValue((local.x - r.xMin()) / r.width);
+    if (r.width > 0) SetNormalizedValue((local.x - r.xMin()) / r.width);
 }
 
 } // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 // A value between minValue and maxValue, set by code or by pressing and dragging along the
 // slider's rectangle from left (minimum) to right (maximum).
 class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
-public:
+  public:
     // Raised with the new value whenever it changes, also when a new range moves it.
     Event<float> onValueChanged;
 
@@ -33,7 +33,7 @@ public:
     void OnPointerDown(const PointerEventData& eventData) override;
     void OnDrag(const PointerEventData& eventData) override;
 
-private:
+  private:
     void Set(float value, bool notify);
     void FollowPointer(Vector2 screenPoint);
 

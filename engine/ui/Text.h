@@ -10,7 +10,17 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
@@ -36,8 +46,8 @@ struct TextLine {
     float width = 0;
 };
 struct TextLayout {
-    std::vector<TextLine> lines;  // top to bottom
-    std::size_t visible = 0;      // characters shown, line breaks included
+    std::vector<TextLine> lines; // top to bottom
+    std::size_t visible = 0;     // characters shown, line breaks included
 };
 // The lines of `value` that show in a box of `size` at `fontSize`, laid out by the fixed metric of
 // Text below; drawing and measuring share it, so what is drawn is what was measured to fit.
@@ -49,7 +59,7 @@ TextLayout LayOutText(std::string_view value, Vector2 size, int fontSize, Horizo
 // line is fontSize × 1.2 high. Lines break at "\n" and, when wrapping, before the first character
 // that would pass the right edge. Style and alignment do not change what fits.
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;

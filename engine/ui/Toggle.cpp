@@ -11,47 +11,36 @@ bool ToggleGroup::AnyTogglesOn() const {
 
 void ToggleGroup::NotifyToggleOn(const Toggle& on) {
     for (Toggle* toggle : toggles_.Get())
-        if (toggle != &on)
-            toggle->Set(false, true);
+        if (toggle != &on) toggle->Set(false, true);
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {
-    if (group_)
-        group_->toggles_.Remove(this);
+    if (group_) group_->toggles_.Remove(this);
     group_ = group;
-    if (isActiveAndEnabled())
-        OnEnable();
+    if (isActiveAndEnabled()) OnEnable();
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {
-    if (!IsInteractable())
-        return;
-    if (isOn_ && group_ && group_->isActiveAndEnabled() && !group_->allowSwitchOff)
-        return;
+    if (!IsInteractable()) return;
+    if (isOn_ && group_ && group_->isActiveAndEnabled() && !group_->allowSwitchOff) return;
     Set(!isOn_, true);
 }
 
 void Toggle::OnEnable() {
-    if (!group_)
-        return;
+    if (!group_) return;
     group_->toggles_.Add(this);
-    if (isOn_)
-        group_->NotifyToggleOn(*this);
+    if (isOn_) group_->NotifyToggleOn(*this);
 }
 
 void Toggle::OnDisable() {
-    if (group_)
-        group_->toggles_.Remove(this);
+    if (group_) group_->toggles_.Remove(this);
 }
 
 void Toggle::Set(bool on, bool notify) {
-    if (on == isOn_)
-        return;
+    if (on == isOn_) return;
     isOn_ = on;
-    if (on && group_)
-        group_->NotifyToggleOn(*this);
-    if (notify)
-        onValueChanged.Raise(on);
+    if (on && group_) group_->NotifyToggleOn(*this);
+    if (notify) onValueChanged.Raise(on);
 }
 
 } // namespace engine

@@ -13,19 +13,19 @@ class Toggle;
 // At most one of its enabled toggles is on. Without allowSwitchOff a click cannot turn the one
 // that is on off; code still can.
 class ToggleGroup : public Component {
-public:
+  public:
     bool allowSwitchOff = false;
 
     bool AnyTogglesOn() const;
 
-private:
+  private:
     friend class Toggle;
     void NotifyToggleOn(const Toggle& on);
     RefList<Toggle> toggles_;
 };
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     // Raised with the new state on every change, also one made by code.
     Event<bool> onValueChanged;
 
@@ -39,11 +39,11 @@ public:
 
     void OnPointerClick(const PointerEventData& eventData) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
 

@@ -10,7 +10,7 @@ namespace engine {
 
 // A shader of the UI by name with its parameters, read by the drawing.
 class UIMaterial {
-public:
+  public:
     explicit UIMaterial(std::string shader) : shader_(std::move(shader)) {}
 
     const std::string& shader() const { return shader_; }
@@ -21,7 +21,7 @@ public:
     Color GetColor(std::string_view name) const;
     float GetFloat(std::string_view name) const;
 
-private:
+  private:
     std::string shader_;
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;

@@ -22,7 +22,8 @@ class HeaderReader {
             return false;
         }
         const auto* b = buffer_.data() + at;
-        out = static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+        out =
+            static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
         return true;
     }
     bool Int16(std::int64_t at, std::int32_t& out) {

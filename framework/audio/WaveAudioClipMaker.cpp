@@ -21,11 +21,11 @@ std::shared_ptr<engine::AudioClip> WaveAudioClipMaker::Create(const std::string&
                   info.Frequency, false, false);
 }
 
-std::shared_ptr<engine::AudioClip> WaveAudioClipMaker::Create(const std::string& name,
-                                                              std::span<const std::uint8_t> bytes,
-                                                              std::int32_t dataOffset, std::int32_t bitsPerSample,
-                                                              std::int32_t samplesPerChannel, std::int32_t channels,
-                                                              std::int32_t frequency, bool is3D, bool stream) {
+std::shared_ptr<engine::AudioClip>
+WaveAudioClipMaker::Create(const std::string& name, std::span<const std::uint8_t> bytes,
+                           std::int32_t dataOffset, std::int32_t bitsPerSample,
+                           std::int32_t samplesPerChannel, std::int32_t channels, std::int32_t frequency,
+                           bool is3D, bool stream) {
     const std::optional<std::vector<float>> samples =
         CreateRangedRawData(bytes, dataOffset, samplesPerChannel, channels, bitsPerSample);
     if (!samples) {
@@ -34,9 +34,11 @@ std::shared_ptr<engine::AudioClip> WaveAudioClipMaker::Create(const std::string&
     return Create(name, *samples, samplesPerChannel, channels, frequency, is3D, stream);
 }
 
-std::shared_ptr<engine::AudioClip> WaveAudioClipMaker::Create(const std::string& name, std::span<const float> samples,
-                                                              std::int32_t samplesPerChannel, std::int32_t channels,
-                                                              std::int32_t frequency, bool is3D, bool stream) {
+std::shared_ptr<engine::AudioClip> WaveAudioClipMaker::Create(const std::string& name,
+                                                              std::span<const float> samples,
+                                                              std::int32_t samplesPerChannel,
+                                                              std::int32_t channels, std::int32_t frequency,
+                                                              bool is3D, bool stream) {
     std::shared_ptr<engine::AudioClip> clip =
         engine::AudioClip::Create(name, samplesPerChannel, channels, frequency, is3D, stream);
     return clip && clip->SetData(samples) ? clip : nullptr;
@@ -56,8 +58,9 @@ std::optional<std::vector<float>> WaveAudioClipMaker::CreateRangedRawData(std::s
     if (samplesPerChannel < 0 || channels < 0 || step < 0 || dataOffset < 0 || dataOffset > end ||
         (step > 0 && count > (end - dataOffset) / step)) {
         engine::Debug::LogError("WAV samples: " + std::to_string(count) + " samples of " +
-                                std::to_string(bitsPerSample) + " bits from offset " + std::to_string(dataOffset) +
-                                " run past the end of the " + std::to_string(bytes.size()) + "-byte file");
+                                std::to_string(bitsPerSample) + " bits from offset " +
+                                std::to_string(dataOffset) + " run past the end of the " +
+                                std::to_string(bytes.size()) + "-byte file");
         return std::nullopt;
     }
     std::vector<float> samples(static_cast<std::size_t>(count));

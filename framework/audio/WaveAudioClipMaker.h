@@ -22,8 +22,10 @@ class WaveAudioClipMaker {
     static constexpr std::int32_t BIT_16 = 16;
 
     // Reads the header with WavFileInfo; the clip is neither 3D nor streamed.
-    static std::shared_ptr<engine::AudioClip> Create(const std::string& name, std::span<const std::uint8_t> bytes);
-    static std::shared_ptr<engine::AudioClip> Create(const std::string& name, std::span<const std::uint8_t> bytes,
+    static std::shared_ptr<engine::AudioClip> Create(const std::string& name,
+                                                     std::span<const std::uint8_t> bytes);
+    static std::shared_ptr<engine::AudioClip> Create(const std::string& name,
+                                                     std::span<const std::uint8_t> bytes,
                                                      std::int32_t dataOffset, std::int32_t bitsPerSample,
                                                      std::int32_t samplesPerChannel, std::int32_t channels,
                                                      std::int32_t frequency, bool is3D, bool stream);
@@ -34,10 +36,9 @@ class WaveAudioClipMaker {
 
     // samplesPerChannel × channels floats, interleaved as in the file; none when the samples would run
     // past the end of the bytes.
-    static std::optional<std::vector<float>> CreateRangedRawData(std::span<const std::uint8_t> bytes,
-                                                                 std::int32_t dataOffset,
-                                                                 std::int32_t samplesPerChannel,
-                                                                 std::int32_t channels, std::int32_t bitsPerSample);
+    static std::optional<std::vector<float>>
+    CreateRangedRawData(std::span<const std::uint8_t> bytes, std::int32_t dataOffset,
+                        std::int32_t samplesPerChannel, std::int32_t channels, std::int32_t bitsPerSample);
     // The sample at offset; 0 for a depth other than 8 or 16 bits. Raises std::out_of_range when the
     // sample would be read beyond the end of the bytes.
     static float convertByteToFloatData(std::span<const std::uint8_t> bytes, std::int32_t offset,

@@ -125,7 +125,8 @@ std::optional<Msg> Msg::CreateFromJsonString(std::string_view text) {
 std::string Msg::toLogString() const {
     // The credential fields keep their place with their values left out.
     return "MSG:cmd:" + cmd + ";subcmd:" + subcmd + ";err:" + std::to_string(err) + ";errmsg:" + errmsg +
-           ";passwd:;userid:" + userid + ";ck:;token:;val:" + (logValues ? ValueText(WithoutSecrets(val)) : "") + ";";
+           ";passwd:;userid:" + userid +
+           ";ck:;token:;val:" + (logValues ? ValueText(WithoutSecrets(val)) : "") + ";";
 }
 
 } // namespace Nubo

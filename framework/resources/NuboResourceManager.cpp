@@ -29,8 +29,7 @@ using engine::Texture2D;
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return "";
+    if (first == std::string::npos) return "";
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
@@ -41,12 +40,11 @@ std::string Lower(std::string text) {
 }
 
 // The content the file loader makes of fetched bytes for the requested kind.
-ResourceContent FileContent(std::type_index kind, const std::string& ext, const std::optional<std::vector<std::uint8_t>>& bytes) {
-    if (!bytes)
-        return {};
+ResourceContent FileContent(std::type_index kind, const std::string& ext,
+                            const std::optional<std::vector<std::uint8_t>>& bytes) {
+    if (!bytes) return {};
     if (kind == typeid(Texture2D)) {
-        if (ext == ".tga")
-            return ResourceContent::Of(NuboResourceManager::LoadTGA(*bytes));
+        if (ext == ".tga") return ResourceContent::Of(NuboResourceManager::LoadTGA(*bytes));
         auto texture = std::make_shared<Texture2D>(64, 64);
         return texture->LoadImage(*bytes) ? ResourceContent::Of(texture) : ResourceContent{};
     }
@@ -60,7 +58,9 @@ ResourceContent FileContent(std::type_index kind, const std::string& ext, const 
 std::shared_ptr<AudioClip> ClipOf(const engine::net::HttpResponse& download, const std::string& name,
                                   const std::string& ext, bool is3D, std::string& error) {
     using engine::PlatformId;
-    const auto fromDownload = [&](bool stream) { return AudioClip::FromDownload(download, name, is3D, stream); };
+    const auto fromDownload = [&](bool stream) {
+        return AudioClip::FromDownload(download, name, is3D, stream);
+    };
     const auto fromMp3 = [&] {
         const auto* body = reinterpret_cast<const std::uint8_t*>(download.body.data());
         return NuboResourceManager::GetAudioClipFromMP3ByteArray(name, {body, download.body.size()}, is3D);
@@ -69,8 +69,7 @@ std::shared_ptr<AudioClip> ClipOf(const engine::net::HttpResponse& download, con
     case PlatformId::Android:
     case PlatformId::IPhonePlayer: {
         const std::string label = platform == PlatformId::Android ? "Android" : "IPhonePlayer";
-        if (ext == ".wav" || ext == ".mp3")
-            return fromDownload(ext == ".wav");
+        if (ext == ".wav" || ext == ".mp3") return fromDownload(ext == ".wav");
         error = ext == ".ogg" ? label + " Dont Support .ogg!!! " : label + " :Dont Support ext!!! :" + ext;
         return nullptr;
     }
@@ -79,8 +78,7 @@ std::shared_ptr<AudioClip> ClipOf(const engine::net::HttpResponse& download, con
         return ext == ".mp3" ? fromMp3() : fromDownload(false);
     case PlatformId::WindowsEditor:
     case PlatformId::MacOSEditor:
-        if (ext == ".mp3")
-            return fromMp3();
+        if (ext == ".mp3") return fromMp3();
         return ext == ".ogg" || ext == ".wav" ? fromDownload(false) : nullptr;
     default:
         return nullptr;
@@ -120,27 +118,28 @@ std::shared_ptr<StringObject> StringObject::Create(std::string text) {
 
 const NuboResourceItem* NuboResourcePackage::getResourceItem(const std::string& itemName) const {
     for (int i = 0; i < resourceItemsList.Count(); ++i)
-        if (resourceItemsList[i].name == itemName)
-            return &resourceItemsList[i];
+        if (resourceItemsList[i].name == itemName) return &resourceItemsList[i];
     return nullptr;
 }
 
 NuboResourceManager::NuboResourceManager() : EncryptedKey(resourceKey) {}
 
 std::shared_ptr<NuboResourceManager> NuboResourceManager::sharedManager() {
-    if (!s_shared)
-        s_shared = std::make_shared<NuboResourceManager>();
+    if (!s_shared) s_shared = std::make_shared<NuboResourceManager>();
     return s_shared;
 }
 
-void NuboResourceManager::resetSharedManager() { s_shared.reset(); }
+void NuboResourceManager::resetSharedManager() {
+    s_shared.reset();
+}
 
 void NuboResourceManager::Fail(std::string error) {
     ErrorMessage = std::move(error);
     engine::Debug::LogError(ErrorMessage);
 }
 
-void NuboResourceManager::LocalRequest(std::string path, std::type_index kind, ContentCallBack callBack, bool is3D) {
+void NuboResourceManager::LocalRequest(std::string path, std::type_index kind, ContentCallBack callBack,
+                                       bool is3D) {
     auto self = shared_from_this();
     // The lock id is the entry's key, so that spellings of one path that trim alike load once.
     std::string id = Trim(path);
@@ -175,8 +174,7 @@ engine::Routine NuboResourceManager::UnderPathLock(std::shared_ptr<NuboResourceM
         ~Leave() {
             auto& queue = manager.pathQueues[id];
             std::erase(queue, ticket);
-            if (queue.empty())
-                manager.pathQueues.erase(id);
+            if (queue.empty()) manager.pathQueues.erase(id);
         }
     } leave{*self, id, ticket};
 
@@ -185,7 +183,8 @@ engine::Routine NuboResourceManager::UnderPathLock(std::shared_ptr<NuboResourceM
     co_await engine::Until{[&] { return myTurn() || engine::Time::realtimeSinceStartup() >= deadline; }};
     if (!myTurn()) {
         engine::Debug::LogError("NuboResourceManager: gave up on \"" + id + "\" after waiting " +
-                                std::to_string(static_cast<int>(pathWaitSeconds)) + " s for its earlier loads");
+                                std::to_string(static_cast<int>(pathWaitSeconds)) +
+                                " s for its earlier loads");
         co_return;
     }
     co_await worker();
@@ -196,8 +195,7 @@ engine::Routine NuboResourceManager::LocalWorker(std::shared_ptr<NuboResourceMan
     const std::string key = Trim(path);
     if (key.empty()) {
         self->Fail("load Res Error: the res path is nil !!!");
-        if (callBack)
-            callBack({});
+        if (callBack) callBack({});
         co_return;
     }
     Entry entry = self->getLoadResource(key);
@@ -205,8 +203,7 @@ engine::Routine NuboResourceManager::LocalWorker(std::shared_ptr<NuboResourceMan
         co_await engine::Until{[e = entry.get()] { return !e->isLoading; }};
         entry->lastUseTime = engine::Time::realtimeSinceStartup();
         ++entry->usingCount;
-        if (callBack)
-            callBack(entry->content);
+        if (callBack) callBack(entry->content);
         co_return;
     }
     if (!entry) {
@@ -223,12 +220,12 @@ engine::Routine NuboResourceManager::LocalWorker(std::shared_ptr<NuboResourceMan
     // Cleared before the callback, so that the callback may release what it got. A failed load
     // keeps its entry without content: the next request loads again.
     entry->isLoading = false;
-    if (callBack)
-        callBack(entry->content);
+    if (callBack) callBack(entry->content);
 }
 
-engine::Routine NuboResourceManager::BuildinWorker(std::shared_ptr<NuboResourceManager> self, std::string path,
-                                                   std::type_index kind, ContentCallBack callBack) {
+engine::Routine NuboResourceManager::BuildinWorker(std::shared_ptr<NuboResourceManager> self,
+                                                   std::string path, std::type_index kind,
+                                                   ContentCallBack callBack) {
     co_await engine::NextFrame{};
     Entry entry = self->getLoadResource(path);
     if (entry && entry->content) {
@@ -249,8 +246,7 @@ engine::Routine NuboResourceManager::BuildinWorker(std::shared_ptr<NuboResourceM
         co_await engine::NextFrame{};
         entry->isLoading = false;
     }
-    if (callBack)
-        callBack(entry->content);
+    if (callBack) callBack(entry->content);
 }
 
 ResourceContent NuboResourceManager::LoadBuildin(const std::string& path, std::type_index kind) {
@@ -273,12 +269,12 @@ ResourceContent NuboResourceManager::BuildinNow(const std::string& path, std::ty
     return entry->content;
 }
 
-engine::Routine NuboResourceManager::CommonGetRes(std::shared_ptr<NuboResourceManager> self, Entry entry, bool is3D) {
+engine::Routine NuboResourceManager::CommonGetRes(std::shared_ptr<NuboResourceManager> self, Entry entry,
+                                                  bool is3D) {
     std::string name, ext, url;
     ParsePath(entry->path, name, ext, url);
     if (entry->contentType == typeid(AudioClip)) {
-        if (is3D)
-            co_await engine::NextFrame{};
+        if (is3D) co_await engine::NextFrame{};
         co_await LoadAudioClip(self, entry, url + ext, name, ext, is3D);
         co_return;
     }
@@ -295,14 +291,15 @@ engine::Routine NuboResourceManager::CommonGetRes(std::shared_ptr<NuboResourceMa
                                       bundle->name = name;
                                       entry->content = ResourceContent::Of(bundle);
                                   } else {
-                                      self->Fail("load AssetBundle:" + entry->path + " , Error:file error!!! ");
+                                      self->Fail("load AssetBundle:" + entry->path +
+                                                 " , Error:file error!!! ");
                                   }
                                   *called = true;
                               });
     } else {
         LoadFileWWW::Create(url, self->HasEncrypted, self->EncryptedKey,
-                            [self, entry, ext = Lower(ext), called](const std::string& error,
-                                                                    const std::optional<LoadFileWWW::Bytes>& bytes) {
+                            [self, entry, ext = Lower(ext), called](
+                                const std::string& error, const std::optional<LoadFileWWW::Bytes>& bytes) {
                                 if (!error.empty()) {
                                     self->Fail("load File :" + entry->path + " ,Error:" + error);
                                 } else {
@@ -317,22 +314,22 @@ engine::Routine NuboResourceManager::CommonGetRes(std::shared_ptr<NuboResourceMa
 }
 
 engine::Routine NuboResourceManager::LoadAudioClip(std::shared_ptr<NuboResourceManager> self, Entry entry,
-                                                   std::string url, std::string name, std::string ext, bool is3D) {
+                                                   std::string url, std::string name, std::string ext,
+                                                   bool is3D) {
     auto called = std::make_shared<bool>(false);
-    LoadWWW::Create(url, [self, entry, url, name, ext = Lower(ext), is3D, called](const engine::net::HttpOperation& www) {
-        std::string error = ILoadWWW::ErrorOf(www.response());
-        if (!error.empty()) {
-            error = "load Res:" + url + " , Error:" + error;
-        } else {
-            entry->content = ResourceContent::Of(ClipOf(www.response(), name, ext, is3D, error));
-            if (error.empty() && !entry->content)
-                error = "load Res :" + url + " ,Error:file error!!! ";
-        }
-        self->ErrorMessage.clear();
-        if (!error.empty())
-            self->Fail(std::move(error));
-        *called = true;
-    });
+    LoadWWW::Create(
+        url, [self, entry, url, name, ext = Lower(ext), is3D, called](const engine::net::HttpOperation& www) {
+            std::string error = ILoadWWW::ErrorOf(www.response());
+            if (!error.empty()) {
+                error = "load Res:" + url + " , Error:" + error;
+            } else {
+                entry->content = ResourceContent::Of(ClipOf(www.response(), name, ext, is3D, error));
+                if (error.empty() && !entry->content) error = "load Res :" + url + " ,Error:file error!!! ";
+            }
+            self->ErrorMessage.clear();
+            if (!error.empty()) self->Fail(std::move(error));
+            *called = true;
+        });
     co_await engine::Until{[flag = called.get()] { return *flag; }};
 }
 
@@ -340,14 +337,11 @@ std::string NuboResourceManager::GetLocalStringResource(const std::string& fileP
     std::string file = filePath;
     const auto slash = file.rfind('/');
     const auto dot = file.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        file.resize(dot);
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) file.resize(dot);
     try {
         auto bytes = NuboFile::ReadFileContent(file);
-        if (!bytes)
-            return "";
-        if (HasEncrypted)
-            *bytes = NuboFile::DecryptDES(*bytes, EncryptedKey);
+        if (!bytes) return "";
+        if (HasEncrypted) *bytes = NuboFile::DecryptDES(*bytes, EncryptedKey);
         return std::string(bytes->begin(), bytes->end());
     } catch (const std::exception& e) {
         Fail("load File :" + filePath + " ,Error:" + e.what());
@@ -364,23 +358,19 @@ NuboResourceManager::Entry NuboResourceManager::getLoadResource(const std::strin
 NuboResourceManager::Entry NuboResourceManager::FindByObject(const void* object) {
     for (int i = 0; i < loadedResourcesList.valueList.Count(); ++i) {
         const Entry& entry = loadedResourcesList.valueList[i];
-        if (entry->content.get() == object)
-            return entry;
+        if (entry->content.get() == object) return entry;
     }
     return nullptr;
 }
 
 void NuboResourceManager::Forget(const Entry& entry) {
     std::lock_guard lock(lockObj);
-    if (getLoadResource(entry->path) == entry)
-        loadedResourcesList.Remove(entry->path);
+    if (getLoadResource(entry->path) == entry) loadedResourcesList.Remove(entry->path);
 }
 
 bool NuboResourceManager::UnloadResource(const Entry& entry) {
-    if (!entry || entry->isLoading)
-        return false;
-    if (--entry->usingCount > 0)
-        return false;
+    if (!entry || entry->isLoading) return false;
+    if (--entry->usingCount > 0) return false;
     // A local bundle goes with its packed data and what was loaded from it; any other object goes
     // with its last holder.
     if (auto bundle = entry->content.As<ResourceBundle>(); bundle && !entry->isBuildin) bundle->Unload(true);
@@ -394,8 +384,7 @@ bool NuboResourceManager::UnloadBundles(bool unloadAllLoadedObjects) {
     for (int i = 0; i < loadedResourcesList.valueList.Count(); ++i)
         snapshot.push_back(loadedResourcesList.valueList[i]);
     for (const Entry& entry : snapshot) {
-        if (entry->isLoading)
-            continue;
+        if (entry->isLoading) continue;
         if (auto bundle = entry->content.As<ResourceBundle>()) {
             bundle->Unload(unloadAllLoadedObjects);
             entry->content = {};
@@ -405,11 +394,13 @@ bool NuboResourceManager::UnloadBundles(bool unloadAllLoadedObjects) {
     return true;
 }
 
-void NuboResourceManager::ParsePath(const std::string& path, std::string& name, std::string& ext, std::string& url) {
+void NuboResourceManager::ParsePath(const std::string& path, std::string& name, std::string& ext,
+                                    std::string& url) {
     using engine::PlatformId;
     const PlatformId platform = engine::Platform::Current();
-    const std::string prefix =
-        platform == PlatformId::WindowsPlayer || platform == PlatformId::WindowsEditor ? "file:///" : "file://";
+    const std::string prefix = platform == PlatformId::WindowsPlayer || platform == PlatformId::WindowsEditor
+                                   ? "file:///"
+                                   : "file://";
     const auto slash = path.rfind('/');
     const auto dot = path.rfind('.');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -439,7 +430,8 @@ std::shared_ptr<Texture2D> NuboResourceManager::LoadTGA(std::span<const std::uin
     }
     const std::size_t pixelBytes = static_cast<std::size_t>(depth / 8);
     if (width < 0 || height < 0 ||
-        stream.size() - headerSize < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * pixelBytes) {
+        stream.size() - headerSize <
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * pixelBytes) {
         engine::Debug::LogError("TGA stream is too short for its " + std::to_string(width) + "x" +
                                 std::to_string(height) + " pixels");
         return nullptr;
@@ -455,9 +447,9 @@ std::shared_ptr<Texture2D> NuboResourceManager::LoadTGA(std::span<const std::uin
     return texture;
 }
 
-std::shared_ptr<AudioClip> NuboResourceManager::GetAudioClipFromMP3ByteArray(const std::string& name,
-                                                                             std::span<const std::uint8_t> mp3,
-                                                                             bool is3D) {
+std::shared_ptr<AudioClip>
+NuboResourceManager::GetAudioClipFromMP3ByteArray(const std::string& name, std::span<const std::uint8_t> mp3,
+                                                  bool is3D) {
     std::string error;
     const auto decoded = engine::Mp3Decoder::Decode(mp3, error);
     if (!decoded) {
@@ -466,16 +458,17 @@ std::shared_ptr<AudioClip> NuboResourceManager::GetAudioClipFromMP3ByteArray(con
     }
     const std::size_t samples = decoded->pcm.size() / 2;
     const std::size_t frames = samples / static_cast<std::size_t>(decoded->channels);
-    engine::Debug::Log("MP3 file has   " + std::to_string(frames) + " length and  " + std::to_string(decoded->channels) +
-                       " channels with a frequency of " + std::to_string(decoded->frequency));
+    engine::Debug::Log("MP3 file has   " + std::to_string(frames) + " length and  " +
+                       std::to_string(decoded->channels) + " channels with a frequency of " +
+                       std::to_string(decoded->frequency));
     engine::Debug::Log("Converted Data has " + std::to_string(decoded->pcm.size()) + " bytes of data");
     engine::Debug::Log("float Data has " + std::to_string(samples) + " bytes of data");
     std::vector<float> data(samples);
     for (std::size_t i = 0; i < samples; ++i)
         data[i] = engine::PcmSampleToFloat(&decoded->pcm[2 * i], 16);
-    auto clip = AudioClip::Create(name, static_cast<int>(frames), decoded->channels, decoded->frequency, is3D, false);
-    if (clip)
-        clip->SetData(data);
+    auto clip =
+        AudioClip::Create(name, static_cast<int>(frames), decoded->channels, decoded->frequency, is3D, false);
+    if (clip) clip->SetData(data);
     return clip;
 }
 

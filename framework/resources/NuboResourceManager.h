@@ -119,7 +119,9 @@ class NuboResourceManager : public std::enable_shared_from_this<NuboResourceMana
 
     Entry getLoadResource(const std::string& path);
     // The first entry holding that object; a none object finds the first entry without content.
-    template <class T> Entry getLoadResource(const std::shared_ptr<T>& object) { return FindByObject(object.get()); }
+    template <class T> Entry getLoadResource(const std::shared_ptr<T>& object) {
+        return FindByObject(object.get());
+    }
 
     // True when the entry was freed and removed; false for none, a loading entry or a count
     // still above 0.
@@ -140,9 +142,8 @@ class NuboResourceManager : public std::enable_shared_from_this<NuboResourceMana
     static void ParsePath(const std::string& path, std::string& name, std::string& ext, std::string& url);
     // An uncompressed true-colour TGA; none, with the reason logged, for any other.
     static std::shared_ptr<engine::Texture2D> LoadTGA(std::span<const std::uint8_t> stream);
-    static std::shared_ptr<engine::AudioClip> GetAudioClipFromMP3ByteArray(const std::string& name,
-                                                                           std::span<const std::uint8_t> mp3,
-                                                                           bool is3D);
+    static std::shared_ptr<engine::AudioClip>
+    GetAudioClipFromMP3ByteArray(const std::string& name, std::span<const std::uint8_t> mp3, bool is3D);
 
     Utils::NuboDictionary<std::string, Entry> loadedResourcesList;
     std::string ErrorMessage;
@@ -156,9 +157,9 @@ class NuboResourceManager : public std::enable_shared_from_this<NuboResourceMana
 
   private:
     template <class T> static ContentCallBack Deliver(CallBack<T> callBack) {
-        if (!callBack)
-            return {};
-        return [callBack = std::move(callBack)](const ResourceContent& content) { callBack(content.As<T>()); };
+        if (!callBack) return {};
+        return
+            [callBack = std::move(callBack)](const ResourceContent& content) { callBack(content.As<T>()); };
     }
 
     void LocalRequest(std::string path, std::type_index kind, ContentCallBack callBack, bool is3D);
@@ -180,8 +181,8 @@ class NuboResourceManager : public std::enable_shared_from_this<NuboResourceMana
                                          std::type_index kind, ContentCallBack callBack);
     // The loader of a local entry; with is3D, an audio entry is loaded as a 3D clip a frame later.
     static engine::Routine CommonGetRes(std::shared_ptr<NuboResourceManager> self, Entry entry, bool is3D);
-    static engine::Routine LoadAudioClip(std::shared_ptr<NuboResourceManager> self, Entry entry, std::string url,
-                                         std::string name, std::string ext, bool is3D);
+    static engine::Routine LoadAudioClip(std::shared_ptr<NuboResourceManager> self, Entry entry,
+                                         std::string url, std::string name, std::string ext, bool is3D);
 
     std::map<std::string, std::vector<std::uint64_t>> pathQueues; // tickets in arrival order
     std::uint64_t lastTicket = 0;

@@ -35,8 +35,12 @@ using DigestPtr = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
     throw std::runtime_error(what + ": " + reason);
 }
 
-char* asChars(std::uint8_t* p) { return reinterpret_cast<char*>(p); }
-const char* asChars(const std::uint8_t* p) { return reinterpret_cast<const char*>(p); }
+char* asChars(std::uint8_t* p) {
+    return reinterpret_cast<char*>(p);
+}
+const char* asChars(const std::uint8_t* p) {
+    return reinterpret_cast<const char*>(p);
+}
 
 void putLE64(std::uint8_t* out, std::uint64_t value) {
     for (int i = 0; i < 8; ++i) {
@@ -54,14 +58,15 @@ std::uint64_t getLE64(const std::uint8_t* in) {
 
 CipherPtr makeCipher(bool encrypt, const Key& key, std::span<const std::uint8_t> iv) {
     CipherPtr ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(),
+                                  encrypt ? 1 : 0) != 1) {
         throwCipherError("cannot set up the cipher");
     }
     return ctx;
 }
 
 class Sha256 {
-public:
+  public:
     Sha256() : ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
         if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) {
             throwCipherError("cannot set up the digest");
@@ -80,12 +85,12 @@ public:
         return digest;
     }
 
-private:
+  private:
     DigestPtr ctx;
 };
 
 class CipherWriter {
-public:
+  public:
     CipherWriter(std::ostream& out, const Key& key, std::span<const std::uint8_t> iv)
         : out(out), ctx(makeCipher(true, key, iv)), buffer(DESFileClass::BUFFER_SIZE + BLOCK_SIZE) {}
 
@@ -104,7 +109,7 @@ public:
         emit(produced);
     }
 
-private:
+  private:
     void emit(int produced) {
         if (!out.write(asChars(buffer.data()), produced)) {
             throw std::runtime_error("cannot write the container");
@@ -119,7 +124,7 @@ private:
 // Plain bytes out of a ciphertext stream. The final block (padding) is decrypted only when
 // a read reaches it, so the tag is checked before any padding error can show.
 class CipherReader {
-public:
+  public:
     CipherReader(std::istream& in, const Key& key, std::span<const std::uint8_t> iv)
         : in(in), ctx(makeCipher(false, key, iv)), cipherText(DESFileClass::BUFFER_SIZE),
           plain(DESFileClass::BUFFER_SIZE + BLOCK_SIZE) {}
@@ -139,7 +144,7 @@ public:
         return done;
     }
 
-private:
+  private:
     bool fill() {
         if (finished) {
             return false;
@@ -184,18 +189,21 @@ std::ifstream openInput(const std::string& path) {
 
 } // namespace
 
-void DESFileClass::EncryptFile(const std::string& inPath, const std::string& outPath, std::string_view password) {
+void DESFileClass::EncryptFile(const std::string& inPath, const std::string& outPath,
+                               std::string_view password) {
     std::ifstream in = openInput(inPath);
     const std::uint64_t length = std::filesystem::file_size(inPath);
     AtomicFile::Replace(outPath, [&](std::ostream& out) { Encrypt(in, length, out, password); });
 }
 
-void DESFileClass::DecryptFile(const std::string& inPath, const std::string& outPath, std::string_view password) {
+void DESFileClass::DecryptFile(const std::string& inPath, const std::string& outPath,
+                               std::string_view password) {
     std::ifstream in = openInput(inPath);
     AtomicFile::Replace(outPath, [&](std::ostream& out) { Decrypt(in, out, password); });
 }
 
-void DESFileClass::Encrypt(std::istream& in, std::uint64_t length, std::ostream& out, std::string_view password) {
+void DESFileClass::Encrypt(std::istream& in, std::uint64_t length, std::ostream& out,
+                           std::string_view password) {
     if (length > static_cast<std::uint64_t>(INT64_MAX)) {
         throw std::runtime_error("input too large");
     }
@@ -286,8 +294,8 @@ std::vector<std::uint8_t> DESFileClass::GenerateRandomBytes(std::size_t count) {
     return bytes;
 }
 
-std::array<std::uint8_t, DESFileClass::KEY_SIZE> DESFileClass::CreateRijndael(std::string_view password,
-                                                                             std::span<const std::uint8_t> salt) {
+std::array<std::uint8_t, DESFileClass::KEY_SIZE>
+DESFileClass::CreateRijndael(std::string_view password, std::span<const std::uint8_t> salt) {
     constexpr int iterations = 1000;
     std::vector<std::uint8_t> first(password.begin(), password.end());
     first.insert(first.end(), salt.begin(), salt.end());

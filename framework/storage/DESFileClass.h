@@ -13,7 +13,7 @@ namespace Nubo {
 
 // A container that failed its tag, digest or size check.
 class CryptoHelpException : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -22,7 +22,7 @@ public:
 // File and cipher failures are raised as std::runtime_error, check failures as
 // CryptoHelpException.
 class DESFileClass {
-public:
+  public:
     static constexpr std::uint64_t FC_TAG = 0x4E55424F46494C45ULL;
     static constexpr std::size_t BUFFER_SIZE = 131072;
     static constexpr std::size_t IV_SIZE = 16;

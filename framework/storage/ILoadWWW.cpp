@@ -41,8 +41,7 @@ void LoadWWW::Init(std::string address, CallBack callBack) {
 }
 
 void LoadWWW::DoWhenDone() {
-    if (resCallBack && www)
-        resCallBack(*www);
+    if (resCallBack && www) resCallBack(*www);
 }
 
 engine::Routine LoadWWW::Load() {
@@ -59,8 +58,7 @@ std::shared_ptr<LoadFileWWW> LoadFileWWW::Create(std::string address, bool encry
 }
 
 void LoadFileWWW::DoWhenDone() {
-    if (resCallBack)
-        resCallBack(ErrorMessage, fileObject);
+    if (resCallBack) resCallBack(ErrorMessage, fileObject);
 }
 
 engine::Routine LoadFileWWW::Load() {
@@ -74,8 +72,7 @@ engine::Routine ILoadWWW::FetchBytes(bool encrypted, std::string key, std::atomi
     SendRequest();
     co_await *www;
     ErrorMessage = ErrorOf(www->response());
-    if (!ErrorMessage.empty())
-        co_return;
+    if (!ErrorMessage.empty()) co_return;
     const std::string& body = www->response().body;
     Bytes bytes(body.begin(), body.end());
     if (!encrypted) {

@@ -58,8 +58,7 @@ class ILoadWWW : public std::enable_shared_from_this<ILoadWWW> {
 
 // A job that hands over what it makes of the fetched bytes, decrypted from the container format
 // on a pool thread first when asked; the byte and bundle jobs differ only in that result.
-template <class Result>
-class DecryptingLoadWWW : public ILoadWWW {
+template <class Result> class DecryptingLoadWWW : public ILoadWWW {
   public:
     using CallBack = std::function<void(const std::string& error, const Result& result)>;
 

@@ -14,8 +14,7 @@ std::shared_ptr<LoadBundleWWW> LoadBundleWWW::Create(std::string address, bool e
 }
 
 void LoadBundleWWW::DoWhenDone() {
-    if (resCallBack)
-        resCallBack(ErrorMessage, bundle);
+    if (resCallBack) resCallBack(ErrorMessage, bundle);
 }
 
 engine::Routine LoadBundleWWW::Load() {
@@ -24,8 +23,7 @@ engine::Routine LoadBundleWWW::Load() {
     if (bytes) {
         std::string error;
         bundle = engine::ResourceBundle::LoadFromMemory(*bytes, error);
-        if (!bundle)
-            engine::Debug::LogWarning("LoadBundleWWW " + path + ": " + error);
+        if (!bundle) engine::Debug::LogWarning("LoadBundleWWW " + path + ": " + error);
     }
     isDone = true;
     www.reset();

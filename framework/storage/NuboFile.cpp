@@ -23,7 +23,7 @@ namespace {
 
 // Reads a byte span in place, without copying it into a stream buffer.
 class SpanReadBuf : public std::streambuf {
-public:
+  public:
     explicit SpanReadBuf(std::span<const std::uint8_t> bytes) {
         // The get area is only read from.
         char* begin = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
@@ -32,10 +32,10 @@ public:
 };
 
 class VectorWriteBuf : public std::streambuf {
-public:
+  public:
     explicit VectorWriteBuf(std::vector<std::uint8_t>& out) : out(out) {}
 
-protected:
+  protected:
     std::streamsize xsputn(const char* s, std::streamsize n) override {
         out.insert(out.end(), s, s + n);
         return n;
@@ -47,7 +47,7 @@ protected:
         return traits_type::not_eof(c);
     }
 
-private:
+  private:
     std::vector<std::uint8_t>& out;
 };
 
@@ -64,7 +64,9 @@ std::vector<std::uint8_t> inMemory(std::span<const std::uint8_t> input,
 }
 
 std::vector<std::uint8_t> encryptInMemory(std::span<const std::uint8_t> input, std::string_view key) {
-    return inMemory(input, [&](std::istream& in, std::ostream& out) { DESFileClass::Encrypt(in, input.size(), out, key); });
+    return inMemory(input, [&](std::istream& in, std::ostream& out) {
+        DESFileClass::Encrypt(in, input.size(), out, key);
+    });
 }
 
 std::vector<std::uint8_t> decryptInMemory(std::span<const std::uint8_t> input, std::string_view key) {
@@ -93,8 +95,7 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(text.size() / 4 * 3);
-    const int length =
-        EVP_DecodeBlock(bytes.data(), bytesOf(text).data(), static_cast<int>(text.size()));
+    const int length = EVP_DecodeBlock(bytes.data(), bytesOf(text).data(), static_cast<int>(text.size()));
     if (length < 0) {
         return std::nullopt;
     }
@@ -223,7 +224,9 @@ int NuboFile::RmDirs(const std::string& path) {
     return 0;
 }
 
-std::string NuboFile::GetPath(const std::string& path) { return fs::path(path).parent_path().string(); }
+std::string NuboFile::GetPath(const std::string& path) {
+    return fs::path(path).parent_path().string();
+}
 
 int NuboFile::MergeFolder(const std::string& source, const std::string& target) {
     fs::create_directories(target);

@@ -13,7 +13,7 @@ namespace Nubo {
 
 // The framework's file helpers and the in-memory wrappers of the encrypted container.
 class NuboFile {
-public:
+  public:
     // Container bytes of the bytes; the input unchanged on any failure.
     static std::vector<std::uint8_t> EncryptDES(std::span<const std::uint8_t> bytes, std::string_view key);
     // The data of a container; the input unchanged on any failure, so data that is not a

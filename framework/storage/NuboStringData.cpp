@@ -36,8 +36,7 @@ std::string_view dropPlus(std::string_view text) {
     return text;
 }
 
-template <class T>
-std::optional<T> parseWhole(std::string_view text) {
+template <class T> std::optional<T> parseWhole(std::string_view text) {
     text = dropPlus(trimSpaces(text));
     T value{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -96,8 +95,7 @@ std::string floatText(float value) {
     return text;
 }
 
-template <class T>
-std::optional<std::vector<T>> listOf(const NuboValue& value) {
+template <class T> std::optional<std::vector<T>> listOf(const NuboValue& value) {
     const auto* list = std::get_if<NuboList>(&value);
     if (!list) {
         return std::nullopt;
@@ -328,16 +326,28 @@ class Reader {
 
 } // namespace
 
-void NuboStringData::setValue(const std::string& key, std::int32_t value) { setObject(key, value); }
-void NuboStringData::setValue(const std::string& key, bool value) { setObject(key, value); }
-void NuboStringData::setValue(const std::string& key, float value) { setObject(key, value); }
-void NuboStringData::setValue(const std::string& key, std::string value) { setObject(key, std::move(value)); }
-void NuboStringData::setValue(const std::string& key, const char* value) { setObject(key, std::string(value)); }
+void NuboStringData::setValue(const std::string& key, std::int32_t value) {
+    setObject(key, value);
+}
+void NuboStringData::setValue(const std::string& key, bool value) {
+    setObject(key, value);
+}
+void NuboStringData::setValue(const std::string& key, float value) {
+    setObject(key, value);
+}
+void NuboStringData::setValue(const std::string& key, std::string value) {
+    setObject(key, std::move(value));
+}
+void NuboStringData::setValue(const std::string& key, const char* value) {
+    setObject(key, std::string(value));
+}
 void NuboStringData::setValue(const std::string& key, std::shared_ptr<NuboStringData> value) {
     setObject(key, std::move(value));
 }
 
-void NuboStringData::setObjectArray(const std::string& key, NuboList objects) { setObject(key, std::move(objects)); }
+void NuboStringData::setObjectArray(const std::string& key, NuboList objects) {
+    setObject(key, std::move(objects));
+}
 
 void NuboStringData::setObject(const std::string& key, NuboValue value) {
     values.insert_or_assign(key, std::move(value));
@@ -401,12 +411,14 @@ std::optional<std::vector<float>> NuboStringData::getFloatArray(const std::strin
 std::optional<std::vector<std::string>> NuboStringData::getStringArray(const std::string& key) const {
     return listOf<std::string>(getObject(key));
 }
-std::optional<std::vector<std::shared_ptr<NuboStringData>>> NuboStringData::getDataArray(
-    const std::string& key) const {
+std::optional<std::vector<std::shared_ptr<NuboStringData>>>
+NuboStringData::getDataArray(const std::string& key) const {
     return listOf<std::shared_ptr<NuboStringData>>(getObject(key));
 }
 
-bool NuboStringData::hasKeyValue(const std::string& key) const { return values.contains(key); }
+bool NuboStringData::hasKeyValue(const std::string& key) const {
+    return values.contains(key);
+}
 
 void NuboStringData::removeKeyValue(const std::string& key) {
     values.erase(key);

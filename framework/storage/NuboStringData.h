@@ -29,7 +29,7 @@ struct NuboValue : std::variant<std::monostate, std::string, std::int32_t, float
 // doubled; every other character of a text stands as it is, so every text reads back as
 // written. Keys are not escaped: a key holding a separator does not read back as written.
 class NuboStringData {
-public:
+  public:
     static constexpr char keyValue_SplitChar = ':';
     static constexpr char node_SplitChar = ';';
     static constexpr char arrayValue_SplitChar = ',';
@@ -68,8 +68,7 @@ public:
     void setValue(const std::string& key, std::shared_ptr<NuboStringData> value);
 
     // T is one of std::int32_t, bool, float, std::string, std::shared_ptr<NuboStringData>.
-    template <class T>
-    void setArray(const std::string& key, const std::vector<T>& array) {
+    template <class T> void setArray(const std::string& key, const std::vector<T>& array) {
         setObjectArray(key, NuboList(array.begin(), array.end()));
     }
     void setObjectArray(const std::string& key, NuboList objects);
@@ -110,7 +109,7 @@ public:
     // reason in error; the entries read before it stay.
     virtual bool fromStringData(std::string_view text, std::string& error);
 
-private:
+  private:
     std::unordered_map<std::string, NuboValue> values;
     bool isChanged = false;
     std::string formatString;

@@ -2,15 +2,13 @@
 
 #include "engine/core/Debug.h"
 
-#include <zip.h>
-
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <zip.h>
 
 namespace fs = std::filesystem;
 
@@ -29,7 +27,8 @@ ArchivePtr openArchive(const std::string& path) {
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
-        const std::string message = std::string("cannot open archive ") + path + ": " + zip_error_strerror(&error);
+        const std::string message =
+            std::string("cannot open archive ") + path + ": " + zip_error_strerror(&error);
         zip_error_fini(&error);
         throw std::runtime_error(message);
     }
@@ -39,7 +38,8 @@ ArchivePtr openArchive(const std::string& path) {
 bool isLink(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX) {
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
+        system != ZIP_OPSYS_UNIX) {
         return false;
     }
     return S_ISLNK(attributes >> 16);

@@ -6,7 +6,7 @@ namespace Nubo {
 
 // Extracts zip archives.
 class ZipManager {
-public:
+  public:
     static ZipManager& Instance();
 
     // Extracts every file entry of the archive under target. Entries that would land outside

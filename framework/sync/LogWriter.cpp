@@ -23,8 +23,7 @@ void LogWriter::Write(const std::string& logPath, const std::string& content) {
     std::lock_guard lock(fileLock);
     std::ofstream out(logPath, std::ios::binary | std::ios::app);
     out << line;
-    if (!out)
-        engine::Debug::LogWarning("LogWriter: cannot append to " + logPath);
+    if (!out) engine::Debug::LogWarning("LogWriter: cannot append to " + logPath);
 }
 
 } // namespace Nubo

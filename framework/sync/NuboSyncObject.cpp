@@ -37,12 +37,15 @@ void CheckInsidePack(const std::string& name, const char* source) {
                                  " would leave the pack's folder");
 }
 
-std::string TextOf(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string TextOf(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 } // namespace
 
-std::shared_ptr<NuboSyncObject> NuboSyncObject::Create(std::string folder, std::int32_t version, std::string fileList,
-                                                       const std::string& logFolder, Downloader downloader) {
+std::shared_ptr<NuboSyncObject> NuboSyncObject::Create(std::string folder, std::int32_t version,
+                                                       std::string fileList, const std::string& logFolder,
+                                                       Downloader downloader) {
     std::shared_ptr<NuboSyncObject> object(new NuboSyncObject);
     object->m_path = std::move(folder);
     object->curVer = version;
@@ -57,8 +60,7 @@ std::shared_ptr<NuboSyncObject> NuboSyncObject::Create(std::string folder, std::
 
 std::int32_t NuboSyncObject::GetVer(const std::string& folder) {
     const auto bytes = NuboFile::ReadFileContent(folder + "/config.txt");
-    if (!bytes)
-        return 0;
+    if (!bytes) return 0;
     const auto record = JsonReader::Parse<nlohmann::json>(TextOf(*bytes));
     if (!record.is_object() || !record.contains("ver") || !record["ver"].is_number_integer())
         throw std::runtime_error(folder + "/config.txt is not a version record");
@@ -75,12 +77,12 @@ int NuboSyncObject::SaveVer(std::int32_t version) {
 
 int NuboSyncObject::Sync() {
     try {
-        if (GetVer() >= curVer)
-            return 1;
+        if (GetVer() >= curVer) return 1;
         engine::Debug::Log("<<<-------curSyncStr----->>> " + curSyncStr);
         LogWriter::Write(logPath, curSyncStr);
         // An empty list asks for no file, only the new version.
-        const std::vector<std::string> items = curSyncStr.empty() ? std::vector<std::string>{} : Split(curSyncStr, ';');
+        const std::vector<std::string> items =
+            curSyncStr.empty() ? std::vector<std::string>{} : Split(curSyncStr, ';');
         NuboFile::RmDirs(m_path + "/tmp");
         totalSyncCount = static_cast<std::int32_t>(items.size());
         curSyncCount = 0;
@@ -91,8 +93,7 @@ int NuboSyncObject::Sync() {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 continue;
             }
-            if (std::lock_guard lock(messageLock); !failure.empty())
-                throw std::runtime_error(failure);
+            if (std::lock_guard lock(messageLock); !failure.empty()) throw std::runtime_error(failure);
             const std::string& item = items[static_cast<std::size_t>(curSyncCount.load())];
             const std::vector<std::string> parts = Split(item, ',');
             if (parts.size() < 2)
@@ -115,12 +116,12 @@ int NuboSyncObject::Sync() {
             SetSyncMsg("download file:" + target);
             isDowning = true;
             auto self = shared_from_this();
-            downloader(second, [self](const std::string& error, const std::optional<LoadFileWWW::Bytes>& bytes) {
-                self->OnDownComplete(error, bytes);
-            });
+            downloader(second,
+                       [self](const std::string& error, const std::optional<LoadFileWWW::Bytes>& bytes) {
+                           self->OnDownComplete(error, bytes);
+                       });
         }
-        if (std::lock_guard lock(messageLock); !failure.empty())
-            throw std::runtime_error(failure);
+        if (std::lock_guard lock(messageLock); !failure.empty()) throw std::runtime_error(failure);
         NuboFile::MergeFolder(m_path + "/tmp/", m_path + "/sync/");
         NuboFile::RmDirs(m_path + "/tmp");
         SaveVer(curVer);
@@ -132,7 +133,8 @@ int NuboSyncObject::Sync() {
     }
 }
 
-void NuboSyncObject::OnDownComplete(const std::string& error, const std::optional<LoadFileWWW::Bytes>& bytes) {
+void NuboSyncObject::OnDownComplete(const std::string& error,
+                                    const std::optional<LoadFileWWW::Bytes>& bytes) {
     if (!error.empty()) {
         std::cout << "download file error,path ---- " << error << std::endl;
         Retry(error);
@@ -167,7 +169,8 @@ void NuboSyncObject::OnDownComplete(const std::string& error, const std::optiona
 
 void NuboSyncObject::Retry(const std::string& reason) {
     if (++failedAttempts >= maxDownloadAttempts) {
-        Abort("download of " + curTarget + " failed " + std::to_string(maxDownloadAttempts) + " times: " + reason);
+        Abort("download of " + curTarget + " failed " + std::to_string(maxDownloadAttempts) +
+              " times: " + reason);
         return;
     }
     engine::Debug::LogWarning("NuboSyncObject: " + curTarget + " is fetched again: " + reason);
@@ -189,22 +192,17 @@ void NuboSyncObject::MoveRenameFiles(const std::string& from, const std::string&
         engine::Debug::Log("NuboSyncObject: no folder " + from + " to merge");
     NuboFile::RmDirs(from);
     const auto info = NuboFile::ReadFileContent(to + "__info.txt");
-    if (!info)
-        return;
+    if (!info) return;
     const std::string text = TextOf(*info);
     LogWriter::Write(logPath, "Update List ---> " + text);
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     const auto members = JsonReader::Parse<nlohmann::json>(text);
-    if (!members.is_object())
-        return;
+    if (!members.is_object()) return;
     for (const auto& [key, value] : members.items()) {
-        if (!value.is_string())
-            continue;
+        if (!value.is_string()) continue;
         for (const std::string& item : Split(value.get<std::string>(), ';')) {
             const std::vector<std::string> parts = Split(item, ',');
-            if (item.empty() || parts.size() != 2)
-                continue;
+            if (item.empty() || parts.size() != 2) continue;
             const std::string& target = parts[0];
             const std::string& second = parts[1];
             CheckInsidePack(target, "__info.txt");
@@ -214,10 +212,10 @@ void NuboSyncObject::MoveRenameFiles(const std::string& from, const std::string&
             }
             CheckInsidePack(second, "__info.txt");
             const auto source = NuboFile::ReadFileContent(to + second);
-            if (!source)
-                continue;
+            if (!source) continue;
             if (ShouldEncrypt(target))
-                NuboFile::WriteFileContent(to + GetFileBody(target), NuboFile::EncryptDES(*source, encryptKey));
+                NuboFile::WriteFileContent(to + GetFileBody(target),
+                                           NuboFile::EncryptDES(*source, encryptKey));
             else
                 NuboFile::WriteFileContent(to + target, *source);
             DeleteFile(to + second);
@@ -227,14 +225,11 @@ void NuboSyncObject::MoveRenameFiles(const std::string& from, const std::string&
 }
 
 bool NuboSyncObject::ShouldEncrypt(const std::string& target) const {
-    if (!isEncrypt)
-        return false;
+    if (!isEncrypt) return false;
     const std::string ext = GetFileExt(target);
-    if (ext.empty())
-        return true;
+    if (ext.empty()) return true;
     for (const std::string& plain : Split(encryptExtFilter, '|'))
-        if (plain == ext)
-            return false;
+        if (plain == ext) return false;
     return true;
 }
 

@@ -29,13 +29,16 @@ class NuboSyncObject : public std::enable_shared_from_this<NuboSyncObject> {
     // Tries of one item before the run fails.
     static constexpr int maxDownloadAttempts = 3;
 
-    static std::shared_ptr<NuboSyncObject> Create(std::string folder, std::int32_t version, std::string fileList,
-                                                  const std::string& logFolder, Downloader downloader = {});
+    static std::shared_ptr<NuboSyncObject> Create(std::string folder, std::int32_t version,
+                                                  std::string fileList, const std::string& logFolder,
+                                                  Downloader downloader = {});
 
     // The stored version of the folder, 0 without "config.txt"; raises for a record that is not one.
     static std::int32_t GetVer(const std::string& folder);
     std::int32_t GetVer() const { return GetVer(m_path); }
-    static bool ifNeedUpdate(const std::string& folder, std::int32_t version) { return GetVer(folder) < version; }
+    static bool ifNeedUpdate(const std::string& folder, std::int32_t version) {
+        return GetVer(folder) < version;
+    }
     bool ifNeedUpdate(std::int32_t version) const { return GetVer() < version; }
     // Writes "config.txt"; returns 0, raises when the write fails.
     int SaveVer(std::int32_t version);

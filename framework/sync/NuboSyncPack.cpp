@@ -14,15 +14,16 @@
 namespace Nubo {
 namespace {
 
-std::string PackFolder(const std::string& name) { return engine::Paths::PersistentDataPath() + "/" + name + "/"; }
+std::string PackFolder(const std::string& name) {
+    return engine::Paths::PersistentDataPath() + "/" + name + "/";
+}
 
 } // namespace
 
 NuboSyncPack* NuboSyncPack::createInstance(const std::string& name, std::int32_t version, std::string files,
                                            NuboSyncObject::Downloader downloader) {
     auto* pack = Utils::NuboUtils::CreateBindingGameObject<NuboSyncPack>("NuboSyncObject", nullptr);
-    if (!pack)
-        return nullptr;
+    if (!pack) return nullptr;
     pack->localSavePath = PackFolder(name);
     pack->syncInstance = NuboSyncObject::Create(pack->localSavePath, version, std::move(files),
                                                 engine::Paths::PersistentDataPath(), std::move(downloader));
@@ -48,8 +49,7 @@ void NuboSyncPack::Sync() {
         {},
         [state = state](std::any result) {
             const int* code = std::any_cast<int>(&result);
-            if (!code)
-                return 0;
+            if (!code) return 0;
             if (*code == -1)
                 *state = S_SyncFailed;
             else if (*code == 1)
@@ -66,6 +66,8 @@ void NuboSyncPack::OnGUI() {
                        syncInstance->syncMessage());
 }
 
-void NuboSyncPack::removeInstance() { engine::Destroy(gameObject()); }
+void NuboSyncPack::removeInstance() {
+    engine::Destroy(gameObject());
+}
 
 } // namespace Nubo

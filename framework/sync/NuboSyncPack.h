@@ -22,7 +22,14 @@ struct NuboSyncPackData {
 // background job and tells how that went.
 class NuboSyncPack : public engine::Component {
   public:
-    enum SyncState { S_None = 0, S_SyncStart = 1, S_SyncFile = 2, S_SyncNoNeed = 3, S_SyncFailed = 4, S_SyncSuccess = 5 };
+    enum SyncState {
+        S_None = 0,
+        S_SyncStart = 1,
+        S_SyncFile = 2,
+        S_SyncNoNeed = 3,
+        S_SyncFailed = 4,
+        S_SyncSuccess = 5
+    };
 
     // The pack folder of `name` in the persistent data folder; none once quitting.
     static NuboSyncPack* createInstance(const std::string& name, std::int32_t version, std::string files,

@@ -14,7 +14,9 @@ NuboSyncSystem* NuboSyncSystem::createInstance() {
     return Utils::NuboUtils::CreateBindingGameObject<NuboSyncSystem>("NuboSyncPack", nullptr);
 }
 
-void NuboSyncSystem::removeInstance() { engine::Destroy(gameObject()); }
+void NuboSyncSystem::removeInstance() {
+    engine::Destroy(gameObject());
+}
 
 void NuboSyncSystem::Sync(std::vector<NuboSyncPackData> descriptors, std::function<void()> completion) {
     objDatas = std::move(descriptors);
@@ -29,8 +31,7 @@ void NuboSyncSystem::Sync(std::vector<NuboSyncPackData> descriptors, std::functi
     for (const NuboSyncPackData& data : objDatas) {
         NuboSyncPack* pack = NuboSyncPack::createInstance(data.name, data.version, data.files, downloader);
         syncObjs.emplace_back(pack);
-        if (pack)
-            totalSyncCount += pack->syncInstance->totalSyncCount;
+        if (pack) totalSyncCount += pack->syncInstance->totalSyncCount;
     }
     syncSuccess = false;
     totalSyncIndexCount = static_cast<std::int32_t>(syncObjs.size());
@@ -40,37 +41,33 @@ void NuboSyncSystem::Sync(std::vector<NuboSyncPackData> descriptors, std::functi
 
 bool NuboSyncSystem::ifNeedUpdate(const std::vector<NuboSyncPackData>& descriptors) {
     for (const NuboSyncPackData& data : descriptors)
-        if (NuboSyncPack::ifNeedUpdate(data.name, data.version))
-            return true;
+        if (NuboSyncPack::ifNeedUpdate(data.name, data.version)) return true;
     return false;
 }
 
 const NuboSyncPackData* NuboSyncSystem::curSyncPackData() const {
-    return currentSyncIndex < static_cast<std::int32_t>(objDatas.size()) ? &objDatas[currentSyncIndex] : nullptr;
+    return currentSyncIndex < static_cast<std::int32_t>(objDatas.size()) ? &objDatas[currentSyncIndex]
+                                                                         : nullptr;
 }
 
 NuboSyncPack* NuboSyncSystem::curSyncPack() const {
-    return currentSyncIndex < static_cast<std::int32_t>(syncObjs.size()) ? syncObjs[currentSyncIndex].get() : nullptr;
+    return currentSyncIndex < static_cast<std::int32_t>(syncObjs.size()) ? syncObjs[currentSyncIndex].get()
+                                                                         : nullptr;
 }
 
 void NuboSyncSystem::BeginSyncOne() {
-    if (const NuboSyncPackData* data = curSyncPackData())
-        engine::Debug::Log(data->name);
-    if (NuboSyncPack* pack = curSyncPack())
-        pack->Sync();
+    if (const NuboSyncPackData* data = curSyncPackData()) engine::Debug::Log(data->name);
+    if (NuboSyncPack* pack = curSyncPack()) pack->Sync();
 }
 
 void NuboSyncSystem::Finish() {
-    if (auto completion = std::exchange(overBack, nullptr))
-        completion();
+    if (auto completion = std::exchange(overBack, nullptr)) completion();
 }
 
 void NuboSyncSystem::Update() {
-    if (syncSuccess || currentSyncIndex >= static_cast<std::int32_t>(syncObjs.size()))
-        return;
+    if (syncSuccess || currentSyncIndex >= static_cast<std::int32_t>(syncObjs.size())) return;
     NuboSyncPack* pack = syncObjs[currentSyncIndex].get();
-    if (!pack)
-        return; // a failed pack stops the sync where it is
+    if (!pack) return; // a failed pack stops the sync where it is
     switch (pack->currentState()) {
     case NuboSyncPack::S_None:
         BeginSyncOne();
@@ -97,10 +94,12 @@ void NuboSyncSystem::Update() {
     default: {
         currentSyncCount = lastSyncCount + pack->syncInstance->curSyncCount;
         const auto toDown = pack->syncInstance->curFileBytesToDown.load();
-        const float fraction =
-            toDown != 0 ? static_cast<float>(pack->syncInstance->curBytesDown.load()) / static_cast<float>(toDown) : 0;
-        currentSyncProgress =
-            totalSyncCount != 0 ? (fraction + static_cast<float>(currentSyncCount)) / static_cast<float>(totalSyncCount) : 0;
+        const float fraction = toDown != 0 ? static_cast<float>(pack->syncInstance->curBytesDown.load()) /
+                                                 static_cast<float>(toDown)
+                                           : 0;
+        currentSyncProgress = totalSyncCount != 0 ? (fraction + static_cast<float>(currentSyncCount)) /
+                                                        static_cast<float>(totalSyncCount)
+                                                  : 0;
         break;
     }
     }

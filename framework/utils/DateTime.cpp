@@ -1,8 +1,8 @@
 #include "framework/utils/DateTime.h"
 
 #include <chrono>
-#include <utility>
 #include <ctime>
+#include <utility>
 
 namespace Nubo::Utils {
 
@@ -30,10 +30,12 @@ std::string DateTime::ToString(std::string_view format) const {
     const year_month_day date = Date();
     const std::int64_t sinceEpoch = ticks - UnixEpochTicks;
     const std::int64_t seconds = (sinceEpoch % TicksPerDay + TicksPerDay) % TicksPerDay / TicksPerSecond;
-    const std::pair<std::string_view, std::int64_t> fields[] = {
-        {"yyyy", static_cast<int>(date.year())}, {"MM", static_cast<unsigned>(date.month())},
-        {"dd", static_cast<unsigned>(date.day())}, {"HH", seconds / 3600},
-        {"mm", seconds / 60 % 60},                 {"ss", seconds % 60}};
+    const std::pair<std::string_view, std::int64_t> fields[] = {{"yyyy", static_cast<int>(date.year())},
+                                                                {"MM", static_cast<unsigned>(date.month())},
+                                                                {"dd", static_cast<unsigned>(date.day())},
+                                                                {"HH", seconds / 3600},
+                                                                {"mm", seconds / 60 % 60},
+                                                                {"ss", seconds % 60}};
     std::string text;
     for (std::size_t at = 0; at < format.size();) {
         bool matched = false;

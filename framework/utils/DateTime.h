@@ -1,10 +1,10 @@
 #pragma once
 
 #include <chrono>
-#include <string>
-#include <string_view>
 #include <compare>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Nubo::Utils {
 

@@ -3,7 +3,6 @@
 #include "engine/core/Debug.h"
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 namespace Nubo {
@@ -36,7 +35,9 @@ struct DepthCheck : nlohmann::json_sax<nlohmann::json> {
     bool end_object() override { return close(); }
     bool start_array(std::size_t) override { return open(); }
     bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
 };
 
 } // namespace
@@ -45,8 +46,9 @@ bool JsonReader::WithinDepth(std::string_view text) {
     DepthCheck check;
     const bool valid = nlohmann::json::sax_parse(text, &check, nlohmann::json::input_format_t::json, false);
     if (check.tooDeep) {
-        engine::Debug::LogError("refused a JSON text of " + std::to_string(text.size()) + " bytes: it nests deeper than " +
-                                std::to_string(kMaxNestingDepth) + " levels");
+        engine::Debug::LogError("refused a JSON text of " + std::to_string(text.size()) +
+                                " bytes: it nests deeper than " + std::to_string(kMaxNestingDepth) +
+                                " levels");
     }
     return valid;
 }

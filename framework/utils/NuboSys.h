@@ -17,7 +17,16 @@ enum class SysType {
     MacOS = 11
 };
 
-enum class OSType { None = 0, TolkaEditor = 1, iOS = 2, Android = 3, WebPlayer = 4, Flash = 5, Windows = 6, MacOS = 7 };
+enum class OSType {
+    None = 0,
+    TolkaEditor = 1,
+    iOS = 2,
+    Android = 3,
+    WebPlayer = 4,
+    Flash = 5,
+    Windows = 6,
+    MacOS = 7
+};
 
 // The device and operating-system class of the platform, found once on the main thread. An answer
 // of None is looked for again at the next call; any other stays for the run (a rotation changes nothing).

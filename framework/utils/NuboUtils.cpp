@@ -129,8 +129,8 @@ template <class F> F ToFloating(const Json& value, const char* target) {
 // Whole seconds since start-up, rounded to nearest with ties to even, read on the main thread; 0 when
 // the main thread cannot be reached (the poster logs why).
 std::int32_t SecondsSinceStartup() {
-    const std::any read =
-        NuboThread::DispatchToMainThreadReturn([]() -> std::any { return engine::Time::realtimeSinceStartup(); });
+    const std::any read = NuboThread::DispatchToMainThreadReturn(
+        []() -> std::any { return engine::Time::realtimeSinceStartup(); });
     const float* seconds = std::any_cast<float>(&read);
     return seconds ? static_cast<std::int32_t>(std::lrint(*seconds)) : 0;
 }

@@ -44,15 +44,14 @@ struct ProductPanelTest : testing::Test {
         query.isInitFinish = true;
         server.OnPath(std::string(app::Interface::Paths::ProductList),
                       [this, released = release.get_future().share()](const std::string& body) {
-                          if (hold.exchange(false))
-                              released.wait_for(std::chrono::seconds(10));
-                          if (fail.exchange(false))
-                              return StandInServer::Reply{500, "{}"};
+                          if (hold.exchange(false)) released.wait_for(std::chrono::seconds(10));
+                          if (fail.exchange(false)) return StandInServer::Reply{500, "{}"};
                           const Json page = Json::parse(body)["page"];
-                          return StandInServer::Val({{"pagetotal", 3},
-                                                     {"page", page},
-                                                     {"count", 40},
-                                                     {"list", Json::array({{{"id", "p1"}}, {{"id", "p2"}}})}});
+                          return StandInServer::Val(
+                              {{"pagetotal", 3},
+                               {"page", page},
+                               {"count", 40},
+                               {"list", Json::array({{{"id", "p1"}}, {{"id", "p2"}}})}});
                       });
     }
     ~ProductPanelTest() override {

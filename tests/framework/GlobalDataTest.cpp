@@ -5,10 +5,9 @@
 #include "tests/support/Harness.h"
 #include "tests/support/RecordingHost.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -18,9 +17,10 @@ using Nubo::ServerEnum;
 namespace {
 
 class GlobalDataTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        previousSink = engine::Debug::SetSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+        previousSink = engine::Debug::SetSink(
+            [this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
     }
     void TearDown() override { engine::Debug::SetSink(previousSink); }
 
@@ -42,14 +42,14 @@ TEST_F(GlobalDataTest, GetOneCreatesTheRootOnceAndKeepsItAcrossLoads) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(GlobalData::GetOne(), root);
     EXPECT_EQ(root->gameObject()->name, "GlobalData");
-    EXPECT_EQ(root->gameObject()->GetComponents<engine::StatsOverlay>().size(), 1u);  // Init ran once
+    EXPECT_EQ(root->gameObject()->GetComponents<engine::StatsOverlay>().size(), 1u); // Init ran once
     EXPECT_EQ(root->appDebugInfo->lines().at(0).first, "GameVersion");
     EXPECT_EQ(root->appDebugInfo->lines().at(0).second, root->m_config.gameVersion);
-    EXPECT_EQ(root->m_config.GameName, "RoomDesign");  // from the bundled asset
+    EXPECT_EQ(root->m_config.GameName, "RoomDesign"); // from the bundled asset
     EXPECT_EQ(root->m_config.platforms.size(), 4u);
 
     engine::SceneManager::SetBuildList({{0, "first", [] {}}, {1, "second", [] {}}});
-    harness.Frame();  // Start marks the root to survive loads
+    harness.Frame(); // Start marks the root to survive loads
     ASSERT_TRUE(engine::SceneManager::LoadScene(1));
     harness.Frame();
     harness.Frame();
@@ -68,7 +68,8 @@ TEST_F(GlobalDataTest, BindingObjectSitsAtTheParentsOrigin) {
     engine::SceneObject* parent = engine::SceneObject::Create("parent");
     parent->transform()->localPosition = {1, 2, 3};
     parent->transform()->localScale = {2, 2, 2};
-    auto* overlay = Nubo::Utils::NuboUtils::CreateBindingGameObject<engine::StatsOverlay>("child", parent->transform());
+    auto* overlay =
+        Nubo::Utils::NuboUtils::CreateBindingGameObject<engine::StatsOverlay>("child", parent->transform());
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->transform()->parent(), parent->transform());
     EXPECT_EQ(overlay->transform()->localPosition, engine::Vector3::zero());
@@ -115,7 +116,8 @@ TEST(ConfigTest, VersionStringUsesTheIndexesPlusOneAndTheDate) {
 TEST(ConfigTest, MissingAssetGivesNothingAndTheRootFallsBackToDefaults) {
     const std::filesystem::path empty = std::filesystem::temp_directory_path() / "roomdesign-no-resources";
     std::filesystem::create_directories(empty);
-    const std::string previous = std::getenv("ROOMDESIGN_RESOURCES") ? std::getenv("ROOMDESIGN_RESOURCES") : "";
+    const std::string previous =
+        std::getenv("ROOMDESIGN_RESOURCES") ? std::getenv("ROOMDESIGN_RESOURCES") : "";
     setenv("ROOMDESIGN_RESOURCES", empty.c_str(), 1);
     EXPECT_FALSE(Nubo::Config::loadConfigFromLocal());
     {
@@ -147,7 +149,8 @@ TEST(NuboUtilsTransformTest, MatrixAndChainHelpers) {
     b->transform()->localPosition = {1, 2, 3};
     c->transform()->localPosition = {10, 20, 30};
     // Plain sum of the offsets below the root: rotations and scales play no part.
-    EXPECT_EQ(NuboUtils::LocalPositionInTransform(c->transform(), a->transform()), engine::Vector3(11, 22, 33));
+    EXPECT_EQ(NuboUtils::LocalPositionInTransform(c->transform(), a->transform()),
+              engine::Vector3(11, 22, 33));
     EXPECT_EQ(NuboUtils::LocalPositionInTransform(c->transform(), c->transform()), engine::Vector3::zero());
 
     NuboUtils::TransformFromMatrix(pose, *c->transform());

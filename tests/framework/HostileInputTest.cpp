@@ -5,16 +5,18 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 namespace {
 
-std::string Nested(int depth, const std::string& open, const std::string& close, const std::string& inner = "") {
+std::string Nested(int depth, const std::string& open, const std::string& close,
+                   const std::string& inner = "") {
     std::string text;
-    for (int i = 0; i < depth; ++i) text += open;
+    for (int i = 0; i < depth; ++i)
+        text += open;
     text += inner;
-    for (int i = 0; i < depth; ++i) text += close;
+    for (int i = 0; i < depth; ++i)
+        text += close;
     return text;
 }
 
@@ -29,7 +31,8 @@ TEST(HostileInputTest, DeepTextsAreRefusedBeforeTheyAreRead) {
     EXPECT_TRUE(Nubo::JsonReader::Parse<nlohmann::json>(Nested(100000, "[", "]")).is_discarded());
 
     // The limit itself passes, and what passed prints and copies.
-    const std::string atLimit = "{\"cmd\":\"c\",\"val\":" + Nested(Nubo::kMaxNestingDepth - 1, "{\"a\":", "}", "1") + "}";
+    const std::string atLimit =
+        "{\"cmd\":\"c\",\"val\":" + Nested(Nubo::kMaxNestingDepth - 1, "{\"a\":", "}", "1") + "}";
     const auto message = Nubo::Msg::CreateFromJsonString(atLimit);
     ASSERT_TRUE(message);
     EXPECT_NE(message->ToLogJsonString().find("\"a\""), std::string::npos);

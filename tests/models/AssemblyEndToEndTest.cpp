@@ -1,11 +1,11 @@
 #include "editing/ProductsController.h"
-#include "framework/net/Connection.h"
-#include "framework/net/Encrypt.h"
 #include "editing/RevocationCantroller.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
+#include "framework/net/Connection.h"
+#include "framework/net/Encrypt.h"
 #include "models/CreateModel.h"
 #include "models/ModelPool.h"
 #include "session/ResourceManager.h"
@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -41,7 +41,8 @@ class AssemblyEndToEndTest : public session_test::SessionTest {
         server.ServeFolder("/files/", Examples());
         server.ServeDescriptions(descriptions);
         std::filesystem::create_directories(descriptions);
-        for (const auto& file : std::filesystem::directory_iterator(Examples() / "catalogue" / "descriptions"))
+        for (const auto& file :
+             std::filesystem::directory_iterator(Examples() / "catalogue" / "descriptions"))
             std::filesystem::copy(file.path(), descriptions / file.path().filename());
         DataManager::loadingHttp() = server.Address() + "/files/";
         Nubo::Encrypt::SetPublicKey(server.PublicKeyXml());
@@ -101,7 +102,8 @@ TEST_F(AssemblyEndToEndTest, AProductIsDescribedDownloadedOnceBuiltAndShown) {
     EXPECT_TRUE(ResourceManager::CheckFile("models/sofa_frame.obj")) << "the compressed text on disk";
     EXPECT_EQ(ResourceManager::ReadFile("models/sofa_frame.obj"),
               ReadText(Examples() / "models" / "sofa_frame.obj"));
-    EXPECT_EQ(cache->GetFileModelByName("models/sofa_frame.obj")->ProductName, std::vector<std::string>{"sku-1"});
+    EXPECT_EQ(cache->GetFileModelByName("models/sofa_frame.obj")->ProductName,
+              std::vector<std::string>{"sku-1"});
     EXPECT_EQ(history->revocationBehaviours.size(), 1u);
     std::vector<std::string> names;
     for (const std::string& record : session_test::LogMessages("httplog"))
@@ -123,11 +125,12 @@ TEST_F(AssemblyEndToEndTest, ABadModelAndAMissingPictureGiveTheirOutcomes) {
                                    {"b", {{"obj_file", {{"src_file", "models/table_top.obj"}}}}}}},
                                  {"size", {{"x", 1000}, {"y", 500}, {"z", 700}}}}
                                 .dump());
-    session_test::WriteFile(descriptions / "sku-8.json",
-                            Json{{"obj_files",
-                                  {{"a", {{"obj_file", {{"src_file", "models/table_top.obj"},
-                                                         {"default_pic", "models/none.png"}}}}}}}}
-                                .dump());
+    session_test::WriteFile(
+        descriptions / "sku-8.json",
+        Json{{"obj_files",
+              {{"a",
+                {{"obj_file", {{"src_file", "models/table_top.obj"}, {"default_pic", "models/none.png"}}}}}}}}
+            .dump());
     const std::int64_t uid = std::stoll(Place("sku-9", "sku")->gameObject()->name);
     ASSERT_TRUE(Until([] { return models_test::FindInScene<WarningPanel>() != nullptr; }));
     EXPECT_EQ(Json::parse(session_test::LogMessages("modelerrlog").at(0))["badobj"], "models/none.obj");
@@ -135,7 +138,8 @@ TEST_F(AssemblyEndToEndTest, ABadModelAndAMissingPictureGiveTheirOutcomes) {
     WarningPanel* panel = models_test::FindInScene<WarningPanel>();
     panel->OnPointerDown({});
     panel->OnPointerUp({});
-    ASSERT_TRUE(Until([&] { return pool->TheBlueBox.at(uid) == nullptr; })) << "released, the product is discarded";
+    ASSERT_TRUE(Until([&] { return pool->TheBlueBox.at(uid) == nullptr; }))
+        << "released, the product is discarded";
 
     engine::Transform* plain = Place("sku-8", "sku");
     ASSERT_TRUE(Until([&] { return !plain->GetChild(0)->GetComponent<engine::MeshRenderer>()->enabled(); }))

@@ -35,7 +35,8 @@ struct Report {
 class CreateModelTest : public testing::Test {
   protected:
     void SetUp() override {
-        previousSink = engine::Debug::SetSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+        previousSink = engine::Debug::SetSink(
+            [this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
         cache = engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
         DataManager::loadingHttp() = server.Address() + "/files/";
         server.ServeFolder("/files/", run.dataFolder() / "served");
@@ -55,9 +56,12 @@ class CreateModelTest : public testing::Test {
         auto* model = object->AddComponent<CreateModel>();
         ProductItemData product;
         product.id = "p1";
-        model->LoadModel(unit, [this](const std::string& file, bool bad, bool badPic) {
-            reports.push_back({file, bad, badPic});
-        }, product);
+        model->LoadModel(
+            unit,
+            [this](const std::string& file, bool bad, bool badPic) {
+                reports.push_back({file, bad, badPic});
+            },
+            product);
         return model;
     }
     bool Reported() {
@@ -85,27 +89,34 @@ TEST_F(CreateModelTest, MaterialNamesLoseEveryPrefixAndFallBackToTheDefault) {
         const char* texture;
         const char* material; // the name of the material the unit ends with
         bool glossFromUnit;
-    } cases[] = {{"HZ_wood", "wood", false}, {"meHZ_tal", "metal", false}, {"HZ_nosuch", "default", false},
+    } cases[] = {{"HZ_wood", "wood", false},
+                 {"meHZ_tal", "metal", false},
+                 {"HZ_nosuch", "default", false},
                  {"", "default", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.texture);
         reports.clear();
-        CreateModel* model = Build(Unit(std::string("u-") + c.texture + ".obj",
-                                        {{"texture", c.texture}, {"highlight", {{"hglossval", 0.3}, {"rglossval", 0.7}}}}));
+        CreateModel* model =
+            Build(Unit(std::string("u-") + c.texture + ".obj",
+                       {{"texture", c.texture}, {"highlight", {{"hglossval", 0.3}, {"rglossval", 0.7}}}}));
         ASSERT_TRUE(Reported());
         EXPECT_FALSE(reports[0].badModel);
         EXPECT_EQ(model->mat->name, c.material);
         engine::Material& material = MaterialOf(*model);
         EXPECT_NE(&material, model->mat.get()) << "the renderer's own instance";
-        EXPECT_FLOAT_EQ(material.GetFloat("_Metallic"), c.glossFromUnit ? 0.3f : model->mat->GetFloat("_Metallic"));
-        EXPECT_FLOAT_EQ(material.GetFloat("_Glossiness"), c.glossFromUnit ? 0.7f : model->mat->GetFloat("_Glossiness"));
+        EXPECT_FLOAT_EQ(material.GetFloat("_Metallic"),
+                        c.glossFromUnit ? 0.3f : model->mat->GetFloat("_Metallic"));
+        EXPECT_FLOAT_EQ(material.GetFloat("_Glossiness"),
+                        c.glossFromUnit ? 0.7f : model->mat->GetFloat("_Glossiness"));
         EXPECT_FALSE(model->FirstMesh()->enabled()) << "hidden until the queue shows the product";
     }
 }
 
 TEST_F(CreateModelTest, ColourTilingAndBrightness) {
-    CreateModel* red = Build(Unit("red.obj", {{"vRay_color", "255,0,0"}, {"opacity", 51}, {"texture", "HZ_wood"},
-                                             {"size", {{"x", 100}, {"y", 25}}}}));
+    CreateModel* red = Build(Unit("red.obj", {{"vRay_color", "255,0,0"},
+                                              {"opacity", 51},
+                                              {"texture", "HZ_wood"},
+                                              {"size", {{"x", 100}, {"y", 25}}}}));
     ASSERT_TRUE(Reported());
     EXPECT_TRUE(Near(MaterialOf(*red).GetColor("_Color"), engine::Color(1, 0, 0, 0.1f)));
     EXPECT_TRUE(Near(MaterialOf(*red).GetTextureScale("_MainTex"), engine::Vector2(0.5f, 2)));
@@ -115,7 +126,8 @@ TEST_F(CreateModelTest, ColourTilingAndBrightness) {
     } steps[] = {{0, 0.73f}, {29, 1.02f}, {59, 1.32f}, {60, 1.33f}, {100, 2.05f}};
     for (const auto& step : steps) {
         red->SetBrightness(step.scale);
-        EXPECT_TRUE(Near(MaterialOf(*red).GetColor("_Color"), engine::Color(step.factor, 0, 0, 0.1f))) << step.scale;
+        EXPECT_TRUE(Near(MaterialOf(*red).GetColor("_Color"), engine::Color(step.factor, 0, 0, 0.1f)))
+            << step.scale;
     }
 
     reports.clear();
@@ -146,7 +158,8 @@ TEST_F(CreateModelTest, PicturesComeFromTheCacheOrAreReportedMissing) {
 
 TEST_F(CreateModelTest, TheARSceneAsksForLargerPictures) {
     std::vector<engine::SceneBuild> scenes;
-    for (int i = 0; i < 4; ++i) scenes.push_back({i, "scene" + std::to_string(i), [] {}});
+    for (int i = 0; i < 4; ++i)
+        scenes.push_back({i, "scene" + std::to_string(i), [] {}});
     engine::SceneManager::SetBuildList(std::move(scenes));
     engine::SceneManager::LoadScene(3);
     run.Frame();
@@ -177,7 +190,8 @@ TEST_F(CreateModelTest, AnEmptyTextIsABadModelAndPurgesTheCachedCopy) {
 TEST_F(CreateModelTest, AUnitDestroyedWhileParsingReportsOnceAndLeavesNoMeshes) {
     // Long enough to parse that the unit is gone before the parse ends.
     std::string big = "v 0 0 0\nv 0 1 0\nv 1 0 0\no panel\nusemtl m\n";
-    for (int i = 0; i < 400000; ++i) big += "f 1 2 3\n";
+    for (int i = 0; i < 400000; ++i)
+        big += "f 1 2 3\n";
     CreateModel* model = Build(Unit("gone.obj"), big);
     engine::Destroy(model->transform()->parent()->gameObject());
     run.Frame();

@@ -5,13 +5,12 @@
 #include "engine/text/LzString.h"
 #include "models/OBJLoader.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,23 +20,29 @@ namespace {
 using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-fs::path Examples() { return engine::Resources::Root().parent_path() / "examples"; }
+fs::path Examples() {
+    return engine::Resources::Root().parent_path() / "examples";
+}
 
 std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-Json ReadJson(const fs::path& file) { return Json::parse(Read(file), nullptr, false); }
+Json ReadJson(const fs::path& file) {
+    return Json::parse(Read(file), nullptr, false);
+}
 
 // The unit objects of a description: the values of "obj_files", or of every platform's "units".
 std::vector<Json> Units(const Json& description) {
     std::vector<Json> units;
     const Json files = description.value("obj_files", Json::object());
-    for (const Json& unit : files) units.push_back(unit);
+    for (const Json& unit : files)
+        units.push_back(unit);
     const Json platforms = description.value("platforms", Json::object());
     for (const Json& platform : platforms)
-        for (const Json& unit : platform.at("units")) units.push_back(unit);
+        for (const Json& unit : platform.at("units"))
+            units.push_back(unit);
     return units;
 }
 
@@ -63,13 +68,13 @@ TEST(ExampleModels, EveryModelDecompressesAndParsesIntoTriangles) {
         // The unit build gives its material to the first object only.
         EXPECT_EQ(data->objectNames.size(), 1u);
         EXPECT_FALSE(data->materialNames.empty());
-        EXPECT_TRUE(std::all_of(data->faceList.begin(), data->faceList.end(),
-                                [](const app::OBJFace& face) { return !face.materialName.empty(); }))
-            << "a triangle before the first material is never built";
+        EXPECT_TRUE(std::all_of(data->faceList.begin(), data->faceList.end(), [](const app::OBJFace& face) {
+            return !face.materialName.empty();
+        })) << "a triangle before the first material is never built";
         EXPECT_TRUE(data->hasNormals);
-        EXPECT_TRUE(std::any_of(data->uuvs.begin(), data->uuvs.end(),
-                                [](const engine::Vector2& uv) { return uv.x != 0 || uv.y != 0; }))
-            << "no texture coordinates";
+        EXPECT_TRUE(std::any_of(data->uuvs.begin(), data->uuvs.end(), [](const engine::Vector2& uv) {
+            return uv.x != 0 || uv.y != 0;
+        })) << "no texture coordinates";
     }
 }
 
@@ -86,8 +91,9 @@ TEST(ExampleModels, DescriptionsNameServedFilesAndEveryFileIsUsed) {
         for (const Json& unit : units) {
             const Json& obj = unit.at("obj_file");
             named.insert(obj.at("src_file").get<std::string>());
-            for (const std::string& picture : {obj.value("default_pic", ""),
-                                              unit.value("apply_picture", Json::object()).value("src_file", "")})
+            for (const std::string& picture :
+                 {obj.value("default_pic", ""),
+                  unit.value("apply_picture", Json::object()).value("src_file", "")})
                 if (!picture.empty()) named.insert(picture);
         }
     }
@@ -100,7 +106,8 @@ TEST(ExampleModels, DescriptionsNameServedFilesAndEveryFileIsUsed) {
         if (!name.ends_with(".png")) continue;
         const std::string bytes = Read(Examples() / name);
         engine::Texture2D picture(0, 0);
-        EXPECT_TRUE(picture.LoadImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) << name;
+        EXPECT_TRUE(picture.LoadImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}))
+            << name;
         EXPECT_GT(picture.width(), 0) << name;
     }
 }
@@ -110,10 +117,12 @@ TEST(ExampleModels, CatalogueAndDesignProductsHaveDescriptions) {
     std::vector<std::pair<std::string, std::string>> products; // id, type
     const Json catalogue = ReadJson(Examples() / "catalogue" / "products.json");
     for (const Json& entry : catalogue.at("list"))
-        products.emplace_back(entry.contains("id") ? entry["id"] : entry.at("_id").at("$id"), entry.at("type"));
+        products.emplace_back(entry.contains("id") ? entry["id"] : entry.at("_id").at("$id"),
+                              entry.at("type"));
     const Json design = ReadJson(Examples() / "rooms" / "camerasetting.json");
     for (const auto& [camera, placed] : design.at("camerset").at("options").items())
-        for (const auto& [key, product] : placed.items()) products.emplace_back(product.at("id"), product.at("type"));
+        for (const auto& [key, product] : placed.items())
+            products.emplace_back(product.at("id"), product.at("type"));
     ASSERT_FALSE(products.empty());
     for (const auto& [id, type] : products) {
         SCOPED_TRACE(id);

@@ -46,7 +46,8 @@ class ModelPoolTest : public testing::Test {
         pool = engine::SceneObject::Create("ModelPool")->AddComponent<ModelPool>();
         DataManager::loadingHttp() = server.Address() + "/files/";
         server.OnPath("/files/slow.obj", [this](const std::string&) {
-            for (int i = 0; i < 10000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            for (int i = 0; i < 10000 && !released; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return testing_support::StandInServer::Reply{404, "", "text/plain"};
         });
     }
@@ -68,7 +69,8 @@ class ModelPoolTest : public testing::Test {
         product->_productsType = anchorType;
         for (const std::string& file : files) {
             product->OBJFILES->push_back(std::make_shared<OBJFILE>(Json{{"obj_file", {{"src_file", file}}}}));
-            if (file != "slow.obj") ResourceManager::Instance()->MOBJFiles[file] = file.starts_with("bad") ? "" : kQuad;
+            if (file != "slow.obj")
+                ResourceManager::Instance()->MOBJFiles[file] = file.starts_with("bad") ? "" : kQuad;
         }
         return product;
     }
@@ -80,11 +82,13 @@ class ModelPoolTest : public testing::Test {
     // The product names in the order their assembly started, read each frame until the queue is done.
     std::vector<std::string> RunNoting() {
         std::vector<std::string> started;
-        EXPECT_TRUE(run.RunUntilReal([&] {
-            const std::string& name = LoadModelLogTool::Instance()->modelname;
-            if (!name.empty() && (started.empty() || started.back() != name)) started.push_back(name);
-            return !pool->Exe;
-        }, 10, 2));
+        EXPECT_TRUE(run.RunUntilReal(
+            [&] {
+                const std::string& name = LoadModelLogTool::Instance()->modelname;
+                if (!name.empty() && (started.empty() || started.back() != name)) started.push_back(name);
+                return !pool->Exe;
+            },
+            10, 2));
         return started;
     }
     static bool Shown(engine::Transform* box) {
@@ -107,7 +111,8 @@ TEST_F(ModelPoolTest, ProductsAddedMeanwhileGoRightBehindTheOneInFlight) {
     const auto first = Product("first", {"a.obj", "b.obj"});
     const auto second = Product("second", {"c.obj"});
     const auto third = Product("third", {"d.obj"});
-    for (const auto& product : {first, second, third}) Queue(product);
+    for (const auto& product : {first, second, third})
+        Queue(product);
     EXPECT_EQ(RunNoting(), (std::vector<std::string>{"first", "third", "second"}));
     for (const auto& product : {first, second, third}) {
         SCOPED_TRACE(product->id);
@@ -126,7 +131,8 @@ TEST_F(ModelPoolTest, AStoredDesignIsQueuedAsACopyFewestUnitsFirst) {
     std::vector<ProductItemData> design;
     for (const auto& [id, units] : {std::pair{"three", 3}, {"one", 1}, {"two", 2}}) {
         std::vector<std::string> files;
-        for (int i = 0; i < units; ++i) files.push_back(std::string(id) + std::to_string(i) + ".obj");
+        for (int i = 0; i < units; ++i)
+            files.push_back(std::string(id) + std::to_string(i) + ".obj");
         design.push_back(*Product(id, files));
     }
     pool->AddDaata(design);
@@ -137,7 +143,8 @@ TEST_F(ModelPoolTest, AStoredDesignIsQueuedAsACopyFewestUnitsFirst) {
 
 TEST_F(ModelPoolTest, AtMostTenUnitsArePendingAndTheTimeOutWaitsForTheLast) {
     std::vector<std::string> files;
-    for (int i = 0; i < 25; ++i) files.push_back("unit" + std::to_string(i) + ".obj");
+    for (int i = 0; i < 25; ++i)
+        files.push_back("unit" + std::to_string(i) + ".obj");
     const auto big = Product("big", files);
     Queue(big);
     engine::Transform* box = Box(big);
@@ -158,7 +165,8 @@ TEST_F(ModelPoolTest, ATimeOutHoldsTheQueueUntilTheWarningIsReleased) {
     const auto slow = Product("slow", {"a.obj", "slow.obj"});
     const auto next = Product("next", {"b.obj"});
     Queue(slow);
-    ASSERT_TRUE(run.RunUntilReal([&] { return Box(slow)->GetChild(1)->GetComponent<CreateModel>()->FirstMesh(); }));
+    ASSERT_TRUE(
+        run.RunUntilReal([&] { return Box(slow)->GetChild(1)->GetComponent<CreateModel>()->FirstMesh(); }));
     run.Advance(59);
     EXPECT_EQ(models_test::FindInScene<WarningPanel>(), nullptr) << "59 s is in time";
     Queue(next);
@@ -167,8 +175,11 @@ TEST_F(ModelPoolTest, ATimeOutHoldsTheQueueUntilTheWarningIsReleased) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Text_Contont->text, "loadmodelovertime");
     const Json record = Json::parse(session_test::LogMessages("modelerrlog").at(0));
-    EXPECT_EQ(record, (Json{{"id", "slow"}, {"errtype", "overtime"}, {"loadingtime", "60"},
-                            {"finishedobj", {"a.obj"}}, {"badobj", nullptr}}));
+    EXPECT_EQ(record, (Json{{"id", "slow"},
+                            {"errtype", "overtime"},
+                            {"loadingtime", "60"},
+                            {"finishedobj", {"a.obj"}},
+                            {"badobj", nullptr}}));
     run.Advance(1);
     EXPECT_EQ(Box(next)->childCount(), 1) << "nothing starts while the warning is open";
 

@@ -1,7 +1,6 @@
 #include "models/OBJLoader.h"
 
 #include <gtest/gtest.h>
-
 #include <locale>
 #include <sstream>
 
@@ -12,8 +11,7 @@ namespace {
 
 // The parse result as one line per list, numbers in the classic form whatever the locale.
 std::string Dump(const std::optional<MeshData>& data) {
-    if (!data)
-        return "fails";
+    if (!data) return "fails";
     std::ostringstream out;
     out.imbue(std::locale::classic());
     const auto names = [&](const char* label, const std::vector<std::string>& list) {
@@ -42,21 +40,23 @@ std::string Dump(const std::optional<MeshData>& data) {
 struct Case {
     const char* what;
     std::string obj;
-    std::string expected;  // the dump, or "fails"
+    std::string expected; // the dump, or "fails"
 };
 
 const std::string kTriangle = "v 1 0 0\nv 0 1 0\nv 0 0 1\n";
-const std::string kTriangleVertices = "vertices: (1 0 0|0 0 0|0 0) (0 1 0|0 0 0|0 0) (0 0 1|0 0 0|0 0)\nnormals: no";
+const std::string kTriangleVertices =
+    "vertices: (1 0 0|0 0 0|0 0) (0 1 0|0 0 0|0 0) (0 0 1|0 0 0|0 0)\nnormals: no";
 
 const Case kCases[] = {
     {"a quad of full corners becomes a fan of two triangles over four vertices",
-     "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\nvn 0 0 2\nvn 0 0 3\nvn 0 0 4\n"
+     "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\nvn 0 0 2\nvn 0 0 3\nvn 0 "
+     "0 4\n"
      "usemtl m\nf 1/1/1 2/2/2 3/3/3 4/4/4\n",
      "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2; [m]@[default] 0,2,3;\n"
      "vertices: (0 0 0|0 0 1|0 0) (1 0 0|0 0 2|1 0) (1 1 0|0 0 3|1 1) (0 1 0|0 0 4|0 1)\nnormals: yes"},
-    {"a repeated face shares its corners",
-     kTriangle + "usemtl m\nf 1 2 3\nf 1 2 3\n",
-     "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2; [m]@[default] 0,1,2;\n" + kTriangleVertices},
+    {"a repeated face shares its corners", kTriangle + "usemtl m\nf 1 2 3\nf 1 2 3\n",
+     "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2; [m]@[default] 0,1,2;\n" +
+         kTriangleVertices},
     {"negative positions of full corners count back from the last position",
      kTriangle + "vt 0.5 0.5\nvn 0 1 0\nusemtl m\nf -3/1/1 -2/1/1 -1/1/1\n",
      "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2;\n"
@@ -74,10 +74,13 @@ const Case kCases[] = {
      "# v 9 9 9\n   # v 8 8 8\n\t#x\nv 1 2 3\n",
      "objects: [default]\nmaterials:\nfaces:\nvertices:\nnormals: no"},
     {"names are the whole rest of the line, double blanks halved, in order of first appearance",
-     kTriangle + "o big  box\nusemtl dark oak\nf 1 2 3\ng chair\nusemtl m\ng big box\nusemtl dark oak\nf 3 2 1\n",
+     kTriangle +
+         "o big  box\nusemtl dark oak\nf 1 2 3\ng chair\nusemtl m\ng big box\nusemtl dark oak\nf 3 2 1\n",
      "objects: [big box] [chair]\nmaterials: [dark oak] [m]\n"
-     "faces: [dark oak]@[big box] 0,1,2; [dark oak]@[big box] 2,1,0;\n" + kTriangleVertices},
-    {"a keyword alone names itself", "g\nusemtl\n", "objects: [g]\nmaterials: [usemtl]\nfaces:\nvertices:\nnormals: no"},
+     "faces: [dark oak]@[big box] 0,1,2; [dark oak]@[big box] 2,1,0;\n" +
+         kTriangleVertices},
+    {"a keyword alone names itself", "g\nusemtl\n",
+     "objects: [g]\nmaterials: [usemtl]\nfaces:\nvertices:\nnormals: no"},
     {"faces before any usemtl and any object carry the empty material and \"default\"",
      kTriangle + "f 1 2 3\no a\n",
      "objects: [a]\nmaterials:\nfaces: []@[default] 0,1,2;\n" + kTriangleVertices},
@@ -87,8 +90,10 @@ const Case kCases[] = {
     {"numbers with signs, exponents and points; two numbers give z 0, five drop the rest",
      "v +1.5e2 -2.5E-1 .5\nv 1 2\nv 1 2 3 4\nvn 1 2 x y\nvt 0.25 0.75 9\nusemtl m\nf 1/1/1 2/1/1 3/1/1\n",
      "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2;\n"
-     "vertices: (150 -0.25 0.5|1 2 0|0.25 0.75) (1 2 0|1 2 0|0.25 0.75) (1 2 0|1 2 0|0.25 0.75)\nnormals: yes"},
-    {"tab separated numbers make one token, an unknown keyword", "v\t1\t2\t3\nmtllib a.mtl\ns off\nVN 1 2 3\n",
+     "vertices: (150 -0.25 0.5|1 2 0|0.25 0.75) (1 2 0|1 2 0|0.25 0.75) (1 2 0|1 2 0|0.25 0.75)\nnormals: "
+     "yes"},
+    {"tab separated numbers make one token, an unknown keyword",
+     "v\t1\t2\t3\nmtllib a.mtl\ns off\nVN 1 2 3\n",
      "objects: [default]\nmaterials:\nfaces:\nvertices:\nnormals: no"},
     {"a face of two corners makes no triangle but resolves them", "v 1 0 0\nf 1 1\n",
      "objects: [default]\nmaterials:\nfaces:\nvertices: (1 0 0|0 0 0|0 0)\nnormals: no"},
@@ -121,7 +126,9 @@ void CheckAll() {
 
 } // namespace
 
-TEST(OBJGrammar, Cases) { CheckAll(); }
+TEST(OBJGrammar, Cases) {
+    CheckAll();
+}
 
 TEST(OBJGrammar, CasesUnderACommaDecimalLocale) {
     std::locale previous;
@@ -149,9 +156,9 @@ std::vector<float> Numbers(const std::optional<MeshData>& data) {
     std::vector<float> numbers;
     if (data)
         for (std::size_t i = 0; i < data->uvertices.size(); ++i)
-            for (const float n : {data->uvertices[i].x, data->uvertices[i].y, data->uvertices[i].z,
-                                  data->unormals[i].x, data->unormals[i].y, data->unormals[i].z, data->uuvs[i].x,
-                                  data->uuvs[i].y})
+            for (const float n :
+                 {data->uvertices[i].x, data->uvertices[i].y, data->uvertices[i].z, data->unormals[i].x,
+                  data->unormals[i].y, data->unormals[i].z, data->uuvs[i].x, data->uuvs[i].y})
                 numbers.push_back(n);
     return numbers;
 }
@@ -235,7 +242,8 @@ TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
     };
     for (const std::string line : lines) {
         std::string fastError, slowError;
-        // The corner takes the last position and a third normal and texture coordinate, if the line gave them.
+        // The corner takes the last position and a third normal and texture coordinate, if the line gave
+        // them.
         const std::string face = "\nf -1/3/3 1 2\n";
         const auto fast = OBJLoader::Parse(prefix + line + face, fastError);
         const auto slow = OBJLoader::Parse(prefix + Doubled(line) + face, slowError);
@@ -255,8 +263,7 @@ TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
             line += next(2) ? " -" : " ";
             for (unsigned d = 0, n = 1 + next(9); d < n; ++d)
                 line += static_cast<char>('0' + next(10));
-            if (next(4) > 0)
-                line += ".";
+            if (next(4) > 0) line += ".";
             for (unsigned d = 0, n = next(11); d < n && line.back() != ' '; ++d)
                 line += static_cast<char>('0' + next(10));
         }

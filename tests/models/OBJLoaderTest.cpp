@@ -1,4 +1,4 @@
-#include "tests/support/Harness.h"
+#include "models/OBJLoader.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
@@ -6,12 +6,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
-#include "models/OBJLoader.h"
 #include "tests/engine/math/Near.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/Harness.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace engine;
@@ -20,21 +19,21 @@ using app::OBJLoader;
 namespace {
 
 // Two objects and two materials; "b" meets "m2" before "m1" and starts on vertices "a" used.
-const char* kTwoObjects =
-    "v 0 0 0\nv 0 10 0\nv 10 0 0\nv 10 10 0\nv 0 0 20\n"
-    "vn 1 0 0\n"
-    "f 1 2 3\n"  // before any material and object: never built
-    "o a\nusemtl m1\nf 1//1 2//1 3//1\n"
-    "o b\nusemtl m2\nf 4 3 2\nusemtl m1\nf 5 4 3\nusemtl m2\nf 2 4 5\n"
-    "o empty\nusemtl m3\n";
+const char* kTwoObjects = "v 0 0 0\nv 0 10 0\nv 10 0 0\nv 10 10 0\nv 0 0 20\n"
+                          "vn 1 0 0\n"
+                          "f 1 2 3\n" // before any material and object: never built
+                          "o a\nusemtl m1\nf 1//1 2//1 3//1\n"
+                          "o b\nusemtl m2\nf 4 3 2\nusemtl m1\nf 5 4 3\nusemtl m2\nf 2 4 5\n"
+                          "o empty\nusemtl m3\n";
 
-Mesh& MeshOf(Transform* child) { return *child->GetComponent<MeshFilter>()->sharedMesh; }
+Mesh& MeshOf(Transform* child) {
+    return *child->GetComponent<MeshFilter>()->sharedMesh;
+}
 
 struct Loader : testing::Test {
     Loader() {
         previousSink = Debug::SetSink([this](LogLevel level, std::string_view message) {
-            if (level != LogLevel::Info)
-                warnings.emplace_back(message);
+            if (level != LogLevel::Info) warnings.emplace_back(message);
         });
     }
     ~Loader() override { Debug::SetSink(previousSink); }
@@ -88,8 +87,8 @@ TEST(OBJBuild, ObjectsGetTheirOwnVerticesAndOneSubmeshPerMaterialInMaterialOrder
     // "b": m1 before m2, as the materials were first named; vertices numbered as the submeshes meet them.
     Mesh& mb = MeshOf(b);
     ASSERT_EQ(mb.subMeshCount(), 2);
-    EXPECT_EQ(mb.GetTriangles(0), (std::vector<std::uint32_t>{0, 1, 2}));           // f 5 4 3
-    EXPECT_EQ(mb.GetTriangles(1), (std::vector<std::uint32_t>{1, 2, 3, 3, 1, 0}));  // f 4 3 2, f 2 4 5
+    EXPECT_EQ(mb.GetTriangles(0), (std::vector<std::uint32_t>{0, 1, 2}));          // f 5 4 3
+    EXPECT_EQ(mb.GetTriangles(1), (std::vector<std::uint32_t>{1, 2, 3, 3, 1, 0})); // f 4 3 2, f 2 4 5
     ASSERT_EQ(mb.vertices.size(), 4u);
     EXPECT_TRUE(Near(mb.vertices[0], {0, 0, 20}));
     EXPECT_TRUE(Near(mb.vertices[1], {10, 10, 0}));
@@ -124,8 +123,8 @@ TEST_F(Loader, AGoodTextIsReportedOnceWithTheLoadersObject) {
 
 TEST_F(Loader, BadTextsAreReportedOnceAsNothingAndTheLoaderGoes) {
     const char* texts[] = {
-        "v 0 0 0\nf 1 2 3\n",                       // the parse fails
-        "v 0 0 0\nv 0 1 0\nv 1 0 0\nf 1 2 3\n",     // no material: nothing to build
+        "v 0 0 0\nf 1 2 3\n",                   // the parse fails
+        "v 0 0 0\nv 0 1 0\nv 1 0 0\nf 1 2 3\n", // no material: nothing to build
         "",
     };
     for (const char* text : texts) {

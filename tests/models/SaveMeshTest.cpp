@@ -1,15 +1,14 @@
-#include "tests/support/Harness.h"
+#include "models/SaveMesh.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "models/OBJLoader.h"
-#include "models/SaveMesh.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/Harness.h"
 
 #include <array>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -56,26 +55,49 @@ struct SaveMeshTest : testing::Test {
 
 TEST_F(SaveMeshTest, WritesPositionsTextureCoordinatesAndReversedFaces) {
     const MeshCase cases[] = {
-        {"one submesh, tiled", kQuad, kQuadUv, {{0, 1, 2, 0, 2, 3}}, {2, 2}, {0, 0}, {1, 1, 1},
+        {"one submesh, tiled",
+         kQuad,
+         kQuadUv,
+         {{0, 1, 2, 0, 2, 3}},
+         {2, 2},
+         {0, 0},
+         {1, 1, 1},
          "mtllib design.mtl\ng Quad\n"
          "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n\n"
          "vt 0 0\nvt 0.5 0\nvt 0.5 1.5\nvt 0 1.5\n\n"
          "usemtl Material_design\nf 1/1 3/3 2/2\nf 1/1 4/4 3/3\n"},
         // Vertex 2 alone is outside the logo; a third submesh gets no material line.
-        {"logo untiled", kQuad, kQuadUv, {{0, 1, 2}, {0, 2, 3}, {1, 2, 3}}, {2, 2}, {0.5f, 0.25f}, {1, 1, 1},
+        {"logo untiled",
+         kQuad,
+         kQuadUv,
+         {{0, 1, 2}, {0, 2, 3}, {1, 2, 3}},
+         {2, 2},
+         {0.5f, 0.25f},
+         {1, 1, 1},
          "mtllib design.mtl\ng Quad\n"
          "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n\n"
          "vt 0 0\nvt 1 0.25\nvt 0.25 0.75\nvt 0 0.75\n\n"
          "usemtl Material_design\nf 1/1 3/3 2/2\n\n"
          "usemtl Material_logo\nf 1/1 4/4 3/3\n\n"
          "f 2/2 4/4 3/3\n"},
-        {"millimetres to metres, z mirrored", {{1200, 800, 350}, {0.01f, 0, 0}, {0, 0, 0}}, {{0, 0}, {1, 0}, {0, 1}},
-         {{0, 1, 2}}, {1, 1}, {0, 0}, {0.001f, 0.001f, -0.001f},
+        {"millimetres to metres, z mirrored",
+         {{1200, 800, 350}, {0.01f, 0, 0}, {0, 0, 0}},
+         {{0, 0}, {1, 0}, {0, 1}},
+         {{0, 1, 2}},
+         {1, 1},
+         {0, 0},
+         {0.001f, 0.001f, -0.001f},
          "mtllib design.mtl\ng Quad\n"
          "v 1.2 0.8 -0.35\nv 1e-05 0 0\nv 0 0 0\n\n"
          "vt 0 0\nvt 1 0\nvt 0 1\n\n"
          "usemtl Material_design\nf 1/1 3/3 2/2\n"},
-        {"no texture coordinates", kQuad, {}, {{0, 1, 2}}, {2, 2}, {0, 0}, {1, 1, 1},
+        {"no texture coordinates",
+         kQuad,
+         {},
+         {{0, 1, 2}},
+         {2, 2},
+         {0, 0},
+         {1, 1, 1},
          "mtllib design.mtl\ng Quad\n"
          "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n\n\n"
          "usemtl Material_design\nf 1/1 3/3 2/2\n"},
@@ -85,8 +107,14 @@ TEST_F(SaveMeshTest, WritesPositionsTextureCoordinatesAndReversedFaces) {
 }
 
 TEST_F(SaveMeshTest, TheParserReadsTheTextBackWithTheFacesTurned) {
-    const MeshCase c{"", {{0, 0, 0}, {1000, 0, 250}, {1000, 500, 250}, {0, 500, 0}}, kQuadUv, {{0, 1, 2}, {0, 2, 3}},
-                     {2, 2}, {0.5f, 0}, {0.001f, 0.001f, -0.001f}, ""};
+    const MeshCase c{"",
+                     {{0, 0, 0}, {1000, 0, 250}, {1000, 500, 250}, {0, 500, 0}},
+                     kQuadUv,
+                     {{0, 1, 2}, {0, 2, 3}},
+                     {2, 2},
+                     {0.5f, 0},
+                     {0.001f, 0.001f, -0.001f},
+                     ""};
     std::string error;
     const auto data = app::OBJLoader::Parse(SaveMesh::MeshToString(Filter(c), c.scale), error);
     ASSERT_TRUE(data) << error;

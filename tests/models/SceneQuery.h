@@ -9,8 +9,7 @@
 namespace models_test {
 
 // The first component of that type anywhere in the active scene, inactive objects included.
-template <class T>
-T* FindInScene() {
+template <class T> T* FindInScene() {
     for (engine::SceneObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
         if (T* found = root->GetComponentInChildren<T>(true)) return found;
     return nullptr;
@@ -18,7 +17,8 @@ T* FindInScene() {
 
 inline int CountNamed(const engine::Transform& object, std::string_view name) {
     int count = object.gameObject()->name == name ? 1 : 0;
-    for (int i = 0; i < object.childCount(); ++i) count += CountNamed(*object.GetChild(i), name);
+    for (int i = 0; i < object.childCount(); ++i)
+        count += CountNamed(*object.GetChild(i), name);
     return count;
 }
 

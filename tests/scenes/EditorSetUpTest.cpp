@@ -40,7 +40,8 @@ TEST(EditorSetUpTest, EditorOpensOnTheStoredDesign) {
                               {"File", server.Address() + "/files/"}}
                              .dump();
     host.interfaceData =
-        Json{{"SceneIndex", 2}, {"uid", "u1"}, {"token", "t"}, {"type", "update"}, {"slide_page_id", "d9"}}.dump();
+        Json{{"SceneIndex", 2}, {"uid", "u1"}, {"token", "t"}, {"type", "update"}, {"slide_page_id", "d9"}}
+            .dump();
     Nubo::Encrypt::SetPublicKey(server.PublicKeyXml());
     Nubo::Connection::ServerConnect();
     // The start-up's warning panel would only hide what is tested here.
@@ -49,11 +50,13 @@ TEST(EditorSetUpTest, EditorOpensOnTheStoredDesign) {
     engine::SceneManager::SetBuildList(app::SceneBuildList());
     engine::SceneManager::LoadScene(app::kEntryScene);
 
-    ASSERT_TRUE(harness.RunUntilReal([] { return DataManager::Instance() && DataManager::Instance()->async; }));
+    ASSERT_TRUE(
+        harness.RunUntilReal([] { return DataManager::Instance() && DataManager::Instance()->async; }));
     DataManager& hub = *DataManager::Instance();
     hub.RemoveEvent();
     hub.async->allowSceneActivation = true;
-    ASSERT_TRUE(harness.RunUntil([] { return engine::SceneManager::GetActiveScene().name() == "BoxTest"; }, 3));
+    ASSERT_TRUE(
+        harness.RunUntil([] { return engine::SceneManager::GetActiveScene().name() == "BoxTest"; }, 3));
     const auto completed = [&] {
         return std::count(log.begin(), log.end(), "the design's 2 products are complete");
     };

@@ -1,4 +1,5 @@
 #include "session/AutoSaveController.h"
+
 #include "session/CameraSettingData.h"
 #include "session/SceneDataController.h"
 #include "tests/session/SessionFixture.h"
@@ -25,7 +26,8 @@ std::string ReadText(const std::filesystem::path& path) {
 std::string MonthDay() {
     const auto date = Nubo::Utils::DateTime::Now().Date();
     char text[16];
-    std::snprintf(text, sizeof text, "%02u%02u", static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    std::snprintf(text, sizeof text, "%02u%02u", static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()));
     return text;
 }
 
@@ -67,9 +69,8 @@ class AutoSaveControllerTest : public session_test::SessionTest {
 
     std::filesystem::path Draft() { return DataFolder() / "u1"; }
     int Saves() const {
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& line) {
-            return line.starts_with("shuliang:");
-        }));
+        return static_cast<int>(std::count_if(
+            log.begin(), log.end(), [](const std::string& line) { return line.starts_with("shuliang:"); }));
     }
 
     DataManager* hub = nullptr;

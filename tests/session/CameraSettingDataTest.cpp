@@ -1,5 +1,6 @@
-#include "framework/net/Encrypt.h"
 #include "session/CameraSettingData.h"
+
+#include "framework/net/Encrypt.h"
 #include "session/SceneDataController.h"
 #include "tests/session/SessionFixture.h"
 
@@ -21,7 +22,8 @@ void ExpectNear(engine::Vector3 actual, engine::Vector3 expected) {
 
 // The same turn whatever the sign of the quaternion.
 void ExpectSameTurn(engine::Quaternion actual, engine::Quaternion expected) {
-    const float dot = actual.x * expected.x + actual.y * expected.y + actual.z * expected.z + actual.w * expected.w;
+    const float dot =
+        actual.x * expected.x + actual.y * expected.y + actual.z * expected.z + actual.w * expected.w;
     EXPECT_NEAR(std::abs(dot), 1.0f, 1e-4f);
 }
 
@@ -135,7 +137,8 @@ TEST_F(CameraSettingDataTest, PhotoRoomsAndOtherTypes) {
             reply["house_option"] = Json::object();
         else
             reply.erase("house_option");
-        Json perspective = {{"bottom", 100}, {"top", "2600"}, {"point", {{"1", {{"x", "1000"}, {"y", "2000"}}}}}};
+        Json perspective = {
+            {"bottom", 100}, {"top", "2600"}, {"point", {{"1", {{"x", "1000"}, {"y", "2000"}}}}}};
         if (!c.proportion.is_null()) perspective["proportion"] = c.proportion;
         reply["arlayout"] = {{"filesrc", "photos/p.jpg"}, {"perspective", perspective}};
         hub->InitData(&reply);
@@ -173,8 +176,10 @@ TEST_F(CameraSettingDataTest, RepliesLackingWhatTheReaderNeedsWarn) {
         {"no views", without([](Json& r) { r["camerset"].erase("camera_setting"); })},
         {"an empty view list", without([](Json& r) { r["camerset"]["camera_setting"] = Json::object(); })},
         {"default view missing", without([](Json& r) { r["camerset"]["default_camera"] = "7"; })},
-        {"view without a position", without([](Json& r) { r["camerset"]["camera_setting"]["1"].erase("position"); })},
-        {"view with an unreadable fov", without([](Json& r) { r["camerset"]["camera_setting"]["1"]["fov"] = "wide"; })},
+        {"view without a position",
+         without([](Json& r) { r["camerset"]["camera_setting"]["1"].erase("position"); })},
+        {"view with an unreadable fov",
+         without([](Json& r) { r["camerset"]["camera_setting"]["1"]["fov"] = "wide"; })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,10 +197,14 @@ TEST_F(CameraSettingDataTest, RepliesLackingWhatTheReaderNeedsWarn) {
 
 TEST_F(CameraSettingDataTest, ConvertersToTheServersFrame) {
     const engine::Vector3 position(1, 1.5f, 2), rotation(10, 20, 30);
-    EXPECT_EQ(CameraSettingData::ConvertPositionL2R(position), (Json{{"x", "1000"}, {"y", "2000"}, {"z", "1500"}}));
-    EXPECT_EQ(CameraSettingData::ConvertRotaionL2R(rotation), (Json{{"x", "10"}, {"y", "-30"}, {"z", "-20"}}));
-    EXPECT_EQ(CameraSettingData::ConvertVector3THashtableZ(position), (Json{{"x", 1.0}, {"y", 2.0}, {"z", 1.5}}));
-    EXPECT_EQ(CameraSettingData::ConvertVector3THashtable(rotation), (Json{{"x", 10.0}, {"y", -30.0}, {"z", -20.0}}));
+    EXPECT_EQ(CameraSettingData::ConvertPositionL2R(position),
+              (Json{{"x", "1000"}, {"y", "2000"}, {"z", "1500"}}));
+    EXPECT_EQ(CameraSettingData::ConvertRotaionL2R(rotation),
+              (Json{{"x", "10"}, {"y", "-30"}, {"z", "-20"}}));
+    EXPECT_EQ(CameraSettingData::ConvertVector3THashtableZ(position),
+              (Json{{"x", 1.0}, {"y", 2.0}, {"z", 1.5}}));
+    EXPECT_EQ(CameraSettingData::ConvertVector3THashtable(rotation),
+              (Json{{"x", 10.0}, {"y", -30.0}, {"z", -20.0}}));
     EXPECT_EQ(CameraSettingData::ConvertPositionL2R({0.1234567f, 0, 0})["x"], "123.4567");
 
     const Json v = {{"x", "1.5"}, {"y", 2}, {"z", "nan"}};

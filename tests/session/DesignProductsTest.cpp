@@ -108,8 +108,10 @@ TEST_F(DesignProductsTest, HeightAboveTheFloor) {
         SCOPED_TRACE(c.z);
         SceneDataController::Instance()->pointers = {{0, c.floor, 0}};
         SceneDataController::Instance()->scale = c.scale;
-        Json reply = {{"camerset",
-                       {{"options", {{"1", {{"p", {{"position", {{"x", 0}, {"y", 0}, {"z", c.z}}}, {"type", "x"}}}}}}}}}};
+        Json reply = {
+            {"camerset",
+             {{"options",
+               {{"1", {{"p", {{"position", {{"x", 0}, {"y", 0}, {"z", c.z}}}, {"type", "x"}}}}}}}}}};
         CameraSettingData::Instace().InitData(reply);
         ASSERT_EQ(Products().size(), 1u);
         EXPECT_EQ(Products()[0].High, c.high);
@@ -132,7 +134,11 @@ TEST_F(DesignProductsTest, CompletionAsksOneProductAtATime) {
         {"both answer", skuSize, spuSize, {2000, 900, 800}, {600, 300, 1800}},
         {"the sku request fails", std::nullopt, spuSize, {}, {600, 300, 1800}},
         {"the spu request fails", skuSize, std::nullopt, {2000, 900, 800}, {}},
-        {"empty size texts", Json{{"size", {{"x", ""}, {"y", ""}, {"z", ""}}}}, spuSize, {}, {600, 300, 1800}},
+        {"empty size texts",
+         Json{{"size", {{"x", ""}, {"y", ""}, {"z", ""}}}},
+         spuSize,
+         {},
+         {600, 300, 1800}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +167,8 @@ TEST_F(DesignProductsTest, CompletionAsksOneProductAtATime) {
         const ProductItemData& shelf = Products()[1];
         EXPECT_EQ(sofa.Size, c.sofaSize);
         EXPECT_EQ(shelf.Size, c.shelfSize);
-        EXPECT_EQ(sofa.Sizetype, c.sofaSize == engine::Vector3() ? app::SizeType::Specification : app::SizeType::Sku_Spu);
+        EXPECT_EQ(sofa.Sizetype,
+                  c.sofaSize == engine::Vector3() ? app::SizeType::Specification : app::SizeType::Sku_Spu);
         EXPECT_EQ(sofa.OBJFILES->size(), c.sku && c.sku->contains("obj_files") ? 2u : 0u);
         EXPECT_EQ(shelf.OBJFILES->size(), c.spu ? 1u : 0u);
     }
@@ -174,7 +181,8 @@ TEST_F(DesignProductsTest, EmptyDesignsEndAtOnce) {
     } cases[] = {
         {"no options", {{"camerset", Json::object()}}},
         {"options as an empty text", {{"camerset", {{"options", ""}}}}},
-        {"a product of no known type", {{"camerset", {{"options", {{"1", {{"p", {{"type", "kit"}, {"id", "k"}}}}}}}}}}},
+        {"a product of no known type",
+         {{"camerset", {{"options", {{"1", {{"p", {{"type", "kit"}, {"id", "k"}}}}}}}}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,9 +1,8 @@
 #include "session/DravelDateTime.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,8 +20,9 @@ TEST(DravelDateTimeTest, SecondsCountFromEightOClockOnNewYearsDay1970RoundingHal
         DateTime time;
         std::int32_t seconds;
     } cases[] = {
-        {at(8, 1, 0, 0), 60},    {at(8, 0, 0, 500), 0},   {at(8, 0, 1, 500), 2},
-        {at(8, 0, 2, 501), 3},   {at(7, 59, 59, 500), 0}, {at(7, 59, 58, 500), -2},
+        {at(8, 1, 0, 0), 60},     {at(8, 0, 0, 500), 0},
+        {at(8, 0, 1, 500), 2},    {at(8, 0, 2, 501), 3},
+        {at(7, 59, 59, 500), 0},  {at(7, 59, 58, 500), -2},
         {at(0, 0, 0, 0), -28800}, {DateTime::FromParts(2024, 3, 5, 14, 7, 9), 1709618829},
     };
     for (const auto& c : cases)
@@ -34,8 +34,7 @@ TEST(DravelDateTimeTest, SecondsCountFromEightOClockOnNewYearsDay1970RoundingHal
 class TimeZone {
   public:
     explicit TimeZone(const char* zone) {
-        if (const char* value = std::getenv("TZ"))
-            previous = value;
+        if (const char* value = std::getenv("TZ")) previous = value;
         setenv("TZ", zone, 1);
         tzset();
     }

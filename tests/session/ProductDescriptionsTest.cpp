@@ -26,7 +26,8 @@ Json Stored(const std::string& id) {
 Json Ask(const StandInServer& server, const std::string& subcmd, const Json& val) {
     const Json message = {{"cmd", "fennickcommon"}, {"subcmd", subcmd}, {"err", 0}, {"val", val}};
     httplib::Client client(server.Address());
-    const auto reply = client.Post("/command", "input=" + message.dump(), "application/x-www-form-urlencoded");
+    const auto reply =
+        client.Post("/command", "input=" + message.dump(), "application/x-www-form-urlencoded");
     if (!reply || reply->status != 200) return nullptr;
     return Json::parse(reply->body, nullptr, false);
 }
@@ -42,14 +43,19 @@ TEST(ProductDescriptions, AnswersByIdAndRefusesOthers) {
     } cases[] = {
         {"an sku", "getWebSkuInfo", {{"sku_id", "sku-1"}}, Stored("sku-1")},
         {"an spu", "getarobj", {{"type", "spu"}, {"id", "spu-2"}, {"order", nullptr}}, Stored("spu-2")},
-        {"a section list", "getSection", {{"id", "sku-1"}, {"type", "sku"}, {"user_id", "u1"}},
+        {"a section list",
+         "getSection",
+         {{"id", "sku-1"}, {"type", "sku"}, {"user_id", "u1"}},
          Json{{"sectionitem", Json::array()}}},
         {"an unknown id", "getWebSkuInfo", {{"sku_id", "sku-404"}}, std::nullopt},
         {"an id under the wrong key", "getWebSkuInfo", {{"id", "sku-1"}}, std::nullopt},
         {"an id that is no text", "getarobj", {{"id", 2}}, std::nullopt},
         {"a path up", "getarobj", {{"id", "../descriptions/spu-2"}}, std::nullopt},
         {"a path down", "getWebSkuInfo", {{"sku_id", "x/../sku-1"}}, std::nullopt},
-        {"an absolute path", "getWebSkuInfo", {{"sku_id", (Descriptions() / "sku-1").string()}}, std::nullopt},
+        {"an absolute path",
+         "getWebSkuInfo",
+         {{"sku_id", (Descriptions() / "sku-1").string()}},
+         std::nullopt},
         {"no val", "getWebSkuInfo", nullptr, std::nullopt},
     };
     for (const auto& c : cases) {

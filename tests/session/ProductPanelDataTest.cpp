@@ -1,7 +1,6 @@
 #include "session/ProductPanelData.h"
 
 #include "engine/render/Sprite.h"
-
 #include "framework/net/Connection.h"
 #include "session/Bridging.h"
 #include "session/DataManager.h"

@@ -18,7 +18,9 @@ using app::ResourceManager;
 
 class ResourceManagerTest : public testing::Test {
   protected:
-    void SetUp() override { manager = engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>(); }
+    void SetUp() override {
+        manager = engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
+    }
     std::filesystem::path Data() const { return run.dataFolder() / "data"; }
 
     test::Harness run;
@@ -101,7 +103,8 @@ TEST_F(ResourceManagerTest, DatedLogEntriesAreStampedAndSeparatedByAnEmptyLine) 
     EXPECT_EQ(session_test::LogMessages("httplog"), (std::vector<std::string>{"{\"id\":\"1\"}", "second"}));
     const std::string file = Nubo::Utils::DateTime::Now().ToString("yyyyMMdd") + ".txt";
     const std::string text = ResourceManager::ReadFile("log/httplog/" + file);
-    EXPECT_EQ(text.substr(14), ":{\"id\":\"1\"}\n\n" + text.substr(text.find("\n\n") + 2, 14) + ":second\n\n");
+    EXPECT_EQ(text.substr(14),
+              ":{\"id\":\"1\"}\n\n" + text.substr(text.find("\n\n") + 2, 14) + ":second\n\n");
     EXPECT_EQ(ResourceManager::ReadAllFile("log/httplog").count(file), 1u);
     EXPECT_TRUE(ResourceManager::ReadAllFile("log/nothing").empty());
 }
@@ -133,9 +136,10 @@ TEST_F(ResourceManagerTest, DaysCountFromMidnightAndNonDatesCountAsAncient) {
     const struct {
         const char* name;
         int days;
-    } cases[] = {{"20250312", 0}, {"20250302", 10}, {"20250301", 11}, {"20250313", 0},
+    } cases[] = {{"20250312", 0},       {"20250302", 10},     {"20250301", 11},      {"20250313", 0},
                  {"20250230", INT_MAX}, {"2025031", INT_MAX}, {"notadate", INT_MAX}, {"", INT_MAX}};
-    for (const auto& c : cases) EXPECT_EQ(ResourceManager::SubtractDays(c.name, now), c.days) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(ResourceManager::SubtractDays(c.name, now), c.days) << c.name;
 }
 
 TEST_F(ResourceManagerTest, LocalModelReadsDecompressAndRecordTheUser) {

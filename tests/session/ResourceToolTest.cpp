@@ -1,9 +1,9 @@
 #include "session/ResourceTool.h"
 
+#include "engine/render/Texture2D.h"
 #include "framework/net/Connection.h"
 #include "framework/net/Encrypt.h"
 #include "session/OBJFILE.h"
-#include "engine/render/Texture2D.h"
 #include "session/ResourceManager.h"
 #include "tests/session/SessionFixture.h"
 
@@ -41,8 +41,8 @@ class ResourceToolTest : public session_test::SessionTest {
     std::string Get(const std::string& file, ResourceType kind, int width, int height, int size,
                     const ProductItemData* record = nullptr, const Json* tag = nullptr) {
         std::optional<std::string> key;
-        ResourceTool::Create("t")->GetResource(file, kind, [&](const std::string& k) { key = k; }, width, height,
-                                               size, record, tag);
+        ResourceTool::Create("t")->GetResource(
+            file, kind, [&](const std::string& k) { key = k; }, width, height, size, record, tag);
         EXPECT_TRUE(Until([&] { return key.has_value(); }));
         return key.value_or("");
     }
@@ -66,8 +66,9 @@ TEST_F(ResourceToolTest, ModelFilesComeFromMemoryDiskOrServerAndAreDownloadedOnc
 
     // In memory: answered before GetResource returns, the agent gone.
     bool answered = false;
-    ResourceTool::Create("again")->GetResource("a.obj", ResourceType::OBJ, [&](const std::string&) { answered = true; },
-                                               0, 0, 500, nullptr, nullptr);
+    ResourceTool::Create("again")->GetResource(
+        "a.obj", ResourceType::OBJ, [&](const std::string&) { answered = true; }, 0, 0, 500, nullptr,
+        nullptr);
     EXPECT_TRUE(answered);
     // On disk only: read back without a download.
     cache->MOBJFiles.clear();
@@ -101,14 +102,16 @@ TEST_F(ResourceToolTest, PictureKeysNameTheRequestOrTheCallersSaveKey) {
 }
 
 TEST_F(ResourceToolTest, DescriptionsFillACopyAndFinishOnce) {
-    session_test::WriteFile(served / "s1.json", Json{{"obj_files", {{"a", {{"obj_file", {{"src_file", "a.obj"}}}}}}},
-                                                     {"size", {{"x", 10}, {"y", 20}, {"z", 30}}}}
-                                                    .dump());
-    session_test::WriteFile(served / "s2.json", Json{{"size", {{"x", 10}, {"y", 20}, {"z", 30}}}}.dump());
-    session_test::WriteFile(served / "u1.json",
-                            Json{{"platforms", {{"p", {{"units", {{"a", {{"obj_file", {{"src_file", "a.obj"}}}}}}}}}}},
-                                 {"order", {{"colour", "oak"}}}}
+    session_test::WriteFile(served / "s1.json",
+                            Json{{"obj_files", {{"a", {{"obj_file", {{"src_file", "a.obj"}}}}}}},
+                                 {"size", {{"x", 10}, {"y", 20}, {"z", 30}}}}
                                 .dump());
+    session_test::WriteFile(served / "s2.json", Json{{"size", {{"x", 10}, {"y", 20}, {"z", 30}}}}.dump());
+    session_test::WriteFile(
+        served / "u1.json",
+        Json{{"platforms", {{"p", {{"units", {{"a", {{"obj_file", {{"src_file", "a.obj"}}}}}}}}}}},
+             {"order", {{"colour", "oak"}}}}
+            .dump());
     const struct {
         const char* id;
         const char* type;
@@ -123,10 +126,11 @@ TEST_F(ResourceToolTest, DescriptionsFillACopyAndFinishOnce) {
         int finished = 0;
         std::optional<ProductItemData> filled;
         const std::size_t logged = session_test::LogMessages("httplog").size();
-        EXPECT_TRUE(ResourceTool::Create("getinfo_" + record.id)->GetProductInfo(record, [&](ProductItemData& p) {
-            ++finished;
-            filled = p;
-        }));
+        EXPECT_TRUE(
+            ResourceTool::Create("getinfo_" + record.id)->GetProductInfo(record, [&](ProductItemData& p) {
+                ++finished;
+                filled = p;
+            }));
         ASSERT_TRUE(Until([&] { return finished > 0; }));
         Settle();
         EXPECT_EQ(finished, 1);
@@ -147,7 +151,8 @@ TEST_F(ResourceToolTest, PreDownloadFetchesEachFileOnceAndCountsProgress) {
     record.OBJFILES->push_back(std::make_shared<OBJFILE>(unit));
     std::vector<std::pair<int, int>> progress;
     bool finished = false;
-    record.DownFile([&](int done, int total) { progress.emplace_back(done, total); }, [&] { finished = true; });
+    record.DownFile([&](int done, int total) { progress.emplace_back(done, total); },
+                    [&] { finished = true; });
     ASSERT_TRUE(Until([&] { return finished; }));
     EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
     EXPECT_EQ(Fetches("/files/a.obj"), 1);
@@ -167,12 +172,13 @@ TEST_F(ResourceToolTest, LocalReadsAnswerWithTextOrPictureAndKeepTheAgent) {
     std::vector<std::variant<std::string, ResourceTool::Picture>> answers;
     const auto read = [&](const std::string& file, ResourceType kind) {
         const std::size_t before = answers.size();
-        agent->StartRoutine(agent->IDownLocalObj(folder + file, file, "key", kind,
-                                                 [&](const std::string& name, const std::string& key, auto loaded) {
-                                                     EXPECT_EQ(name, file);
-                                                     EXPECT_EQ(key, "key");
-                                                     answers.push_back(std::move(loaded));
-                                                 }));
+        agent->StartRoutine(
+            agent->IDownLocalObj(folder + file, file, "key", kind,
+                                 [&](const std::string& name, const std::string& key, auto loaded) {
+                                     EXPECT_EQ(name, file);
+                                     EXPECT_EQ(key, "key");
+                                     answers.push_back(std::move(loaded));
+                                 }));
         EXPECT_TRUE(Until([&] { return answers.size() > before; })) << file;
     };
     read("a.obj", ResourceType::OBJ);
@@ -216,7 +222,9 @@ TEST(ResourceToolImageTest, KindsAreToldByTheirSignature) {
         {bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF"s), "JPG"},
         {bytes("BM"), "BMP"},
         {bytes("GIPNG"), std::nullopt}, // "PNG" starts at byte 1 only
-        {bytes("\xFF\xD8\xFF\xE1\x00\x10" "Exif"s), std::nullopt},
+        {bytes("\xFF\xD8\xFF\xE1\x00\x10"
+               "Exif"s),
+         std::nullopt},
         {std::vector<std::uint8_t>{'B', 'M', 0, 0, 0, 0, 0, 0, 0}, std::nullopt}, // nine bytes
         {{}, std::nullopt},
     };

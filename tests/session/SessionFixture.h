@@ -48,8 +48,8 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
 
 // The messages of today's dated log of a folder, in the order written, each entry's stamp checked.
 inline std::vector<std::string> LogMessages(std::string_view folder) {
-    const std::string text =
-        app::ResourceManager::ReadFile("log/" + std::string(folder) + "/" + Nubo::Utils::DateTime::Now().ToString("yyyyMMdd") + ".txt");
+    const std::string text = app::ResourceManager::ReadFile(
+        "log/" + std::string(folder) + "/" + Nubo::Utils::DateTime::Now().ToString("yyyyMMdd") + ".txt");
     std::vector<std::string> messages;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find("\n\n", at);

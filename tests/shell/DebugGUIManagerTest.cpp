@@ -1,10 +1,9 @@
 #include "shell/DebugGUIManager.h"
 
-#include "tests/support/Harness.h"
-
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/gui/GUI.h"
+#include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ShellFixture.h"
+#include "shell/ExtensionImage.h"
 
+#include "ShellFixture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
-#include "shell/ExtensionImage.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -20,8 +20,7 @@ struct ExtensionImageTest : testing::Test {
     std::shared_ptr<const engine::Sprite> templateSprite = std::make_shared<engine::Sprite>();
 
     ExtensionImageTest() {
-        if (const char* value = std::getenv("ROOMDESIGN_RESOURCES"))
-            previous = value;
+        if (const char* value = std::getenv("ROOMDESIGN_RESOURCES")) previous = value;
         setenv("ROOMDESIGN_RESOURCES", harness.dataFolder().c_str(), 1);
         std::filesystem::create_directories(harness.dataFolder() / "Flags");
         for (const auto& [name, width] : {std::pair{"cn", 1}, {"cn-en", 2}}) {

@@ -1,5 +1,4 @@
 #include "WidgetFixture.h"
-
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/ScrollRect.h"
@@ -24,7 +23,7 @@ struct StackedList : WidgetTest {
     engine::ScrollRect* scroll = nullptr;
     engine::RectTransform* content = nullptr;
     app::MScrollView* list = nullptr;
-    std::vector<bool> answers;  // what OnScrollEnd answers, in turn
+    std::vector<bool> answers; // what OnScrollEnd answers, in turn
     int asked = 0;
 
     StackedList() {
@@ -56,8 +55,7 @@ struct StackedList : WidgetTest {
 
     // A drag (or only a movement) to the content position y from the top.
     void ScrollTo(float y, bool drag) {
-        if (drag)
-            list->OnBeginDrag({});
+        if (drag) list->OnBeginDrag({});
         content->SetAnchoredPosition({0, y});
         harness.Frame();
     }
@@ -102,7 +100,7 @@ TEST_F(StackedList, TheBottomAsksTheOwnerWhoseAnswerRearmsIt) {
 
 TEST_F(StackedList, TellsWhetherTheContentHasPassedTheLimit) {
     std::vector<bool> told;
-    list->limit = 120;  // the content's local y is 100 at the top
+    list->limit = 120; // the content's local y is 100 at the top
     list->OnScrollOverLimit = [&](bool over) { told.push_back(over); };
     answers = {true};
     ScrollTo(10, false);
@@ -120,7 +118,7 @@ TEST_F(WidgetTest, GridWrapsChipsCountingTheTrailingSpacing) {
     struct Case {
         const char* name;
         std::vector<Chip> chips;
-        std::vector<Vector2> at;  // of the active chips
+        std::vector<Vector2> at; // of the active chips
         float height;
     };
     const Case cases[] = {
@@ -132,7 +130,7 @@ TEST_F(WidgetTest, GridWrapsChipsCountingTheTrailingSpacing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SceneObject& holder = Element("Grid", *canvas, {300, 100});
-        holder.AddComponent<engine::LayoutElement>()->preferredWidth = 1000;  // its own size is no chip
+        holder.AddComponent<engine::LayoutElement>()->preferredWidth = 1000; // its own size is no chip
         auto* grid = holder.AddComponent<app::MSGrid>();
         grid->spacingx = 10;
         grid->spacingy = 10;
@@ -146,8 +144,7 @@ TEST_F(WidgetTest, GridWrapsChipsCountingTheTrailingSpacing) {
             size->preferredHeight = 30;
             element.transform()->localPosition = {-1, -1, 0};
             element.SetActive(chip.active);
-            if (chip.active)
-                active.push_back(&element);
+            if (chip.active) active.push_back(&element);
         }
         grid->SortItem();
         harness.Advance(0.4);

@@ -1,9 +1,8 @@
-#include "tests/shell/ShellFixture.h"
-
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "shell/LoadingPercent.h"
+#include "tests/shell/ShellFixture.h"
 
 #include <vector>
 
@@ -26,7 +25,9 @@ struct FollowCase {
 TEST(LoadingPercentTest, FollowsTheLoadOneStepAFrameAndNeverGoesDown) {
     const FollowCase cases[] = {
         {"stuck below 0.9 stops at the last target", 40, {{0.5f, 9, 49}, {0.5f, 50, 50}, {0.89f, 200, 89}}},
-        {"data phase 78, then 0.85, then 0.9", 78, {{0.85f, 6, 84}, {0.85f, 30, 85}, {0.9f, 14, 99}, {0.9f, 1, 100}}},
+        {"data phase 78, then 0.85, then 0.9",
+         78,
+         {{0.85f, 6, 84}, {0.85f, 30, 85}, {0.9f, 14, 99}, {0.9f, 1, 100}}},
         {"count above the progress waits for 0.9", 60, {{0.3f, 50, 60}, {0.6f, 50, 60}, {0.9f, 40, 100}}},
         {"100 stays", 100, {{1.0f, 5, 100}, {0.2f, 5, 100}}},
     };
@@ -53,7 +54,8 @@ struct LoadingScreenTest : ShellTest {
 
 TEST_F(LoadingScreenTest, CountsThroughTheDataPhaseThenReleasesTheHeldLoadOnlyAt100) {
     bool errListenerCalled = false;
-    app::EventManager::Instance().RegisterEvent(app::EventKey::OnReturnErr, [&](const std::any&) { errListenerCalled = true; });
+    app::EventManager::Instance().RegisterEvent(app::EventKey::OnReturnErr,
+                                                [&](const std::any&) { errListenerCalled = true; });
     hub->percentage = 78;
     for (int frame = 0; frame < 78; ++frame)
         harness.Frame();

@@ -1,12 +1,12 @@
-#include "WidgetFixture.h"
+#include "shell/MScrollRect.h"
 
+#include "WidgetFixture.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "shell/MScrollItem.h"
-#include "shell/MScrollRect.h"
 
 #include <string>
 #include <vector>
@@ -86,7 +86,8 @@ TEST_F(Wheel, EntriesOfTheRangeUnderAnEmptyRowWithAnEmptyRowBelow) {
         EXPECT_FLOAT_EQ(entry.transform()->localPosition.y, -kEntry * static_cast<float>(k + 1));
         EXPECT_EQ(entry.activeSelf(), k <= 12);
         EXPECT_EQ(entry.GetComponent<app::MScrollItem>()->Value(), k <= 12 ? k : -1);
-        EXPECT_EQ(entry.GetComponentInChildren<engine::Text>(true)->text, k <= 12 ? std::to_string(k) + " cm" : "");
+        EXPECT_EQ(entry.GetComponentInChildren<engine::Text>(true)->text,
+                  k <= 12 ? std::to_string(k) + " cm" : "");
     }
     EXPECT_FLOAT_EQ(content->rect().height, 15 * kEntry);
     EXPECT_FLOAT_EQ(ContentY(), 4 * kEntry) << "entry 4 where entry 0 stands at rest";
@@ -102,7 +103,7 @@ TEST_F(Wheel, RebuildsReuseEntriesAndHideWhatIsLeftOver) {
     EXPECT_FALSE(wheel->NeedChange);
     const auto* entries = content->transform();
     ASSERT_EQ(entries->childCount(), 14) << "no new entries for a smaller range";
-    std::vector<std::string> shown;  // in sibling order: the reused entries went to the end
+    std::vector<std::string> shown; // in sibling order: the reused entries went to the end
     for (int k = 0; k < 14; ++k)
         if (const SceneObject& entry = *entries->GetChild(k)->gameObject(); entry.activeSelf())
             shown.push_back(entry.GetComponentInChildren<engine::Text>(true)->text);
@@ -200,7 +201,7 @@ TEST_F(Wheel, AHardFlickGlidesToTheEndAndSettlesOnTheLastValue) {
 TEST_F(Wheel, ALongFrameJumpsStraightToTheTarget) {
     Build(0, 12);
     FlickTo(230);
-    harness.Frame();  // the first frame measures the speed
+    harness.Frame(); // the first frame measures the speed
     harness.runtime().Frame(0.2);
     EXPECT_FLOAT_EQ(ContentY(), 200);
 }

@@ -1,9 +1,9 @@
-#include "WidgetFixture.h"
+#include "shell/ReselectDropdown.h"
 
+#include "WidgetFixture.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
-#include "shell/ReselectDropdown.h"
 
 #include <vector>
 
@@ -28,7 +28,11 @@ struct Reselect : WidgetTest {
 
     static bool Tap(SceneObject* element) { return engine::EventSystem::current()->Click(element); }
     SceneObject* Entry(int index) const {
-        return dropdown->gameObject()->Find(engine::Dropdown::contentPath)->transform()->GetChild(index + 1)->gameObject();
+        return dropdown->gameObject()
+            ->Find(engine::Dropdown::contentPath)
+            ->transform()
+            ->GetChild(index + 1)
+            ->gameObject();
     }
 
     // Opens the list with a tap and chooses an entry with another.

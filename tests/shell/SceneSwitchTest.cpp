@@ -1,5 +1,3 @@
-#include "tests/shell/ShellFixture.h"
-
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -8,6 +6,7 @@
 #include "shell/Loading.h"
 #include "shell/LoadingController.h"
 #include "shell/StringEnum.h"
+#include "tests/shell/ShellFixture.h"
 
 #include <algorithm>
 #include <optional>
@@ -91,18 +90,20 @@ TEST_F(ShellTest, SetTextShortensWhatDoesNotFitToTheVisibleCharacters) {
     auto* canvasText = engine::SceneObject::Create("label");
     canvasText->transform()->SetParent(parent(), false);
     auto* label = canvasText->AddComponent<engine::Text>();
-    label->fontSize = 20;  // 10 units a character below U+0080, 20 others; 24 a line
+    label->fontSize = 20; // 10 units a character below U+0080, 20 others; 24 a line
     engine::RectTransform::Of(*canvasText).SetSizeDelta({100, 30});
     struct Case {
         const char* value;
         const char* shown;
     };
-    for (const Case& c : {Case{"fits", "fits"}, Case{"exactly10!", "exactly10!"}, Case{"one too many", "one too m…"},
-                          Case{"两个字", "两个字"}, Case{"十个字不合适的文本", "十个字不…"}}) {
+    for (const Case& c :
+         {Case{"fits", "fits"}, Case{"exactly10!", "exactly10!"}, Case{"one too many", "one too m…"},
+          Case{"两个字", "两个字"}, Case{"十个字不合适的文本", "十个字不…"}}) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(&app::ExtensionMethods::SetText(*label, c.value), label);
         EXPECT_EQ(label->text, c.shown);
-        EXPECT_EQ(engine::CharacterCount(label->text), std::min(engine::CharacterCount(c.value), label->VisibleCharacters(c.value)));
+        EXPECT_EQ(engine::CharacterCount(label->text),
+                  std::min(engine::CharacterCount(c.value), label->VisibleCharacters(c.value)));
     }
     engine::RectTransform::Of(*canvasText).SetSizeDelta({100, 10});
     app::ExtensionMethods::SetText(*label, "no line fits");

@@ -1,9 +1,9 @@
-#include "WidgetFixture.h"
+#include "shell/ScorllViewAutoHandler.h"
 
+#include "WidgetFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "shell/ScorllViewAutoHandler.h"
 
 #include <algorithm>
 #include <string>
@@ -41,12 +41,13 @@ struct TextList : WidgetTest {
     }
 
     float Y() const { return content->transform()->localPosition.y; }
-    engine::Text& Label(int entry) const { return *content->transform()->GetChild(entry + 1)->gameObject()->GetComponent<engine::Text>(); }
+    engine::Text& Label(int entry) const {
+        return *content->transform()->GetChild(entry + 1)->gameObject()->GetComponent<engine::Text>();
+    }
     std::vector<int> BoldEntries() const {
         std::vector<int> bold;
         for (int k = 0; k + 1 < content->transform()->childCount(); ++k)
-            if (Label(k).fontStyle == engine::FontStyle::Bold)
-                bold.push_back(k);
+            if (Label(k).fontStyle == engine::FontStyle::Bold) bold.push_back(k);
         return bold;
     }
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "tests/support/Harness.h"
-
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
@@ -10,9 +8,9 @@
 #include "shell/SessionHub.h"
 #include "shell/ShellTemplates.h"
 #include "shell/UIRoot.h"
+#include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <string_view>

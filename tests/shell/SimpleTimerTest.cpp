@@ -12,7 +12,9 @@ namespace {
 
 class SimpleTimerTest : public testing::Test {
   protected:
-    void SetUp() override { timer->SetEvent([this] { ++fired; }); }
+    void SetUp() override {
+        timer->SetEvent([this] { ++fired; });
+    }
 
     test::Harness harness;
     SimpleTimer* timer = SimpleTimer::Create();

@@ -1,6 +1,5 @@
 #include "ShellFixture.h"
 #include "WidgetFixture.h"
-
 #include "engine/core/Debug.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -53,7 +52,8 @@ TEST(DropDownItemData, PrintsTheTreeDepthFirst) {
     root.childrens[0].childrens.emplace_back("Guest", "11");
     root.childrens.emplace_back("Kitchen", "2");
     std::vector<std::string> lines;
-    const auto previous = engine::Debug::SetSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    const auto previous =
+        engine::Debug::SetSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     root.Print();
     engine::Debug::SetSink(previous);
     EXPECT_EQ(lines, (std::vector<std::string>{"Rooms  0", "Bedroom  1", "Guest  11", "Kitchen  2"}));

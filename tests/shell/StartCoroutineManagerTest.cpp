@@ -1,9 +1,9 @@
-#include "shell/MStartCoroutine.h"
 #include "shell/StartCoroutineManager.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/SceneManager.h"
+#include "shell/MStartCoroutine.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,9 @@ StepRoutine Count(int& steps, int total) {
     }
 }
 
-StepRoutine NoSteps() { co_return; }
+StepRoutine NoSteps() {
+    co_return;
+}
 
 StepRoutine Throws() {
     co_yield engine::NextFrame{};
@@ -83,14 +85,13 @@ TEST_F(StartCoroutineManagerTest, FinishedIsReportedOnceWithHowTheRoutineEnded) 
         MStartCoroutine run(Count(steps, 3));
         Listen(run);
         harness.Frame();
-        if (c.stop)
-            run.Stop();
+        if (c.stop) run.Stop();
         harness.Advance(1);
         EXPECT_EQ(steps, c.stepsRun);
         EXPECT_EQ(finished, std::vector<bool>{c.stop});
         EXPECT_FALSE(run.Running());
 
-        run.Start();  // a finished routine is not run again
+        run.Start(); // a finished routine is not run again
         harness.Advance(1);
         EXPECT_EQ(finished.size(), 1u);
     }
@@ -114,8 +115,7 @@ TEST_F(StartCoroutineManagerTest, StopBeforeStartStillRunsAndReportsManual) {
 TEST_F(StartCoroutineManagerTest, RoutinesWithoutStepsEndAfterOneFrame) {
     std::vector<std::string> errors;
     const auto previous = engine::Debug::SetSink([&errors](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error)
-            errors.emplace_back(line);
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
     });
     MStartCoroutine absent{StepRoutine{}};
     Listen(absent);

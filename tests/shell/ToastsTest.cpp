@@ -1,5 +1,3 @@
-#include "tests/shell/ShellFixture.h"
-
 #include "engine/core/Screen.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +8,7 @@
 #include "shell/MyHUDTool.h"
 #include "shell/TitleWarning.h"
 #include "shell/WarningMessage.h"
+#include "tests/shell/ShellFixture.h"
 #include "tests/support/RecordingHost.h"
 
 #include <functional>
@@ -44,9 +43,11 @@ TEST_F(ShellTest, WarningMessageGoesAfterItsTimeAndThenCallsItsAction) {
 TEST_F(ShellTest, WarningMessageThatStaysGoesWithItsParentAndAnEarlyEndDropsItsAction) {
     SceneObject* holder = SceneObject::Create("holder");
     holder->transform()->SetParent(parent(), false);
-    Ref<SceneObject> staying(app::WarningMessage::Show("Hi", holder->transform(), {}, false, 1, nullptr)->gameObject());
+    Ref<SceneObject> staying(
+        app::WarningMessage::Show("Hi", holder->transform(), {}, false, 1, nullptr)->gameObject());
     int called = 0;
-    Ref<SceneObject> early(app::WarningMessage::Show("Bye", parent(), {}, true, 1, [&] { ++called; })->gameObject());
+    Ref<SceneObject> early(
+        app::WarningMessage::Show("Bye", parent(), {}, true, 1, [&] { ++called; })->gameObject());
     engine::Destroy(early.get());
     harness.Advance(5);
     EXPECT_TRUE(staying);
@@ -65,7 +66,8 @@ TEST_F(ShellTest, ToastsGoAfterTheirDelay) {
     };
     const Case cases[] = {
         {"DelayedMessage", [this] { app::DelayedMessage::ShowMessage(parent(), "nopic", 1.5f); }, "nopic!"},
-        {"ErrMsg", [this] { app::MyHUDTool::Instance()->ShowErrMsg(parent(), "Name empty", 1.5f); }, "Name empty"},
+        {"ErrMsg", [this] { app::MyHUDTool::Instance()->ShowErrMsg(parent(), "Name empty", 1.5f); },
+         "Name empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +103,8 @@ struct LogPanelTest : ShellTest {
     // A press on the panel held for `seconds` of real time, through the event system's touch input.
     void Press(SceneObject* panel, double seconds) {
         const auto corners = engine::RectTransform::Of(*panel).GetWorldCorners();
-        const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2 - 600};
+        const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2,
+                                     (corners[0].y + corners[2].y) / 2 - 600};
         engine::Input::BeginTouch(0, centre);
         harness.runtime().Frame(0);
         harness.clock().Advance(seconds);

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "tests/support/Harness.h"
-
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
 

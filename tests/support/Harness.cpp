@@ -18,8 +18,7 @@ namespace {
 
 std::filesystem::path MakeTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "roomdesign-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("Harness: cannot create a temporary folder");
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("Harness: cannot create a temporary folder");
     return pattern;
 }
 
@@ -34,7 +33,7 @@ Harness::Harness() : dataFolder_(MakeTempFolder()) {
 }
 
 Harness::~Harness() {
-    runtime_.reset();  // objects go first: their OnDestroy may still use the data folder
+    runtime_.reset(); // objects go first: their OnDestroy may still use the data folder
     engine::Paths::SetPersistentDataPath("");
     engine::Paths::SetTemporaryCachePath("");
     std::error_code ignored;
@@ -54,14 +53,14 @@ void Harness::Advance(double seconds) {
 
 bool Harness::RunUntil(const std::function<bool()>& predicate, double limitSeconds) {
     for (double passed = 0; !predicate(); passed += kFrameTime) {
-        if (passed >= limitSeconds - 1e-6)
-            return false;
+        if (passed >= limitSeconds - 1e-6) return false;
         Frame();
     }
     return true;
 }
 
-bool Harness::RunUntilReal(const std::function<bool()>& predicate, double realLimitSeconds, int settleFrames) {
+bool Harness::RunUntilReal(const std::function<bool()>& predicate, double realLimitSeconds,
+                           int settleFrames) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realLimitSeconds);
     while (!predicate() && std::chrono::steady_clock::now() < deadline) {
         Frame();
@@ -74,6 +73,8 @@ bool Harness::RunUntilReal(const std::function<bool()>& predicate, double realLi
     return predicate();
 }
 
-std::filesystem::path Harness::resourceRoot() const { return engine::Resources::Root(); }
+std::filesystem::path Harness::resourceRoot() const {
+    return engine::Resources::Root();
+}
 
 } // namespace test

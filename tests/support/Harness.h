@@ -12,7 +12,7 @@ namespace test {
 // A fresh runtime on a manual clock with a fixed screen, a temporary data folder (removed
 // afterwards) and the resource root. Frames are 1/30 s.
 class Harness {
-public:
+  public:
     static constexpr double kFrameTime = 1.0 / 30;
     static constexpr int kScreenWidth = 1080;
     static constexpr int kScreenHeight = 1920;
@@ -30,14 +30,15 @@ public:
     // For waits on other threads and sockets, which game time does not move: runs frames, pausing a
     // millisecond between them, until the predicate holds or `realLimitSeconds` of real time have passed,
     // then `settleFrames` more so that a second delivery would show; returns the predicate.
-    bool RunUntilReal(const std::function<bool()>& predicate, double realLimitSeconds = 5, int settleFrames = 0);
+    bool RunUntilReal(const std::function<bool()>& predicate, double realLimitSeconds = 5,
+                      int settleFrames = 0);
 
     engine::Runtime& runtime() { return *runtime_; }
     engine::ManualClock& clock() { return clock_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     std::filesystem::path resourceRoot() const;
 
-private:
+  private:
     engine::ManualClock clock_;
     std::filesystem::path dataFolder_;
     std::optional<engine::Runtime> runtime_;

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <httplib.h>
+#include <iterator>
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
@@ -266,8 +266,11 @@ void StandInServer::Answer(const httplib::Request& request, httplib::Response& r
         PathHandler handler;
         {
             const std::lock_guard lock(mutex_);
-            Posted posted{request.path, request.body, request.get_header_value("Content-Type"),
-                          request.get_header_value("X-Auth-Token"), {}};
+            Posted posted{request.path,
+                          request.body,
+                          request.get_header_value("Content-Type"),
+                          request.get_header_value("X-Auth-Token"),
+                          {}};
             for (const auto& [name, part] : request.files)
                 posted.parts[name] = {part.content, part.filename, part.content_type};
             posted_.push_back(std::move(posted));

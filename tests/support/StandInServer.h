@@ -38,7 +38,7 @@ class StandInServer {
         Json message;
         bool encrypted = false;
         bool formEncoded = false; // "input" came as an ordinary URL-encoded form field
-        int chunks = 0; // RSA chunks joined, for an encrypted payload
+        int chunks = 0;           // RSA chunks joined, for an encrypted payload
         std::string contentType;
         std::string acceptEncoding;
     };
@@ -53,7 +53,7 @@ class StandInServer {
         std::string path;
         std::string body;
         std::string contentType;
-        std::string authToken;              // "X-Auth-Token"
+        std::string authToken;             // "X-Auth-Token"
         std::map<std::string, Part> parts; // of a multipart form, by name
     };
     using CommandHandler = std::function<Reply(const Json& message)>;

@@ -44,13 +44,17 @@ TEST(PcmSampleToFloat, ConvertsEightAndSixteenBitsAndSilencesOtherDepths) {
         float expected;
     };
     const std::vector<Case> cases = {
-        {{128}, 8, 0.0f},          {{0}, 8, -1.0f},          {{255}, 8, 127.0f / 128},
-        {{0x00, 0x80}, 16, -1.0f}, {{0xFF, 0x7F}, 16, 32767.0f / 32768}, {{0x01, 0x00}, 16, 1.0f / 32768},
+        {{128}, 8, 0.0f},
+        {{0}, 8, -1.0f},
+        {{255}, 8, 127.0f / 128},
+        {{0x00, 0x80}, 16, -1.0f},
+        {{0xFF, 0x7F}, 16, 32767.0f / 32768},
+        {{0x01, 0x00}, 16, 1.0f / 32768},
         {{1, 2, 3}, 24, 0.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PcmSampleToFloat(c.sample.data(), c.bits), c.expected) << c.bits << " bits, first byte "
-                                                                         << int(c.sample[0]);
+        EXPECT_EQ(PcmSampleToFloat(c.sample.data(), c.bits), c.expected)
+            << c.bits << " bits, first byte " << int(c.sample[0]);
     }
 }
 
@@ -102,11 +106,13 @@ TEST(AudioClip, FromDownloadReadsPcmWaveWhereverItsChunksStand) {
     EXPECT_EQ(std::vector<float>(clip->data().begin(), clip->data().end()),
               (std::vector<float>{-1.0f, 127.0f / 128, 0.0f, 0.5f}));
 
-    const Bytes mono = Wave({Chunk("fmt ", FormatBody(1, 1, 44100, 16)), Chunk("data", {0x00, 0x40, 0x00, 0xC0})});
+    const Bytes mono =
+        Wave({Chunk("fmt ", FormatBody(1, 1, 44100, 16)), Chunk("data", {0x00, 0x40, 0x00, 0xC0})});
     clip = AudioClip::FromDownload(Download(mono), "mono", true, false);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->samples(), 2);
-    EXPECT_EQ(std::vector<float>(clip->data().begin(), clip->data().end()), (std::vector<float>{0.5f, -0.5f}));
+    EXPECT_EQ(std::vector<float>(clip->data().begin(), clip->data().end()),
+              (std::vector<float>{0.5f, -0.5f}));
 }
 
 TEST(AudioClip, FromDownloadGivesNoneForFailuresAndOtherKindsOfData) {
@@ -154,7 +160,8 @@ TEST(Mp3Decoder, DecodesATinyFileToSixteenBitPcm) {
     // The sine was written at about half scale; little-endian reading must find it there.
     int peak = 0;
     for (std::size_t i = 0; i + 1 < decoded->pcm.size(); i += 2) {
-        peak = std::max(peak, std::abs(static_cast<std::int16_t>(decoded->pcm[i] | decoded->pcm[i + 1] << 8)));
+        peak =
+            std::max(peak, std::abs(static_cast<std::int16_t>(decoded->pcm[i] | decoded->pcm[i + 1] << 8)));
     }
     EXPECT_GT(peak, 12000);
     EXPECT_LT(peak, 20000);

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -14,9 +13,8 @@ TEST(Event, RaiseCallsTheListenersSubscribedAtItsStartInOrder) {
     engine::Event<int>::Id second = 0, added = 0;
     event.Add([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        event.Remove(second);  // still called in this raise
-        if (!added)
-            added = event.Add([&](int w) { calls.push_back("added " + std::to_string(w)); });
+        event.Remove(second); // still called in this raise
+        if (!added) added = event.Add([&](int w) { calls.push_back("added " + std::to_string(w)); });
     });
     second = event.Add([&](int v) { calls.push_back("second " + std::to_string(v)); });
 

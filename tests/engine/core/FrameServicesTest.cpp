@@ -3,9 +3,8 @@
 #include "engine/platform/Paths.h"
 #include "tests/support/Harness.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,11 +19,10 @@ TEST(FrameServices, EachFrameDeliversRequestsAndEndsTheInputFrame) {
     int calls = 0;
     engine::net::HttpRequest request;
     request.url = "file://" + file.string();
-    engine::net::HttpClient::Send(request,
-                                  [&](const engine::net::HttpResponse& reply) {
-                                      ++calls;
-                                      EXPECT_EQ(reply.body, "hello");
-                                  });
+    engine::net::HttpClient::Send(request, [&](const engine::net::HttpResponse& reply) {
+        ++calls;
+        EXPECT_EQ(reply.body, "hello");
+    });
     engine::Input::BeginTouch(0, {10, 20});
     EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
 

@@ -1,12 +1,10 @@
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/Harness.h"
 
-#include "engine/core/Ref.h"
-#include "engine/core/Time.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using engine::SceneObject;
@@ -24,13 +22,13 @@ TEST_F(Lifecycle, CallsWithinFramesFromCreationToDestruction) {
     a->AddComponent<Recorder>();
     EXPECT_THAT(Recorder::Take(), ElementsAre("a.Awake", "a.OnEnable"));
 
-    harness.Frame();  // 1/30 s: one fixed step of 0.02
+    harness.Frame(); // 1/30 s: one fixed step of 0.02
     EXPECT_THAT(Recorder::Take(), ElementsAre("a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"));
 
     engine::Destroy(a);
-    engine::Destroy(a);  // repeating is harmless
+    engine::Destroy(a); // repeating is harmless
     EXPECT_TRUE(Recorder::Take().empty());
-    harness.Frame();  // 2/30 s: steps at 0.04 and 0.06
+    harness.Frame(); // 2/30 s: steps at 0.04 and 0.06
     EXPECT_THAT(Recorder::Take(), ElementsAre("a.FixedUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate",
                                               "a.OnDisable", "a.OnDestroy"));
     harness.Frame();
@@ -40,8 +38,7 @@ TEST_F(Lifecycle, CallsWithinFramesFromCreationToDestruction) {
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     struct Spawner : engine::Component {
         void Update() override {
-            if (!spawned)
-                spawned = gameObject()->AddComponent<Recorder>();
+            if (!spawned) spawned = gameObject()->AddComponent<Recorder>();
         }
         Recorder* spawned = nullptr;
     };
@@ -50,7 +47,8 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     harness.Frame();
     EXPECT_THAT(Recorder::Take(), ElementsAre("s.Awake", "s.OnEnable"));
     harness.Frame();
-    EXPECT_THAT(Recorder::Take(), ElementsAre("s.Start", "s.FixedUpdate", "s.FixedUpdate", "s.Update", "s.LateUpdate"));
+    EXPECT_THAT(Recorder::Take(),
+                ElementsAre("s.Start", "s.FixedUpdate", "s.FixedUpdate", "s.Update", "s.LateUpdate"));
 }
 
 TEST_F(Lifecycle, EachPassReachesTheComponentsThatOverrideItInCreationOrder) {
@@ -111,8 +109,8 @@ TEST_F(Lifecycle, StartWaitsUntilTheComponentIsEnabled) {
     EXPECT_THAT(Recorder::Take(), ElementsAre("a.Awake", "a.OnEnable", "a.OnDisable"));
     recorder->SetEnabled(true);
     harness.Frame();
-    EXPECT_THAT(Recorder::Take(),
-                ElementsAre("a.OnEnable", "a.Start", "a.FixedUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"));
+    EXPECT_THAT(Recorder::Take(), ElementsAre("a.OnEnable", "a.Start", "a.FixedUpdate", "a.FixedUpdate",
+                                              "a.Update", "a.LateUpdate"));
 }
 
 TEST_F(Lifecycle, ActivationFollowsTheHierarchy) {
@@ -131,7 +129,7 @@ TEST_F(Lifecycle, ActivationFollowsTheHierarchy) {
     parent->SetActive(false);
     EXPECT_TRUE(Recorder::Take().empty()) << "no longer below the parent";
 
-    child->transform()->SetParent(parent->transform());  // under an inactive parent
+    child->transform()->SetParent(parent->transform()); // under an inactive parent
     EXPECT_THAT(Recorder::Take(), ElementsAre("c.OnDisable"));
 }
 
@@ -154,16 +152,17 @@ TEST_F(Lifecycle, DestroyGoesChildrenFirstWithDisableThenDestroy) {
 
     engine::Ref<SceneObject> kept(root);
     engine::Ref<Recorder> keptComponent(grandchild->GetComponent<Recorder>());
-    harness.runtime().Frame(0.001);  // Start calls; short frames make no fixed steps
+    harness.runtime().Frame(0.001); // Start calls; short frames make no fixed steps
     engine::Destroy(root);
     EXPECT_TRUE(kept) << "destruction waits for the end of the frame";
     EXPECT_TRUE(keptComponent);
     Recorder::Take();
     harness.runtime().Frame(0.001);
-    EXPECT_THAT(Recorder::Take(), ElementsAre("a.Update", "b.Update", "a1.Update", "root.Update", "a.LateUpdate",
-                                              "b.LateUpdate", "a1.LateUpdate", "root.LateUpdate", "a1.OnDisable",
-                                              "a1.OnDestroy", "a.OnDisable", "a.OnDestroy", "b.OnDisable",
-                                              "b.OnDestroy", "root.OnDisable", "root.OnDestroy"))
+    EXPECT_THAT(Recorder::Take(),
+                ElementsAre("a.Update", "b.Update", "a1.Update", "root.Update", "a.LateUpdate",
+                            "b.LateUpdate", "a1.LateUpdate", "root.LateUpdate", "a1.OnDisable",
+                            "a1.OnDestroy", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy",
+                            "root.OnDisable", "root.OnDestroy"))
         << "the never-active object gets no calls";
     EXPECT_FALSE(kept);
     EXPECT_FALSE(keptComponent);
@@ -179,7 +178,8 @@ TEST_F(Lifecycle, DestroyingAComponentKeepsItsObject) {
     engine::Destroy(a->transform());
     EXPECT_THAT(capture.errors, ElementsAre("Destroy: a Transform goes only with its object"));
     harness.runtime().Frame(0.001);
-    EXPECT_THAT(Recorder::Take(), ElementsAre("a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"));
+    EXPECT_THAT(Recorder::Take(),
+                ElementsAre("a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"));
     EXPECT_EQ(a->GetComponent<Recorder>(), nullptr);
     ASSERT_NE(a->transform(), nullptr);
     EXPECT_FALSE(a->destroyed());
@@ -208,8 +208,8 @@ TEST(RuntimeTeardown, DestroysEverythingAndAllowsAFreshRuntime) {
         SceneObject::Create("plain")->AddComponent<Recorder>();
         Recorder::Take();
     }
-    EXPECT_THAT(Recorder::Take(), testing::UnorderedElementsAre("kept.OnDisable", "kept.OnDestroy", "plain.OnDisable",
-                                                                "plain.OnDestroy"));
+    EXPECT_THAT(Recorder::Take(), testing::UnorderedElementsAre("kept.OnDisable", "kept.OnDestroy",
+                                                                "plain.OnDisable", "plain.OnDestroy"));
     EXPECT_FALSE(engine::Runtime::Exists());
     EXPECT_THROW(SceneObject::Create("x"), std::logic_error);
     test::Harness again;

@@ -9,12 +9,12 @@
 
 // Writes "<object>.<call>" for every life-cycle call into a shared log.
 class Recorder : public engine::Component {
-public:
+  public:
     static inline std::vector<std::string> log;
 
     static std::vector<std::string> Take() { return std::exchange(log, {}); }
 
-protected:
+  protected:
     void Awake() override { Write("Awake"); }
     void OnEnable() override { Write("OnEnable"); }
     void Start() override { Write("Start"); }
@@ -24,7 +24,7 @@ protected:
     void OnDisable() override { Write("OnDisable"); }
     void OnDestroy() override { Write("OnDestroy"); }
 
-private:
+  private:
     void Write(const char* call) { log.push_back(gameObject()->name + "." + call); }
 };
 

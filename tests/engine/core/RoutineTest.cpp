@@ -1,11 +1,9 @@
+#include "engine/core/Time.h"
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/Harness.h"
 
-#include "engine/core/Time.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using engine::Routine;
@@ -27,7 +25,9 @@ struct FrameGuard {
 
 struct Host : engine::Component {
     std::vector<std::string> log;
-    void Mark(const std::string& what) { log.push_back(what + "@" + std::to_string(engine::Time::frameCount())); }
+    void Mark(const std::string& what) {
+        log.push_back(what + "@" + std::to_string(engine::Time::frameCount()));
+    }
 
     void LateUpdate() override { Mark("late"); }
 
@@ -67,8 +67,7 @@ struct Host : engine::Component {
     Routine Child(bool fail) {
         co_await engine::NextFrame{};
         Mark("child");
-        if (fail)
-            throw std::runtime_error("child failed");
+        if (fail) throw std::runtime_error("child failed");
     }
     Routine Parent(bool childFails) {
         Mark("parent");
@@ -93,7 +92,7 @@ struct Host : engine::Component {
     Routine StopsItself(engine::RoutineHandle* self) {
         co_await engine::NextFrame{};
         StopRoutine(*self);
-        Mark("after stop");  // runs on to the next wait
+        Mark("after stop"); // runs on to the next wait
         co_await engine::NextFrame{};
         Mark("never");
     }
@@ -109,8 +108,7 @@ struct Routines : testing::Test {
     std::vector<std::string> Routine() {
         std::vector<std::string> marks;
         for (const auto& line : std::exchange(host->log, {}))
-            if (line.rfind("late", 0) != 0)
-                marks.push_back(line);
+            if (line.rfind("late", 0) != 0) marks.push_back(line);
         return marks;
     }
 };
@@ -138,11 +136,11 @@ TEST_F(Routines, EachWaitEndsWhenItsConditionHolds) {
 
     flag = true;
     op.finished = true;
-    harness.Frame();  // 15/30 s of game time
+    harness.Frame(); // 15/30 s of game time
     EXPECT_THAT(Routine(), ElementsAre("seconds@15", "until@15", "op@15"));
 
     shared->finished = true;
-    harness.clock().Advance(1.5);  // real time runs ahead of game time
+    harness.clock().Advance(1.5); // real time runs ahead of game time
     harness.runtime().Frame(0.001);
     EXPECT_THAT(Routine(), ElementsAre("real@16", "shared op@16"));
 }
@@ -238,7 +236,7 @@ TEST_F(Routines, InvokeCallsOnceAfterTheDelayAndCancelInvokeDropsPendingCalls) {
     host->CancelInvoke();
     harness.Advance(0.2);
     EXPECT_FALSE(freed) << "routines are not delayed calls";
-    EXPECT_EQ(Routine().size(), 6u);  // ticks only
+    EXPECT_EQ(Routine().size(), 6u); // ticks only
 }
 
 } // namespace

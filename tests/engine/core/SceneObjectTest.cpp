@@ -1,12 +1,10 @@
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/Harness.h"
 
-#include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using engine::SceneObject;
@@ -43,14 +41,14 @@ TEST_F(Objects, FindLooksUpChildrenByNameAndPath) {
     SceneObject* root = SceneObject::Create("root");
     SceneObject* a = Child(root, "a");
     SceneObject* b = Child(a, "b");
-    Child(root, "a");  // a later namesake is not found first
+    Child(root, "a"); // a later namesake is not found first
     b->SetActive(false);
     struct Case {
         const char* path;
         SceneObject* expected;
     };
-    for (const Case& c : {Case{"a", a}, Case{"a/b", b}, Case{"b", nullptr}, Case{"a/x", nullptr}, Case{"", nullptr},
-                          Case{"a/", nullptr}, Case{"x/b", nullptr}}) {
+    for (const Case& c : {Case{"a", a}, Case{"a/b", b}, Case{"b", nullptr}, Case{"a/x", nullptr},
+                          Case{"", nullptr}, Case{"a/", nullptr}, Case{"x/b", nullptr}}) {
         EXPECT_EQ(root->Find(c.path), c.expected) << c.path;
         EXPECT_EQ(root->transform()->Find(c.path), c.expected ? c.expected->transform() : nullptr) << c.path;
     }
@@ -112,7 +110,8 @@ TEST_F(Objects, InstantiateCopiesTheTreeWithItsComponents) {
 
     SceneObject* rootCopy = engine::Instantiate(*copy);
     EXPECT_EQ(rootCopy->transform()->parent(), nullptr);
-    EXPECT_EQ(rootCopy->transform()->localPosition, engine::Vector3(11, 2, 3)) << "a root copy keeps the world pose";
+    EXPECT_EQ(rootCopy->transform()->localPosition, engine::Vector3(11, 2, 3))
+        << "a root copy keeps the world pose";
 }
 
 TEST_F(Objects, InstantiateLeavesOutComponentsThatCannotBeCopied) {
@@ -170,7 +169,7 @@ TEST_F(Objects, DontDestroyOnLoadMovesRootsOnly) {
     SceneObject* root = SceneObject::Create("root");
     SceneObject* child = Child(root, "child");
     const int sceneHandle = root->scene().handle();
-    engine::DontDestroyOnLoad(child);  // refused with a warning: only roots
+    engine::DontDestroyOnLoad(child); // refused with a warning: only roots
     EXPECT_EQ(child->scene().handle(), sceneHandle);
     engine::DontDestroyOnLoad(root);
     EXPECT_NE(root->scene().handle(), sceneHandle);

@@ -26,7 +26,8 @@ void ExpectSameRotation(Quaternion actual, Quaternion expected) {
 struct Transforms : testing::Test {
     test::Harness harness;
 
-    static Transform* Make(const char* name, Vector3 position, Vector3 euler, Vector3 scale, Transform* parent = nullptr) {
+    static Transform* Make(const char* name, Vector3 position, Vector3 euler, Vector3 scale,
+                           Transform* parent = nullptr) {
         Transform* t = SceneObject::Create(name)->transform();
         t->SetParent(parent, false);
         t->localPosition = position;
@@ -41,8 +42,8 @@ TEST_F(Transforms, WorldAndLocalRoundTripThroughParents) {
         Vector3 parentScale;
         Vector3 childScale;
     };
-    for (const Case& c : {Case{{1, 1, 1}, {1, 1, 1}}, Case{{2, 3, 0.5f}, {1, 2, 1}}, Case{{-1, 1, 1}, {1, 1, -2}},
-                          Case{{-2, -1, 3}, {1, 1, 1}}}) {
+    for (const Case& c : {Case{{1, 1, 1}, {1, 1, 1}}, Case{{2, 3, 0.5f}, {1, 2, 1}},
+                          Case{{-1, 1, 1}, {1, 1, -2}}, Case{{-2, -1, 3}, {1, 1, 1}}}) {
         Transform* parent = Make("p", {1, 2, 3}, {0, 90, 0}, c.parentScale);
         Transform* child = Make("c", {1, 0, 0}, {0, 0, 0}, c.childScale, parent);
 
@@ -59,12 +60,14 @@ TEST_F(Transforms, WorldAndLocalRoundTripThroughParents) {
 
         const Vector3 point{0.5f, -2, 7};
         ExpectNear(child->InverseTransformPoint(child->TransformPoint(point)), point, "point round trip");
-        ExpectNear(child->TransformPoint(point), child->localToWorldMatrix().MultiplyPoint3x4(point), "matrix");
-        ExpectNear(child->worldToLocalMatrix().MultiplyPoint3x4(child->TransformPoint(point)), point, "inverse");
+        ExpectNear(child->TransformPoint(point), child->localToWorldMatrix().MultiplyPoint3x4(point),
+                   "matrix");
+        ExpectNear(child->worldToLocalMatrix().MultiplyPoint3x4(child->TransformPoint(point)), point,
+                   "inverse");
         ExpectNear(child->InverseTransformDirection(child->TransformDirection(point)), point, "direction");
         ExpectNear(child->TransformDirection(Vector3::forward()), child->forward(), "forward");
         ExpectNear(child->TransformVector(point), child->TransformPoint(point) - child->position(), "vector");
-        SceneObject::Create("x");  // keep going with fresh objects
+        SceneObject::Create("x"); // keep going with fresh objects
         engine::Destroy(parent->gameObject());
         harness.Frame();
     }
@@ -129,8 +132,7 @@ TEST_F(Transforms, SetParentKeepsTheWorldPoseOrTheLocalValues) {
         kept->SetParent(parent);
         for (std::size_t i = 0; i < seen.size(); ++i)
             ExpectNear(kept->TransformPoint(samples[i]), seen[i], "world pose stays");
-        if (parentScale.x > 0 && parentScale.y > 0)
-            ExpectSameRotation(kept->rotation(), rotation);
+        if (parentScale.x > 0 && parentScale.y > 0) ExpectSameRotation(kept->rotation(), rotation);
         kept->SetParent(nullptr);
         ExpectNear(kept->localPosition, seen[0], "back at the root");
         ExpectSameRotation(kept->localRotation, rotation);
@@ -175,7 +177,7 @@ TEST_F(Transforms, SiblingOrderCanBeChanged) {
 TEST_F(Transforms, RotateAroundTurnsPositionAndRotation) {
     Transform* t = Make("t", {2, 0, 0}, {0, 0, 0}, {1, 1, 1});
     t->RotateAround({1, 0, 0}, Vector3::up(), 90);
-    ExpectNear(t->position(), {1, 0, -1});  // +x turns towards -z about up
+    ExpectNear(t->position(), {1, 0, -1}); // +x turns towards -z about up
     ExpectNear(t->forward(), {1, 0, 0});
     ExpectNear(t->eulerAngles(), {0, 90, 0});
 }

@@ -17,7 +17,8 @@ inline ::testing::AssertionResult NearComponents(std::initializer_list<float> ac
                                                  std::initializer_list<float> expected, float tolerance) {
     const auto text = [](std::initializer_list<float> values) {
         std::string out = "(";
-        for (const float value : values) out += (out.size() > 1 ? ", " : "") + std::to_string(value);
+        for (const float value : values)
+            out += (out.size() > 1 ? ", " : "") + std::to_string(value);
         return out + ")";
     };
     for (std::size_t i = 0; i < actual.size(); ++i)
@@ -35,8 +36,8 @@ inline ::testing::AssertionResult Near(Vector2 actual, Vector2 expected, float t
 }
 
 inline ::testing::AssertionResult Near(Color actual, Color expected, float tolerance = 1e-5f) {
-    return NearComponents({actual.r, actual.g, actual.b, actual.a}, {expected.r, expected.g, expected.b, expected.a},
-                          tolerance);
+    return NearComponents({actual.r, actual.g, actual.b, actual.a},
+                          {expected.r, expected.g, expected.b, expected.a}, tolerance);
 }
 
 } // namespace engine

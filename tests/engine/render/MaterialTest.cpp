@@ -1,20 +1,19 @@
-#include "tests/support/Harness.h"
+#include "engine/render/Material.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "tests/engine/math/Near.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/Harness.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -29,7 +28,7 @@ TEST(Material, EachRendererChangesItsOwnInstanceOfASharedMaterial) {
 
     Material* own = first->material();
     ASSERT_NE(own, shared.get());
-    EXPECT_EQ(first->material(), own);  // made once
+    EXPECT_EQ(first->material(), own); // made once
     EXPECT_EQ(own->name, "default (Instance)");
     own->SetColor("_Color", {1, 0, 0, 0.1f});
     EXPECT_EQ(shared->GetColor("_Color"), Color::white());
@@ -91,10 +90,15 @@ TEST(Material, MalformedAssetsGiveNoneWithAnError) {
     const std::string saved = previous ? previous : "";
     setenv("ROOMDESIGN_RESOURCES", harness.dataFolder().c_str(), 1);
     int errors = 0;
-    const auto sink = Debug::SetSink([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+    const auto sink =
+        Debug::SetSink([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
     const char* assets[] = {
-        "not json", "[1]", R"({"colors": {}})", R"({"shader": "S", "colors": {"_Color": [1, 1, 1]}})",
-        R"({"shader": "S", "floats": {"_Metallic": "high"}})", R"({"shader": "S", "floats": [1]})",
+        "not json",
+        "[1]",
+        R"({"colors": {}})",
+        R"({"shader": "S", "colors": {"_Color": [1, 1, 1]}})",
+        R"({"shader": "S", "floats": {"_Metallic": "high"}})",
+        R"({"shader": "S", "floats": [1]})",
         R"({"shader": "S", "textures": {"_MainTex": {"scale": [1]}}})",
     };
     for (const char* asset : assets) {
@@ -132,7 +136,6 @@ TEST(Cube, TemplateIsAColliderRootOverOneVisualUnitCube) {
     // Every face looks outwards: each vertex's normal points away from the centre.
     ASSERT_EQ(mesh->normals.size(), 24u);
     for (std::size_t i = 0; i < mesh->vertices.size(); ++i)
-        EXPECT_TRUE(Near(mesh->normals[i] * 0.5f,
-                         Vector3::Project(mesh->vertices[i], mesh->normals[i])))
+        EXPECT_TRUE(Near(mesh->normals[i] * 0.5f, Vector3::Project(mesh->vertices[i], mesh->normals[i])))
             << i;
 }

@@ -1,4 +1,5 @@
 #include "engine/render/Mesh.h"
+
 #include "tests/engine/math/Near.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,9 @@ TEST(Mesh, BoundsCoverTheVerticesTheTrianglesUse) {
 
 TEST(Mesh, BadTrianglesAreRefusedAndLeaveTheSubmeshAsItWas) {
     Mesh mesh = Square();
-    EXPECT_FALSE(mesh.SetTriangles({0, 1, 5}, 0));  // index past the vertices
-    EXPECT_FALSE(mesh.SetTriangles({0, 1}, 0));     // not whole triangles
-    EXPECT_FALSE(mesh.SetTriangles({0, 1, 2}, 2));  // no such submesh
+    EXPECT_FALSE(mesh.SetTriangles({0, 1, 5}, 0)); // index past the vertices
+    EXPECT_FALSE(mesh.SetTriangles({0, 1}, 0));    // not whole triangles
+    EXPECT_FALSE(mesh.SetTriangles({0, 1, 2}, 2)); // no such submesh
     EXPECT_FALSE(mesh.SetTriangles({0, 1, 2}, -1));
     EXPECT_EQ(mesh.GetTriangles(0), (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_TRUE(mesh.GetTriangles(7).empty());

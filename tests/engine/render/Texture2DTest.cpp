@@ -2,11 +2,9 @@
 
 #include "tests/engine/core/Recorder.h"
 
-#include <stb_image_write.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
 #include <string>
 #include <vector>
 
@@ -63,7 +61,8 @@ TEST(Texture2DTest, DecodesJpeg) {
     ASSERT_TRUE(texture.LoadImage(Jpeg(16, 8, rgb)));
     EXPECT_EQ(texture.width(), 16);
     EXPECT_EQ(texture.height(), 8);
-    ExpectColor(texture.GetPixel(7, 3), Color(200 / 255.0f, 100 / 255.0f, 50 / 255.0f), 0.03f, "lossy, close");
+    ExpectColor(texture.GetPixel(7, 3), Color(200 / 255.0f, 100 / 255.0f, 50 / 255.0f), 0.03f,
+                "lossy, close");
 }
 
 TEST(Texture2DTest, RefusesBadDataAndKeepsThePicture) {

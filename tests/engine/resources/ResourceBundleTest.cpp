@@ -5,7 +5,6 @@
 #include "tests/support/WavBytes.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -27,7 +26,8 @@ ResourceBundle::Bytes Wav() {
 TEST(ResourceBundleTest, PackedAssetsLoadBackByNameAndKind) {
     std::string error;
     const auto file = ResourceBundle::Pack(
-        {{"texts/hello.txt", {'h', 'i'}}, {"ui/pic.png", Png()}, {"sounds/beep.wav", Wav()}, {"empty", {}}}, error);
+        {{"texts/hello.txt", {'h', 'i'}}, {"ui/pic.png", Png()}, {"sounds/beep.wav", Wav()}, {"empty", {}}},
+        error);
     ASSERT_TRUE(file) << error;
     const auto bundle = ResourceBundle::LoadFromMemory(*file, error);
     ASSERT_TRUE(bundle) << error;

@@ -1,15 +1,14 @@
-#include "tests/support/Harness.h"
+#include "engine/resources/Resources.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
-#include "engine/resources/Resources.h"
+#include "tests/support/Harness.h"
 #include "tests/support/WavBytes.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -22,8 +21,7 @@ namespace {
 // Points the resource root at the harness's temporary folder for one test.
 struct ResourceFolder : testing::Test {
     ResourceFolder() {
-        if (const char* value = std::getenv("ROOMDESIGN_RESOURCES"))
-            previous = value;
+        if (const char* value = std::getenv("ROOMDESIGN_RESOURCES")) previous = value;
         setenv("ROOMDESIGN_RESOURCES", harness.dataFolder().c_str(), 1);
     }
     ~ResourceFolder() override {
@@ -144,7 +142,8 @@ TEST(Templates, InstantiateBuildsTheRegisteredTreeUnderTheParent) {
     EXPECT_TRUE(toast->GetComponent<Label>()->sawText) << "wakes once the whole tree exists";
 
     EXPECT_EQ(Resources::Instantiate("Prefabs/Unknown"), nullptr);
-    Resources::RegisterTemplate("Prefabs/Broken", [](SceneObject&) { throw std::runtime_error("bad template"); });
+    Resources::RegisterTemplate("Prefabs/Broken",
+                                [](SceneObject&) { throw std::runtime_error("bad template"); });
     EXPECT_EQ(Resources::Instantiate("Prefabs/Broken"), nullptr);
     harness.Frame();
     EXPECT_EQ(harness.runtime().activeScene().rootCount(), 1) << "the broken tree is gone";

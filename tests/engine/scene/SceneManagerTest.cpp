@@ -1,8 +1,8 @@
-#include "tests/support/Harness.h"
-
-#include "engine/core/SceneObject.h"
-#include "engine/core/Ref.h"
 #include "engine/scene/SceneManager.h"
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "tests/support/Harness.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,10 @@
 #include "engine/text/LzString.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
@@ -19,14 +18,15 @@ TEST(LzString, DecompressesTheReferenceVectors) {
     ASSERT_FALSE(vectors.empty());
     for (const auto& vector : vectors) {
         const std::string text = vector["text"];
-        EXPECT_EQ(LzString::decompressFromBase64(vector["base64"].get<std::string>()), text) << text.substr(0, 40);
+        EXPECT_EQ(LzString::decompressFromBase64(vector["base64"].get<std::string>()), text)
+            << text.substr(0, 40);
     }
 }
 
 TEST(LzString, InvalidInputGivesNone) {
-    const std::string good = "BYUwNmD2AEDukCcwBMA01QRvJyg=";  // "hello world, hello world"
+    const std::string good = "BYUwNmD2AEDukCcwBMA01QRvJyg="; // "hello world, hello world"
     for (const std::string& bad : {std::string(), std::string("BYUw NmD2"), std::string("BYUwNmD2AEDu"),
-                                  std::string("////"), std::string("ü"), good.substr(0, good.size() / 2)})
+                                   std::string("////"), std::string("ü"), good.substr(0, good.size() / 2)})
         EXPECT_EQ(LzString::decompressFromBase64(bad), std::nullopt) << bad;
 }
 
@@ -48,15 +48,15 @@ namespace {
 
 // Writes lz-string's Base64 form code by code, keeping the dictionary's count as the decoder does.
 class Writer {
-public:
+  public:
     // A literal UTF-16 unit, in 8 bits when it fits.
     void Literal(std::uint32_t unit) {
         const bool wide = unit > 0xFF;
         Write(wide ? 1 : 0, first_ ? 2 : numBits_);
         Write(unit, wide ? 16 : 8);
         if (!std::exchange(first_, false)) {
-            Grow();  // the literal's own entry
-            Grow();  // the previous run and its first unit
+            Grow(); // the literal's own entry
+            Grow(); // the previous run and its first unit
         }
     }
     // The entry being defined: the previous run and its own first unit.
@@ -67,22 +67,22 @@ public:
     std::string Finish() {
         Write(2, numBits_);
         bits_.resize((bits_.size() + 5) / 6 * 6, '0');
-        constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        constexpr std::string_view alphabet =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         std::string text;
         for (std::size_t i = 0; i < bits_.size(); i += 6)
             text += alphabet[std::stoul(bits_.substr(i, 6), nullptr, 2)];
         return text;
     }
 
-private:
+  private:
     void Write(std::uint32_t value, int count) {
         for (int i = 0; i < count; ++i)
             bits_ += (value >> i) & 1 ? '1' : '0';
     }
     void Grow() {
         ++entries_;
-        if (--enlargeIn_ == 0)
-            enlargeIn_ = std::uint32_t{1} << numBits_++;
+        if (--enlargeIn_ == 0) enlargeIn_ = std::uint32_t{1} << numBits_++;
     }
 
     std::string bits_; // in reading order
@@ -130,8 +130,12 @@ TEST(LzString, SurrogatePairsJoinAndLoneSurrogatesBecomeReplacementCharacters) {
         std::string text;
     };
     const Case cases[] = {
-        {{0xD83D, 0xDE00, 'a'}, "\xF0\x9F\x98\x80" "a"},
-        {{'a', 0xD83D, 'b'}, "a\xEF\xBF\xBD" "b"},
+        {{0xD83D, 0xDE00, 'a'},
+         "\xF0\x9F\x98\x80"
+         "a"},
+        {{'a', 0xD83D, 'b'},
+         "a\xEF\xBF\xBD"
+         "b"},
         {{0xDE00, 0xD83D}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {{0xD83D, 0xD83D, 0xDE00}, "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
         {{0x4E2D, 0xE9, 0x7F}, "\xE4\xB8\xAD\xC3\xA9\x7F"},

@@ -1,9 +1,9 @@
-#include "tests/support/Harness.h"
+#include "engine/tween/Tween.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
-#include "engine/tween/Tween.h"
+#include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST_F(TweenTest, MovesFromTheNextFrameAndEndsExactlyOnTarget) {
     object->transform()->localPosition = {5, 10, 7};
     engine::Tween::LocalMoveY(*host, object->transform(), 110, 0.1f, engine::Ease::OutBack);
     EXPECT_FLOAT_EQ(object->transform()->localPosition.y, 10) << "not in the frame that asked";
-    harness.Frame();  // a third of the way
+    harness.Frame(); // a third of the way
     EXPECT_NEAR(object->transform()->localPosition.y, 10 + 100 * engine::Ease::OutBack(1.0f / 3), 1e-3f);
     harness.Advance(0.1);
     EXPECT_FLOAT_EQ(object->transform()->localPosition.y, 110);
@@ -42,13 +42,14 @@ TEST_F(TweenTest, MovesFromTheNextFrameAndEndsExactlyOnTarget) {
 
 TEST_F(TweenTest, StopsWithItsHostOrItsTarget) {
     SceneObject* other = SceneObject::Create("Other");
-    const engine::RoutineHandle stopped = engine::Tween::LocalMoveY(*host, object->transform(), 100, 1, engine::Ease::OutBack);
+    const engine::RoutineHandle stopped =
+        engine::Tween::LocalMoveY(*host, object->transform(), 100, 1, engine::Ease::OutBack);
     engine::Tween::LocalMoveY(*host, other->transform(), 100, 1, engine::Ease::OutBack);
     harness.Frame();
     host->StopRoutine(stopped);
     const float at = object->transform()->localPosition.y;
     engine::Destroy(other);
-    harness.Advance(2);  // must not touch the destroyed target
+    harness.Advance(2); // must not touch the destroyed target
     EXPECT_FLOAT_EQ(object->transform()->localPosition.y, at);
     EXPECT_EQ(engine::Tween::LocalMoveY(*host, nullptr, 1, 1, engine::Ease::OutBack), 0u);
 }

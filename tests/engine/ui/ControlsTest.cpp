@@ -1,5 +1,3 @@
-#include "tests/engine/ui/UiFixture.h"
-
 #include "engine/platform/Input.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
@@ -7,6 +5,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "tests/engine/ui/UiFixture.h"
 
 #include <cmath>
 #include <string>
@@ -22,8 +21,7 @@ namespace {
 struct Controls : UiTest {
     EventSystem* events = SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
 
-    template <class T>
-    T* Control(const char* name, Vector2 position = {0, 0}, Vector2 size = {200, 100}) {
+    template <class T> T* Control(const char* name, Vector2 position = {0, 0}, Vector2 size = {200, 100}) {
         return Element(name, canvas, position, size)->gameObject()->template AddComponent<T>();
     }
 };
@@ -35,7 +33,8 @@ TEST_F(Controls, ToggleGroupKeepsOneOn) {
     for (const char* name : {"A", "B", "C"}) {
         auto* toggle = Control<engine::Toggle>(name, {static_cast<float>(toggles.size()) * 300, 0});
         toggle->SetGroup(group);
-        toggle->onValueChanged.Add([&changes, name](bool on) { changes.push_back(std::string(name) + (on ? "+" : "-")); });
+        toggle->onValueChanged.Add(
+            [&changes, name](bool on) { changes.push_back(std::string(name) + (on ? "+" : "-")); });
         toggles.push_back(toggle);
     }
 
@@ -68,9 +67,9 @@ TEST_F(Controls, SliderClampsAndRounds) {
         float set, expected;
     };
     auto* slider = Control<engine::Slider>("Slider");
-    for (const Case& c : {Case{0, 10, false, 3.3f, 3.3f}, Case{0, 10, false, -1, 0}, Case{0, 10, false, 11, 10},
-                          Case{0, 10, true, 3.6f, 4}, Case{0, 10, true, 2.4f, 2}, Case{-5, 5, true, 7.5f, 5},
-                          Case{5, 1, false, 3, 5}, Case{0, 10, false, NAN, 0}}) {
+    for (const Case& c : {Case{0, 10, false, 3.3f, 3.3f}, Case{0, 10, false, -1, 0},
+                          Case{0, 10, false, 11, 10}, Case{0, 10, true, 3.6f, 4}, Case{0, 10, true, 2.4f, 2},
+                          Case{-5, 5, true, 7.5f, 5}, Case{5, 1, false, 3, 5}, Case{0, 10, false, NAN, 0}}) {
         slider->SetWholeNumbers(false);
         slider->SetMinValue(-100);
         slider->SetMaxValue(100);
@@ -86,7 +85,7 @@ TEST_F(Controls, SliderClampsAndRounds) {
     slider->onValueChanged.Add([&](float v) { reported.push_back(v); });
     slider->SetValue(8);
     slider->SetValue(8);
-    slider->SetMaxValue(6);  // the value moves inside the new range
+    slider->SetMaxValue(6); // the value moves inside the new range
     EXPECT_EQ(reported, (std::vector<float>{8, 6}));
 }
 
@@ -153,7 +152,8 @@ TEST_F(Controls, ScrollRectDragsItsContentWithinBounds) {
     auto* view = Element("View", canvas, {0, 0}, {200, 400});
     auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
-    engine::RectTransform& content = Element("Content", view->gameObject(), {0, 0}, {0, 1000})->rectTransform();
+    engine::RectTransform& content =
+        Element("Content", view->gameObject(), {0, 0}, {0, 1000})->rectTransform();
     content.SetAnchorMin({0, 1});
     content.SetAnchorMax({1, 1});
     content.SetPivot({0.5f, 1});

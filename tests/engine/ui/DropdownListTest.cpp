@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -23,7 +22,9 @@ struct DropdownList : UiTest {
         harness.Frame();
     }
 
-    engine::SceneObject* Content() const { return dropdown->gameObject()->Find(engine::Dropdown::contentPath); }
+    engine::SceneObject* Content() const {
+        return dropdown->gameObject()->Find(engine::Dropdown::contentPath);
+    }
 };
 
 TEST_F(DropdownList, ClickOpensTheOptionsAndChoosingOneClosesIt) {
@@ -38,7 +39,7 @@ TEST_F(DropdownList, ClickOpensTheOptionsAndChoosingOneClosesIt) {
         EXPECT_EQ(item.GetComponentInChildren<engine::Text>()->text, dropdown->options()[k].text);
         EXPECT_EQ(item.GetComponent<engine::Toggle>()->isOn(), k == 1);
     }
-    dropdown->Show();  // open already: no second list
+    dropdown->Show(); // open already: no second list
     EXPECT_EQ(Content()->transform()->childCount(), 4);
 
     ASSERT_TRUE(engine::EventSystem::current()->Click(content->transform()->GetChild(3)->gameObject()));

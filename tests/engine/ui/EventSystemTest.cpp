@@ -1,10 +1,9 @@
-#include "tests/engine/ui/UiFixture.h"
-
-#include "tests/engine/core/Recorder.h"
+#include "engine/ui/EventSystem.h"
 
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
+#include "tests/engine/core/Recorder.h"
+#include "tests/engine/ui/UiFixture.h"
 
 #include <string>
 #include <vector>
@@ -29,20 +28,23 @@ class TapLog : public engine::Component,
                public engine::IPointerDownHandler,
                public engine::IPointerUpHandler,
                public engine::IPointerClickHandler {
-public:
+  public:
     static inline std::vector<std::string> log;
 
     void OnPointerDown(const PointerEventData&) override { Write("down"); }
     void OnPointerUp(const PointerEventData&) override { Write("up"); }
     void OnPointerClick(const PointerEventData&) override { Write("click"); }
 
-protected:
+  protected:
     void Write(const char* event) { log.push_back(gameObject()->name + "." + event); }
 };
 
 // ... and the drag events.
-class PointerLog : public TapLog, public engine::IBeginDragHandler, public engine::IDragHandler, public engine::IEndDragHandler {
-public:
+class PointerLog : public TapLog,
+                   public engine::IBeginDragHandler,
+                   public engine::IDragHandler,
+                   public engine::IEndDragHandler {
+  public:
     static inline std::vector<Vector2> deltas;
 
     void OnBeginDrag(const PointerEventData&) override { Write("begin"); }
@@ -74,7 +76,7 @@ struct Events : UiTest {
     void Lift() {
         Input::EndTouch(0);
         harness.Frame();
-        harness.Frame();  // the ended touch goes away
+        harness.Frame(); // the ended touch goes away
     }
 };
 
@@ -89,7 +91,7 @@ TEST_F(Events, RaycastListsTargetsTopmostFirst) {
     SceneObject* over = SceneObject::Create("Over");
     over->AddComponent<engine::Canvas>()->sortingOrder = 1;
     Element("Overlay", over, {0, 0}, {20, 20});
-    SceneObject* under = SceneObject::Create("Under");  // created later, but sorted below
+    SceneObject* under = SceneObject::Create("Under"); // created later, but sorted below
     under->AddComponent<engine::Canvas>()->sortingOrder = -1;
     Element("Underlay", under, {0, 0}, {20, 20});
 
@@ -128,7 +130,7 @@ TEST_F(Events, DragBeginsPastTheThresholdAndCancelsTheClick) {
     Element("Pad", canvas, {0, 0}, {800, 800})->gameObject()->AddComponent<PointerLog>();
     const Vector2 start = Screen({0, 0});
     Touch(start);
-    Drag(start + Vector2(5, 0));  // under the threshold
+    Drag(start + Vector2(5, 0)); // under the threshold
     EXPECT_EQ(Take(), (std::vector<std::string>{"Pad.down"}));
     Drag(start + Vector2(20, 0));
     Drag(start + Vector2(20, 30));
@@ -140,7 +142,8 @@ TEST_F(Events, DragBeginsPastTheThresholdAndCancelsTheClick) {
 }
 
 TEST_F(Events, ClickHelperTapsThroughTheRaycast) {
-    auto* button = Element("Button", canvas, {0, 0}, {200, 100})->gameObject()->AddComponent<engine::Button>();
+    auto* button =
+        Element("Button", canvas, {0, 0}, {200, 100})->gameObject()->AddComponent<engine::Button>();
     int clicks = 0;
     button->onClick.Add([&] { ++clicks; });
 
@@ -161,7 +164,7 @@ TEST_F(Events, ClickHelperTapsThroughTheRaycast) {
     cover->raycastTarget = false;
     Input::MoveMouse(Screen({0, 0}));
     Input::SetMouseButton(0, true);
-    Input::SetMouseButton(0, false);  // down and up within one frame
+    Input::SetMouseButton(0, false); // down and up within one frame
     harness.Frame();
     EXPECT_EQ(clicks, 2);
 
@@ -178,7 +181,7 @@ TEST_F(Events, PointerOverAnElement) {
     EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
     Input::MoveMouse(Screen({300, 0}));
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
-    Input::BeginTouch(3, Screen({50, 50}));  // a touch wins over the mouse
+    Input::BeginTouch(3, Screen({50, 50})); // a touch wins over the mouse
     EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
 }
 

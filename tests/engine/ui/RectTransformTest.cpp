@@ -1,6 +1,5 @@
-#include "tests/engine/ui/UiFixture.h"
-
 #include "engine/core/Screen.h"
+#include "tests/engine/ui/UiFixture.h"
 
 #include <cmath>
 
@@ -30,7 +29,7 @@ TEST_F(RectTransforms, AnchorsPivotAndSizePlaceTheRectangle) {
     struct Case {
         const char* what;
         Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
-        Vector2 size, min;  // expected size and bottom-left in the parent's space
+        Vector2 size, min; // expected size and bottom-left in the parent's space
     };
     const Case cases[] = {
         {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {100, 50}, {10, 20}, {100, 50}, {-40, -5}},
@@ -67,7 +66,7 @@ TEST_F(RectTransforms, ChildrenFollowTheirParentAndTakeOverTransformMoves) {
     ExpectNear(ScreenBox(corner).second, Screen({290, 140}), "kept in the grown parent's corner");
     ExpectNear(corner.anchoredPosition(), {-10, -10});
 
-    corner.transform()->localPosition.y = 0;  // moved through its Transform: now 150 below the anchor
+    corner.transform()->localPosition.y = 0; // moved through its Transform: now 150 below the anchor
     ExpectNear(corner.anchoredPosition(), {-10, -150});
     parent.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 500);
     EXPECT_FLOAT_EQ(parent.rect().height, 500);
@@ -89,7 +88,7 @@ TEST_F(RectTransforms, RootCanvasCoversTheScreenAtTheReferenceWidth) {
     full.SetAnchorMax({1, 1});
     for (const Case& c : {Case{2048, 1536, 1, 1536}, Case{1080, 1920, 1080.0f / 2048, 1920 * 2048.0f / 1080},
                           Case{1024, 768, 0.5f, 1536}}) {
-        engine::Screen::SetSize(c.width, c.height);  // read at once, no frame needed
+        engine::Screen::SetSize(c.width, c.height); // read at once, no frame needed
         EXPECT_FLOAT_EQ(Canvas::scaleFactor(), c.scale);
         ExpectNear(Canvas::size(), {2048, c.canvasHeight});
         ExpectNear(full.rect().size(), {2048, c.canvasHeight});
@@ -109,7 +108,7 @@ TEST_F(RectTransforms, ScreenPointsSeenInTheRectangle) {
     ASSERT_TRUE(RectTransform::ScreenPointToLocalPointInRectangle(parent, Screen({0, 100}), local));
     ExpectNear(local, {50, 0}, "scaled by two, turned a quarter");
 
-    parent.transform()->SetLocalEulerAngles({0, 90, 0});  // edge-on to the screen
+    parent.transform()->SetLocalEulerAngles({0, 90, 0}); // edge-on to the screen
     EXPECT_FALSE(RectTransform::ScreenPointToLocalPointInRectangle(parent, Screen({0, 0}), local));
 }
 

@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"

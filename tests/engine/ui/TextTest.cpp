@@ -1,6 +1,6 @@
-#include "tests/engine/ui/UiFixture.h"
-
 #include "engine/ui/Text.h"
+
+#include "tests/engine/ui/UiFixture.h"
 
 #include <string>
 #include <utility>
@@ -34,11 +34,20 @@ TEST_F(TextMeasure, CountsTheCharactersThatFit) {
         {"line break ends a line", "ab\ncd", {100, 24}, 3},
         {"line break with room below", "ab\ncd", {100, 48}, 5},
         {"horizontal overflow", "abcdefghijkl", {50, 24}, 12, HorizontalWrapMode::Overflow},
-        {"vertical overflow", "abcdefghijkl", {50, 10}, 12, HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow},
+        {"vertical overflow",
+         "abcdefghijkl",
+         {50, 10},
+         12,
+         HorizontalWrapMode::Wrap,
+         VerticalWrapMode::Overflow},
         {"lower than a line", "abc", {100, 20}, 0},
         {"narrower than a character", "abc", {5, 24}, 0},
         {"empty", "", {100, 24}, 0},
-        {"malformed byte counts as a wide character", "\xff" "a", {100, 24}, 2},
+        {"malformed byte counts as a wide character",
+         "\xff"
+         "a",
+         {100, 24},
+         2},
     };
     Text* label = Element<Text>("Label", canvas, {0, 0}, {100, 24});
     label->fontSize = 20;
@@ -72,7 +81,8 @@ TEST(TextLayout, GivesTheLinesThatShowWithTheirWidths) {
         {"nothing fits", "abc", {5, 24}, {}},
     };
     for (const Case& c : cases) {
-        const engine::TextLayout layout = engine::LayOutText(c.value, c.box, 20, c.horizontal, VerticalWrapMode::Truncate);
+        const engine::TextLayout layout =
+            engine::LayOutText(c.value, c.box, 20, c.horizontal, VerticalWrapMode::Truncate);
         ASSERT_EQ(layout.lines.size(), c.lines.size()) << c.what;
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             EXPECT_EQ(layout.lines[i].characters, c.lines[i].first) << c.what << ", line " << i;
@@ -89,12 +99,8 @@ TEST(TextCharacters, DecodeToCodePoints) {
         float advance;
     };
     const Case cases[] = {
-        {"a", 1, U'a', 0.5f},
-        {"é", 2, U'é', 1},
-        {"中", 3, U'中', 1},
-        {"😀", 4, U'😀', 1},
-        {"\xff", 1, U'\uFFFD', 1},
-        {"\xe4\xb8", 1, U'\uFFFD', 1},
+        {"a", 1, U'a', 0.5f}, {"é", 2, U'é', 1},         {"中", 3, U'中', 1},
+        {"😀", 4, U'😀', 1},    {"\xff", 1, U'\uFFFD', 1}, {"\xe4\xb8", 1, U'\uFFFD', 1},
     };
     for (const Case& c : cases) {
         const engine::Character character = engine::CharacterAt(c.text, 0);
@@ -109,7 +115,10 @@ TEST(TextCharacters, CountAndCutByCharacterNotByte) {
     EXPECT_EQ(engine::FirstCharacters("a中b", 2), "a中");
     EXPECT_EQ(engine::FirstCharacters("a中b", 9), "a中b");
     EXPECT_EQ(engine::CharacterCount("\xe4\xb8"), 2u) << "a cut-off character is two malformed bytes";
-    EXPECT_EQ(engine::FirstCharacters("\xe4\xb8" "c", 1), "\xe4");
+    EXPECT_EQ(engine::FirstCharacters("\xe4\xb8"
+                                      "c",
+                                      1),
+              "\xe4");
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "tests/support/Harness.h"
-
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,8 @@ struct UiTest : testing::Test {
 
     // A centred-anchor element of the given size at `position` from its parent's centre.
     template <class T = engine::Image>
-    static T* Element(const char* name, engine::SceneObject* parent, engine::Vector2 position, engine::Vector2 size) {
+    static T* Element(const char* name, engine::SceneObject* parent, engine::Vector2 position,
+                      engine::Vector2 size) {
         engine::SceneObject* element = engine::SceneObject::Create(name);
         element->transform()->SetParent(parent->transform(), false);
         engine::RectTransform& rect = engine::RectTransform::Of(*element);
@@ -33,5 +33,7 @@ struct UiTest : testing::Test {
         return element->AddComponent<T>();
     }
 
-    static engine::Vector2 Screen(engine::Vector2 canvasPoint) { return {512 + canvasPoint.x / 2, 1024 + canvasPoint.y / 2}; }
+    static engine::Vector2 Screen(engine::Vector2 canvasPoint) {
+        return {512 + canvasPoint.x / 2, 1024 + canvasPoint.y / 2};
+    }
 };

@@ -143,8 +143,8 @@ TEST(WaveAudioClipMaker, MakesClipsFromEightAndSixteenBitSamples) {
     EXPECT_EQ(Data(*clip), (std::vector<float>{0.0f, -1.0f, 0.5f, -0.5f}));
 
     // Interleaved as in the file, past an FLLR chunk.
-    clip = WaveAudioClipMaker::Create("stereo",
-                                      Wave({Format(2, 8), Chunk("FLLR", Bytes(6, 9)), Chunk("data", {128, 0, 255, 64})}));
+    clip = WaveAudioClipMaker::Create(
+        "stereo", Wave({Format(2, 8), Chunk("FLLR", Bytes(6, 9)), Chunk("data", {128, 0, 255, 64})}));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->samples(), 2);
     EXPECT_EQ(clip->channels(), 2);
@@ -185,7 +185,8 @@ TEST(WaveAudioClipMaker, RangedRawDataStaysInsideTheBytes) {
     EXPECT_FALSE(WaveAudioClipMaker::CreateRangedRawData(bytes, 2, 2, 1, 16));
     EXPECT_FALSE(WaveAudioClipMaker::CreateRangedRawData(bytes, -1, 1, 1, 8));
     EXPECT_FALSE(WaveAudioClipMaker::CreateRangedRawData(bytes, 0, -1, 1, 8));
-    EXPECT_FALSE(WaveAudioClipMaker::CreateRangedRawData(bytes, 0, 1 << 30, 4, 24)) << "no allocation for a false length";
+    EXPECT_FALSE(WaveAudioClipMaker::CreateRangedRawData(bytes, 0, 1 << 30, 4, 24))
+        << "no allocation for a false length";
     EXPECT_EQ(log.errors.size(), 4u);
 }
 

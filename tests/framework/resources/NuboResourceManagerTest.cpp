@@ -13,11 +13,10 @@
 #include "tests/framework/threading/ThreadingTestSupport.h"
 #include "tests/support/WavBytes.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 
 using Nubo::NuboFile;
@@ -27,7 +26,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-Bytes BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+Bytes BytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -80,11 +81,13 @@ class NuboResourceManagerTest : public threading_test::ThreadingTest {
 
     // Writes the file as a packed resource: encrypted with the resource key, without its extension.
     std::string Put(const std::string& path, const Bytes& bytes) {
-        const std::filesystem::path stored = harness.dataFolder() / std::filesystem::path(path).replace_extension();
+        const std::filesystem::path stored =
+            harness.dataFolder() / std::filesystem::path(path).replace_extension();
         std::filesystem::create_directories(stored.parent_path());
         const Bytes content = NuboFile::EncryptDES(bytes, Nubo::resourceKey);
         std::ofstream(stored, std::ios::binary)
-            .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+            .write(reinterpret_cast<const char*>(content.data()),
+                   static_cast<std::streamsize>(content.size()));
         return (harness.dataFolder() / path).string();
     }
 
@@ -216,8 +219,8 @@ TEST_F(NuboResourceManagerTest, LocalFilesBecomeTexturesTextsBundlesAndClips) {
     using namespace testing_support;
     const Bytes wav = Wave({Chunk("fmt ", FormatBody(1, 1, 8000, 16)), Chunk("data", {0, 0x40})});
     const std::string soundPath = (harness.dataFolder() / "beep.wav").string();
-    std::ofstream(soundPath, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), 
-                                                    static_cast<std::streamsize>(wav.size()));
+    std::ofstream(soundPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     const auto clip = Get<engine::AudioClip>(soundPath);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, "beep");
@@ -226,7 +229,8 @@ TEST_F(NuboResourceManagerTest, LocalFilesBecomeTexturesTextsBundlesAndClips) {
 
     std::shared_ptr<engine::AudioClip> clip3D;
     manager->UnloadResource(soundPath);
-    manager->GetLocal3DAudio(soundPath, [&](std::shared_ptr<engine::AudioClip> got) { clip3D = std::move(got); });
+    manager->GetLocal3DAudio(soundPath,
+                             [&](std::shared_ptr<engine::AudioClip> got) { clip3D = std::move(got); });
     ASSERT_TRUE(FramesUntil([&] { return clip3D != nullptr; }));
     EXPECT_TRUE(clip3D->is3D());
 
@@ -259,14 +263,15 @@ TEST_F(NuboResourceManagerTest, BuiltInResourcesCountEveryRequest) {
     ASSERT_TRUE(now);
     EXPECT_FALSE(now->Content().empty());
     std::shared_ptr<StringObject> later;
-    manager->GetBuildinResource<StringObject>("TranslateFile", [&](std::shared_ptr<StringObject> got) { later = got; });
+    manager->GetBuildinResource<StringObject>("TranslateFile",
+                                              [&](std::shared_ptr<StringObject> got) { later = got; });
     ASSERT_TRUE(FramesUntil([&] { return later != nullptr; }));
     EXPECT_EQ(later, now);
     EXPECT_EQ(manager->getLoadResource("TranslateFile")->usingCount, 2);
 
     std::shared_ptr<engine::Material> material;
-    manager->GetBuildinResource<engine::Material>("Models/default",
-                                                  [&](std::shared_ptr<engine::Material> got) { material = got; });
+    manager->GetBuildinResource<engine::Material>(
+        "Models/default", [&](std::shared_ptr<engine::Material> got) { material = got; });
     ASSERT_TRUE(FramesUntil([&] { return material != nullptr; }));
     EXPECT_TRUE(manager->getLoadResource("Models/default")->isBuildin);
 

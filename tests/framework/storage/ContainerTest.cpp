@@ -1,13 +1,11 @@
+#include "StorageTestSupport.h"
 #include "framework/storage/DESFileClass.h"
 #include "framework/storage/NuboFile.h"
-
-#include "StorageTestSupport.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 
@@ -39,7 +37,8 @@ Bytes fromHex(const std::string& hex) {
 
 // The known answer made by fixtures/make_container_kat.py with hashlib and the openssl tool.
 std::map<std::string, std::string> knownAnswer() {
-    const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "container_kat.txt";
+    const auto path =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "container_kat.txt";
     std::ifstream in(path);
     std::map<std::string, std::string> fields;
     for (std::string line; std::getline(in, line);) {
@@ -78,8 +77,9 @@ TEST(ContainerTest, KeyDerivationAndContainerMatchAnIndependentTool) {
 
 TEST(ContainerTest, SizeFollowsTheFormulaAndRoundTripsAtBlockAndStepBoundaries) {
     const std::size_t step = DESFileClass::BUFFER_SIZE;
-    for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16), std::size_t(17),
-                          std::size_t(31), std::size_t(32), std::size_t(33), step - 1, step, step + 1, 2 * step + 5}) {
+    for (std::size_t n :
+         {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16), std::size_t(17), std::size_t(31),
+          std::size_t(32), std::size_t(33), step - 1, step, step + 1, 2 * step + 5}) {
         SCOPED_TRACE(n);
         const Bytes data = pattern(n);
         const Bytes container = NuboFile::EncryptDES(data, "pw");
@@ -138,7 +138,8 @@ TEST(ContainerTest, DamageAndWrongPasswordsAreRejected) {
         {"data", [](Bytes& b) { b[32 + 48] ^= 0x80; }, "pw", damaged},
         {"digest", [](Bytes& b) { b[32 + 128] ^= 0x01; }, "pw", damaged},
         {"salt", [](Bytes& b) { b[16] ^= 0x01; }, "pw", damaged},
-        {"cut inside its header", [](Bytes& b) { b.erase(b.begin() + 20, b.end()); }, "pw", "other: container shorter than its header"},
+        {"cut inside its header", [](Bytes& b) { b.erase(b.begin() + 20, b.end()); }, "pw",
+         "other: container shorter than its header"},
         {"cut inside a block", [](Bytes& b) { b.erase(b.end() - 5, b.end()); }, "pw", "other"},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,10 @@
-#include "framework/storage/ILoadWWW.h"
-
 #include "StorageTestSupport.h"
+#include "framework/storage/ILoadWWW.h"
 #include "framework/storage/NuboFile.h"
 #include "tests/framework/threading/ThreadingTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,8 +25,8 @@ class DownloadJobTest : public threading_test::ThreadingTest {
 
     std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = (harness.dataFolder() / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 };
@@ -129,12 +127,12 @@ TEST_F(DownloadJobTest, DownloadFileFromAnyThreadCompletesOnTheMainThread) {
     std::optional<LoadFileWWW::Bytes> received;
     int result = -1;
     std::thread caller([&] {
-        result = NuboFile::DownloadFile("file://" + file, [&](const std::string& error,
-                                                               const std::optional<LoadFileWWW::Bytes>& bytes) {
-            EXPECT_EQ(error, "");
-            completedOn = std::this_thread::get_id();
-            received = bytes;
-        });
+        result = NuboFile::DownloadFile(
+            "file://" + file, [&](const std::string& error, const std::optional<LoadFileWWW::Bytes>& bytes) {
+                EXPECT_EQ(error, "");
+                completedOn = std::this_thread::get_id();
+                received = bytes;
+            });
     });
     caller.join();
     EXPECT_EQ(result, 0);

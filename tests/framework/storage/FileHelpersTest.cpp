@@ -1,10 +1,8 @@
+#include "StorageTestSupport.h"
 #include "framework/storage/NuboFile.h"
 
-#include "StorageTestSupport.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 
 using Nubo::NuboFile;
@@ -44,7 +42,8 @@ TEST_F(FileHelpersTest, WriteFileContentResultCodes) {
         EXPECT_TRUE(log.contains("~~~~~~~~~~~~WriteFileContent~~~~~~~~~~~~"));
         EXPECT_EQ(log.contains("write file " + c.path + " error:"), c.code == -2);
         if (c.written) {
-            EXPECT_EQ(NuboFile::ReadFileContent(c.path), std::vector<std::uint8_t>(c.bytes->begin(), c.bytes->end()));
+            EXPECT_EQ(NuboFile::ReadFileContent(c.path),
+                      std::vector<std::uint8_t>(c.bytes->begin(), c.bytes->end()));
         }
     }
     EXPECT_FALSE(fs::exists(at("nothing")));

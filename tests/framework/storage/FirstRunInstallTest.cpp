@@ -1,15 +1,13 @@
-#include "framework/GlobalData.h"
-
 #include "StorageTestSupport.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
+#include "framework/GlobalData.h"
 #include "framework/storage/NuboLocalSave.h"
 #include "tests/framework/threading/ThreadingTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -134,7 +132,8 @@ class FirstRunInstallOnEveryPlatform : public FirstRunInstallOnPhones {};
 INSTANTIATE_TEST_SUITE_P(Phones, FirstRunInstallOnPhones,
                          testing::Values(PlatformId::Android, PlatformId::IPhonePlayer));
 INSTANTIATE_TEST_SUITE_P(Platforms, FirstRunInstallOnEveryPlatform,
-                         testing::Values(PlatformId::Android, PlatformId::IPhonePlayer, PlatformId::WindowsPlayer));
+                         testing::Values(PlatformId::Android, PlatformId::IPhonePlayer,
+                                         PlatformId::WindowsPlayer));
 
 TEST_P(FirstRunInstallOnPhones, WithoutTheFirstPackNothingIsUnpackedAndTheKeyIsSet) {
     WritePack("pack1.zip");

@@ -25,7 +25,9 @@ std::string describe(const NuboValue& value) {
         std::string operator()(std::int32_t i) const { return "int:" + std::to_string(i); }
         std::string operator()(float f) const { return "float:" + NuboStringData::getObjectString(f); }
         std::string operator()(bool b) const { return b ? "bool:True" : "bool:False"; }
-        std::string operator()(const std::shared_ptr<NuboStringData>& d) const { return "{" + d->toDataString() + "}"; }
+        std::string operator()(const std::shared_ptr<NuboStringData>& d) const {
+            return "{" + d->toDataString() + "}";
+        }
         std::string operator()(const NuboList& list) const {
             std::string text = "[";
             for (const NuboValue& element : list) {
@@ -103,8 +105,8 @@ TEST(NuboStringDataTest, ReadsTheTableOfTexts) {
 
 struct WriteCase {
     NuboValue value;
-    std::string text;      // the record's text with the value under "k"
-    std::string readBack;  // the value read back from that text
+    std::string text;     // the record's text with the value under "k"
+    std::string readBack; // the value read back from that text
 };
 
 NuboValue nested(const std::string& key, std::int32_t value) {
@@ -156,11 +158,13 @@ void checkWriteCases() {
     }
 }
 
-TEST(NuboStringDataTest, WritesTheTableOfValuesAndReadsThemBack) { checkWriteCases(); }
+TEST(NuboStringDataTest, WritesTheTableOfValuesAndReadsThemBack) {
+    checkWriteCases();
+}
 
 // Sets the C and C++ locales for the scope; skips the test where the locale is missing.
 class CommaDecimalLocale {
-public:
+  public:
     CommaDecimalLocale() : previousC(std::setlocale(LC_ALL, nullptr)) {}
     bool apply() {
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
@@ -181,7 +185,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string previousC;
     std::locale previousCpp;
     bool applied = false;
@@ -190,7 +194,8 @@ private:
 TEST(NuboStringDataTest, NumbersIgnoreACommaDecimalLocale) {
     CommaDecimalLocale locale;
     if (!locale.apply()) {
-        GTEST_SKIP() << "no de_DE locale on this machine (generate it with localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+        GTEST_SKIP()
+            << "no de_DE locale on this machine (generate it with localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
     }
     checkWriteCases();
     NuboStringData record = read("a:5;b:[hi];c:True;d:1.5;");
@@ -204,12 +209,9 @@ struct ErrorCase {
 
 TEST(NuboStringDataTest, AFormatErrorKeepsTheEntriesReadBeforeIt) {
     const ErrorCase cases[] = {
-        {"a:1;b:true;c:2;", {{"a", "int:1"}}},
-        {"a:1;b:2147483648;c:2;", {{"a", "int:1"}}},
-        {"a:[x];b:1.2.3;", {{"a", "text:x"}}},
-        {"a:1;b:{x:yes;};", {{"a", "int:1"}}},
-        {"a:1;b:2,oops,;", {{"a", "int:1"}}},
-        {"a:[]junk;", {}},
+        {"a:1;b:true;c:2;", {{"a", "int:1"}}}, {"a:1;b:2147483648;c:2;", {{"a", "int:1"}}},
+        {"a:[x];b:1.2.3;", {{"a", "text:x"}}}, {"a:1;b:{x:yes;};", {{"a", "int:1"}}},
+        {"a:1;b:2,oops,;", {{"a", "int:1"}}},  {"a:[]junk;", {}},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.text);

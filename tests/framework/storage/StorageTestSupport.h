@@ -18,7 +18,7 @@ namespace storage_test {
 
 // A fresh folder per test, removed afterwards.
 class TempFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "storage_test_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -33,7 +33,9 @@ protected:
 
 using test::LogCapture;
 
-inline std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+inline std::vector<std::uint8_t> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 inline std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,7 +44,7 @@ inline std::string readText(const std::filesystem::path& path) {
 
 struct Entry {
     std::string name;
-    std::string content;  // a link's target when link is set
+    std::string content; // a link's target when link is set
     bool link = false;
 };
 

@@ -2,8 +2,8 @@
 
 #include "StorageTestSupport.h"
 
-#include <gtest/gtest.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 using Nubo::ZipManager;
 using storage_test::LogCapture;
@@ -21,9 +21,7 @@ TEST_F(ZipManagerTest, ExtractsFilesAndFoldersUnderTheTarget) {
     const std::string big(5000, 'z');
     writeArchive(at("pack.zip"), {{"a/b.txt", "bee"}, {"c.txt", "sea"}, {"d/", ""}, {"e/f/big.bin", big}});
     ASSERT_TRUE(fs::create_directories(at("x")));
-    {
-        std::ofstream(at("x/c.txt")) << "an earlier, longer file";
-    }
+    { std::ofstream(at("x/c.txt")) << "an earlier, longer file"; }
     LogCapture log;
     ZipManager::Instance().UnZip(at("pack.zip"), at("x") + "/");
     EXPECT_EQ(readText(at("x/a/b.txt")), "bee");
@@ -57,9 +55,7 @@ TEST_F(ZipManagerTest, EntriesPointingOutsideTheTargetWriteNothingThere) {
 }
 
 TEST_F(ZipManagerTest, ADamagedOrMissingArchiveIsLoggedAndRaised) {
-    {
-        std::ofstream(at("damaged.zip")) << "PK\x03\x04 this is not really an archive";
-    }
+    { std::ofstream(at("damaged.zip")) << "PK\x03\x04 this is not really an archive"; }
     for (const std::string& archive : {at("damaged.zip"), at("missing.zip")}) {
         SCOPED_TRACE(archive);
         LogCapture log;

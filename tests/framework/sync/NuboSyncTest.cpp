@@ -1,24 +1,21 @@
-#include "framework/sync/NuboSyncSystem.h"
-
 #include "engine/gui/GUI.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "framework/resources/ResourceKey.h"
 #include "framework/storage/NuboFile.h"
 #include "framework/sync/LogWriter.h"
+#include "framework/sync/NuboSyncSystem.h"
 #include "framework/threading/NuboThread.h"
 #include "framework/utils/NuboSys.h"
 #include "tests/framework/storage/StorageTestSupport.h"
 #include "tests/framework/threading/ThreadingTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <regex>
-
 #include <unistd.h>
 
 using Nubo::NuboSyncObject;
@@ -91,7 +88,8 @@ TEST_F(NuboSyncTest, GoodPacksAreUnpackedRenamedEncryptedAndVersioned) {
     zips["http://files/b.zip"] = Zip({{"b/readme", "second pack"}});
     Nubo::NuboFile::WriteFileContent(PackFile("first", "sync/gone.txt"), storage_test::bytesOf("old"));
 
-    ASSERT_TRUE(RunSync({{"first", 2, "a.zip,http://files/a.zip;old.txt,delete"}, {"second", 7, "b.zip,http://files/b.zip"}}));
+    ASSERT_TRUE(RunSync({{"first", 2, "a.zip,http://files/a.zip;old.txt,delete"},
+                         {"second", 7, "b.zip,http://files/b.zip"}}));
 
     const auto tex = Nubo::NuboFile::ReadFileContent(PackFile("first", "sync/tex"));
     ASSERT_TRUE(tex);
@@ -120,7 +118,8 @@ TEST_F(NuboSyncTest, FailingItemIsRetriedAFewTimesThenReported) {
     const struct {
         int failures;
         bool succeeds;
-    } cases[] = {{NuboSyncObject::maxDownloadAttempts - 1, true}, {NuboSyncObject::maxDownloadAttempts, false}};
+    } cases[] = {{NuboSyncObject::maxDownloadAttempts - 1, true},
+                 {NuboSyncObject::maxDownloadAttempts, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failures);
         fs::remove_all(PackFile("p", ""));
@@ -150,16 +149,17 @@ TEST_F(NuboSyncTest, NamesThatWouldLeaveThePackAreRejected) {
         SCOPED_TRACE(c.files + " " + c.info);
         fs::remove_all(PackFile("p", ""));
         std::vector<storage_test::Entry> entries{{"a/abc", "data"}};
-        if (!c.info.empty())
-            entries.push_back({"a/__info.txt", c.info});
+        if (!c.info.empty()) entries.push_back({"a/__info.txt", c.info});
         zips["http://files/a.zip"] = Zip(entries);
         EXPECT_FALSE(RunSync({{"p", 1, c.files}}));
         EXPECT_FALSE(fs::exists(PackFile("p", "config.txt")));
         EXPECT_FALSE(fs::exists(harness.dataFolder() / "escaped"));
         EXPECT_FALSE(fs::exists(harness.dataFolder().parent_path() / "out.zip"));
     }
-    EXPECT_TRUE(Logged(engine::LogLevel::Error, "the name \"../out.zip\" in the file list would leave the pack's folder"));
-    EXPECT_TRUE(Logged(engine::LogLevel::Error, "the name \"../../escaped\" in __info.txt would leave the pack's folder"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Error,
+                       "the name \"../out.zip\" in the file list would leave the pack's folder"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Error,
+                       "the name \"../../escaped\" in __info.txt would leave the pack's folder"));
 }
 
 TEST_F(NuboSyncTest, EmptyListCompletesWithoutSuccess) {
@@ -198,7 +198,8 @@ TEST_F(NuboSyncTest, ThePackShowsItsStatusOnTheEditorOnly) {
 
 TEST(LogWriterTest, LinesCarryTheLocalTimeAndEndInCarriageReturnLineFeed) {
     const std::string line = Nubo::LogWriter::Line(std::chrono::system_clock::now(), "content");
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d   ===========::  content\r\n)")))
+    EXPECT_TRUE(
+        std::regex_match(line, std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d   ===========::  content\r\n)")))
         << line;
 
     const fs::path file = fs::temp_directory_path() / ("logwriter_" + std::to_string(::getpid()) + ".txt");
@@ -206,7 +207,8 @@ TEST(LogWriterTest, LinesCarryTheLocalTimeAndEndInCarriageReturnLineFeed) {
     Nubo::LogWriter::Write(file.string(), "two");
     const std::string text = storage_test::readText(file);
     fs::remove(file);
-    EXPECT_TRUE(std::regex_match(text, std::regex(R"(.{19}   ===========::  one\r\n.{19}   ===========::  two\r\n)")))
+    EXPECT_TRUE(
+        std::regex_match(text, std::regex(R"(.{19}   ===========::  one\r\n.{19}   ===========::  two\r\n)")))
         << text;
 }
 
@@ -215,7 +217,10 @@ TEST(NuboSyncObjectNamesTest, ExtensionAndBody) {
         const char* name;
         const char* ext;
         const char* body;
-    } cases[] = {{"tex.png", ".png", "tex"}, {"a.b.c", ".c", "a.b"}, {".hidden", "", ".hidden"}, {"plain", "", "plain"}};
+    } cases[] = {{"tex.png", ".png", "tex"},
+                 {"a.b.c", ".c", "a.b"},
+                 {".hidden", "", ".hidden"},
+                 {"plain", "", "plain"}};
     for (const auto& c : cases) {
         EXPECT_EQ(NuboSyncObject::GetFileExt(c.name), c.ext) << c.name;
         EXPECT_EQ(NuboSyncObject::GetFileBody(c.name), c.body) << c.name;

@@ -64,7 +64,8 @@ TEST_F(NuboSysTest, ClassifiesPlatformsAndPhoneScreens) {
         Forget();
         engine::Platform::Override platform(c.platform);
         engine::Screen::SetSize(c.width, c.height);
-        EXPECT_EQ(NuboSys::GetSysType(), c.sys) << static_cast<int>(c.platform) << " " << c.width << "x" << c.height;
+        EXPECT_EQ(NuboSys::GetSysType(), c.sys)
+            << static_cast<int>(c.platform) << " " << c.width << "x" << c.height;
         EXPECT_EQ(NuboSys::GetOSType(), c.os) << static_cast<int>(c.platform);
     }
 }

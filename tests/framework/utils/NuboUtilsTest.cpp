@@ -49,7 +49,8 @@ TEST(DateTimeText, FillsThePatternsFieldsZeroPadded) {
     const DateTime reading = DateTime::FromParts(2025, 3, 7, 9, 5, 4, 999);
     EXPECT_EQ(reading.ToString("yyyyMMddHHmmss"), "20250307090504");
     EXPECT_EQ(reading.ToString("MMdd"), "0307");
-    EXPECT_EQ(DateTime::FromParts(812, 12, 31, 23, 59, 59).ToString("yyyy-MM-dd HH:mm:ss!"), "0812-12-31 23:59:59!");
+    EXPECT_EQ(DateTime::FromParts(812, 12, 31, 23, 59, 59).ToString("yyyy-MM-dd HH:mm:ss!"),
+              "0812-12-31 23:59:59!");
 }
 
 TEST(ConvertIntDateTime, CountsWholeSecondsInUtcPlusEight) {

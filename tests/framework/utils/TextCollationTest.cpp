@@ -1,8 +1,7 @@
 #include "framework/utils/TextCollation.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
