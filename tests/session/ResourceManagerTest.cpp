@@ -4,13 +4,11 @@
 #include "session/ProductItemData.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/Harness.h"
+#include "tests/support/KilledWriter.h"
 
 #include <climits>
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -68,28 +66,13 @@ TEST_F(ResourceManagerTest, ModelFilesAreNeverOverwrittenAndMemoryComesFirst) {
 // what the killed write left behind.
 TEST_F(ResourceManagerTest, AKilledCacheWriterLeavesNoTornModel) {
     const std::string model(1 << 20, 'v');
-    for (int round = 0; round < 6; ++round) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            for (int i = 0;; ++i) {
+    for (int round = 0; round < 6; ++round)
+        ASSERT_TRUE(test::KillWhileWriting(
+            [&](long i) {
                 ResourceManager::WriteFile(
                     "cache/" + std::to_string(round) + "-" + std::to_string(i) + ".obj", model);
-                if (i == 0 && write(ready[1], "x", 1) != 1) _exit(1);
-            }
-        }
-        close(ready[1]);
-        char signal = 0;
-        ASSERT_EQ(read(ready[0], &signal, 1), 1);
-        close(ready[0]);
-        usleep(static_cast<useconds_t>(round * 900));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-    }
+            },
+            round * 900));
     engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
     for (const auto& entry : std::filesystem::directory_iterator(Data() / "cache")) {
         EXPECT_EQ(entry.path().extension(), ".obj") << entry.path();

@@ -1,14 +1,12 @@
 #include "framework/storage/AtomicFile.h"
 
 #include "StorageTestSupport.h"
+#include "tests/support/KilledWriter.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using Nubo::AtomicFile;
 using storage_test::readText;
@@ -70,28 +68,9 @@ TEST_F(AtomicFileTest, AKilledWriterLeavesTheOldOrTheNewContent) {
     const std::string second(1 << 20, 'b');
     AtomicFile::Replace(path, first);
     for (int round = 0; round < 8; ++round) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            for (long i = 0;; ++i) {
-                AtomicFile::Replace(path, i % 2 ? first : second);
-                if (i == 0 && write(ready[1], "x", 1) != 1) {
-                    _exit(1);
-                }
-            }
-        }
-        close(ready[1]);
-        char signal = 0;
-        ASSERT_EQ(read(ready[0], &signal, 1), 1);
-        close(ready[0]);
         // Land the kill at a different point of the loop each round.
-        usleep(static_cast<useconds_t>(round * 700));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(test::KillWhileWriting([&](long i) { AtomicFile::Replace(path, i % 2 ? first : second); },
+                                           round * 700));
         const std::string content = readText(path);
         EXPECT_TRUE(content == first || content == second)
             << "round " << round << ": " << content.size() << " bytes";
