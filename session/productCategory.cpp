@@ -5,6 +5,9 @@
 #include "shell/SessionHub.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
 namespace app {
 namespace {
@@ -15,6 +18,16 @@ std::string Text(const CategoryJson& value, std::string_view key) {
 
 std::int32_t Order(const CategoryJson& value) {
     return ExtensionMethods::GetHashtableValue(&value, "order");
+}
+
+// A record's text fields by their keys in the entry, read the way the JSON helpers read texts (a
+// missing key, null or "null" gives the empty text), and its "order".
+template <class R> using TextFields = std::initializer_list<std::pair<std::string_view, std::string R::*>>;
+
+template <class R> void ReadFields(R& record, const CategoryJson& value, TextFields<R> texts) {
+    for (const auto& [name, member] : texts)
+        record.*member = Text(value, name);
+    record.order = Order(value);
 }
 
 // The entry's own order, or the next number of its class's counter.
@@ -99,14 +112,14 @@ std::int32_t& custom::offsetorder() {
 
 brand& brand::Parse(const std::string& entryKey, const CategoryJson& value) {
     key = entryKey;
-    description = Text(value, "description");
-    ename = Text(value, "ename");
-    pic = Text(value, "pic");
-    identify = Text(value, "identify");
-    brand_id = Text(value, "brand_id");
-    cname = Text(value, "cname");
-    name = Text(value, "name");
-    order = Order(value);
+    ReadFields<brand>(*this, value,
+                      {{"description", &brand::description},
+                       {"ename", &brand::ename},
+                       {"pic", &brand::pic},
+                       {"identify", &brand::identify},
+                       {"brand_id", &brand::brand_id},
+                       {"cname", &brand::cname},
+                       {"name", &brand::name}});
     return *this;
 }
 
@@ -120,12 +133,12 @@ lifeStyleItem& lifeStyleItem::Parse(const std::string& parentKey, const std::str
                                     const CategoryJson& value) {
     pkey = parentKey;
     key = entryKey;
-    description = Text(value, "description");
-    ename = Text(value, "ename");
-    pic = Text(value, "pic");
-    identify = Text(value, "identify");
-    name = Text(value, "name");
-    order = Order(value);
+    ReadFields<lifeStyleItem>(*this, value,
+                              {{"description", &lifeStyleItem::description},
+                               {"ename", &lifeStyleItem::ename},
+                               {"pic", &lifeStyleItem::pic},
+                               {"identify", &lifeStyleItem::identify},
+                               {"name", &lifeStyleItem::name}});
     return *this;
 }
 
@@ -138,12 +151,12 @@ lifeStyleItem& lifeStyleItem::Init(const std::string& parentKey, const std::stri
 
 lifeStyle& lifeStyle::Parse(const std::string& entryKey, const CategoryJson& value) {
     key = entryKey;
-    description = Text(value, "description");
-    ename = Text(value, "ename");
-    pic = Text(value, "pic");
-    identify = Text(value, "identify");
-    name = Text(value, "name");
-    order = Order(value);
+    ReadFields<lifeStyle>(*this, value,
+                          {{"description", &lifeStyle::description},
+                           {"ename", &lifeStyle::ename},
+                           {"pic", &lifeStyle::pic},
+                           {"identify", &lifeStyle::identify},
+                           {"name", &lifeStyle::name}});
     ForEachEntry(Section(value, "items"), [this](const std::string& itemKey, const CategoryJson& itemValue) {
         lifeStyleItem item;
         item.Parse(key, itemKey, itemValue);
@@ -204,13 +217,13 @@ functionItem& functionItem::Parse(const std::string& parentKey, const std::strin
                                   const CategoryJson& value) {
     pkey = parentKey;
     key = entryKey;
-    description = Text(value, "description");
-    ename = Text(value, "ename");
-    identify = Text(value, "identify");
-    vertical_status = Text(value, "vertical_status");
-    name = Text(value, "name");
-    depth = Text(value, "depth");
-    order = Order(value);
+    ReadFields<functionItem>(*this, value,
+                             {{"description", &functionItem::description},
+                              {"ename", &functionItem::ename},
+                              {"identify", &functionItem::identify},
+                              {"vertical_status", &functionItem::vertical_status},
+                              {"name", &functionItem::name},
+                              {"depth", &functionItem::depth}});
     return *this;
 }
 
@@ -223,10 +236,12 @@ functionItem& functionItem::Init(const std::string& parentKey, const std::string
 
 function& function::Parse(const std::string& entryKey, const CategoryJson& value) {
     key = entryKey;
-    description = Text(value, "description");
-    ename = Text(value, "ename");
-    name = Text(value, "name");
-    identify = Text(value, "identify");
+    ReadFields<function>(*this, value,
+                         {{"description", &function::description},
+                          {"ename", &function::ename},
+                          {"name", &function::name},
+                          {"identify", &function::identify},
+                          {"depth", &function::depth}});
     ForEachEntry(Section(value, "items"), [this](const std::string& itemKey, const CategoryJson& itemValue) {
         functionItem item;
         item.Parse(key, itemKey, itemValue);
@@ -234,8 +249,6 @@ function& function::Parse(const std::string& entryKey, const CategoryJson& value
             AddSortKey(order_keys, orders, Times10(Base(item.order, functionItem::offsetorder())), itemKey);
         items.emplace(itemKey, std::move(item));
     });
-    depth = Text(value, "depth");
-    order = Order(value);
     GetSortOrderItem();
     return *this;
 }
@@ -249,12 +262,12 @@ void function::GetSortOrderItem() {
 
 custom& custom::Parse(const std::string& entryKey, const CategoryJson& value) {
     key = entryKey;
-    description = Text(value, "description");
-    ename = Text(value, "ename");
-    identify = Text(value, "identify");
-    picsrc = Text(value, "picsrc");
-    name = Text(value, "name");
-    order = Order(value);
+    ReadFields<custom>(*this, value,
+                       {{"description", &custom::description},
+                        {"ename", &custom::ename},
+                        {"identify", &custom::identify},
+                        {"picsrc", &custom::picsrc},
+                        {"name", &custom::name}});
     return *this;
 }
 
