@@ -34,15 +34,22 @@ TEST(ConvertDateTimeInt, ReadsTheWallClockAsUtcPlusEight) {
 }
 
 TEST(ConvertDateTimeInt, NowIsTheLocalWallClock) {
-    const std::time_t before = std::time(nullptr);
+    // The same clock as the reading: time() may lag it by a tick.
+    const auto milliseconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    };
+    const std::int64_t before = milliseconds();
     const std::int64_t stamp = NuboUtils::ConvertDateTimeInt(DateTime::Now());
-    const std::time_t after = std::time(nullptr);
+    const std::int64_t after = milliseconds();
+    const std::time_t seconds = static_cast<std::time_t>(before / 1000);
     std::tm local{};
-    localtime_r(&before, &local);
+    localtime_r(&seconds, &local);
     // The zone's distance from UTC, and from it the shift that taking the reading as UTC+8 gives.
     const std::int64_t shift = (local.tm_gmtoff - 8 * 3600) * 1000;
-    EXPECT_GE(stamp, before * 1000 + shift);
-    EXPECT_LE(stamp, (after + 1) * 1000 + shift);
+    EXPECT_GE(stamp, before + shift);
+    EXPECT_LE(stamp, after + shift);
 }
 
 TEST(DateTimeText, FillsThePatternsFieldsZeroPadded) {
