@@ -3,7 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/EnabledList.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -12,24 +11,16 @@
 namespace engine {
 
 Camera* Camera::main() {
-    for (Camera* camera : EnabledList<Camera>::Live())
+    for (Camera* camera : Live())
         if (camera->gameObject()->tag == "MainCamera") return camera;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> cameras = EnabledList<Camera>::Live();
+    std::vector<Camera*> cameras = Live();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cameras;
-}
-
-void Camera::OnEnable() {
-    EnabledList<Camera>::Add(this);
-}
-
-void Camera::OnDisable() {
-    EnabledList<Camera>::Remove(this);
 }
 
 Rect Camera::pixelRect() const {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/render/CommandBuffer.h"
+#include "engine/render/EnabledList.h"
 #include "engine/render/RenderTexture.h"
 
 #include <map>
@@ -22,7 +22,7 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 // Screen points are pixels of the camera's target (the texture, else the screen) from its bottom
 // left, with z the distance in front of the camera in world units; viewport points are fractions
 // of the camera's viewport rectangle, with the same z.
-class Camera : public Component {
+class Camera : public EnabledList<Camera> {
   public:
     std::shared_ptr<RenderTexture> targetTexture;
     float fieldOfView = 60; // vertical, in degrees
@@ -69,10 +69,6 @@ class Camera : public Component {
     void RemoveCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer);
     // In the order added.
     std::vector<std::shared_ptr<CommandBuffer>> GetCommandBuffers(CameraEvent event) const;
-
-  protected:
-    void OnEnable() override;
-    void OnDisable() override;
 
   private:
     std::map<CameraEvent, std::vector<std::shared_ptr<CommandBuffer>>> commandBuffers_;

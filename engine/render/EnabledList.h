@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 #include <algorithm>
@@ -7,18 +8,11 @@
 
 namespace engine {
 
-// The enabled components of one kind, in the order they were enabled, for the drawing side to walk
-// without searching the scenes. A component adds itself in OnEnable and leaves in OnDisable.
-template <class T> class EnabledList {
+// Base of a component kind whose enabled members the drawing side walks without searching the
+// scenes: a component joins the list when it is enabled and leaves it when it is disabled.
+template <class T> class EnabledList : public Component {
   public:
-    static void Add(T* component) {
-        Remove(component);
-        Items().emplace_back(component);
-    }
-    static void Remove(T* component) {
-        std::erase_if(Items(), [component](const Ref<T>& item) { return !item || item == component; });
-    }
-    // The ones still there and enabled in an active object.
+    // The ones still there and enabled in an active object, in the order they were enabled.
     static std::vector<T*> Live() {
         std::vector<T*> live;
         for (const Ref<T>& item : Items())
@@ -26,7 +20,18 @@ template <class T> class EnabledList {
         return live;
     }
 
+  protected:
+    void OnEnable() override {
+        Remove();
+        Items().emplace_back(static_cast<T*>(this));
+    }
+    void OnDisable() override { Remove(); }
+
   private:
+    void Remove() {
+        T* self = static_cast<T*>(this);
+        std::erase_if(Items(), [self](const Ref<T>& item) { return !item || item == self; });
+    }
     static std::vector<Ref<T>>& Items() {
         static std::vector<Ref<T>> items;
         return items;

@@ -1,7 +1,6 @@
 #include "engine/render/Highlighter.h"
 
 #include "engine/math/Mathf.h"
-#include "engine/render/EnabledList.h"
 
 #include <cmath>
 
@@ -24,18 +23,6 @@ Color Highlighter::ColorAt(float time) const {
     // At the start colour on each whole period, at the end colour half-way through.
     const float t = 0.5f - 0.5f * std::cos(2 * Mathf::PI * flashingFrequency * time);
     return Color::Lerp(flashingStartColor, flashingEndColor, t);
-}
-
-std::vector<Highlighter*> Highlighter::allHighlighters() {
-    return EnabledList<Highlighter>::Live();
-}
-
-void Highlighter::OnEnable() {
-    EnabledList<Highlighter>::Add(this);
-}
-
-void Highlighter::OnDisable() {
-    EnabledList<Highlighter>::Remove(this);
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/render/EnabledList.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@ namespace engine {
 // An outline around the mesh renderers of its object and its children, drawn over everything the
 // camera drew. A constant outline has one colour; a flashing one goes from its start colour to its
 // end colour and back `frequency` times a second. Flashing shows over constant while both are on.
-class Highlighter : public Component {
+class Highlighter : public EnabledList<Highlighter> {
   public:
     bool constant = false;
     Color constantColor = Color::cyan();
@@ -29,11 +29,7 @@ class Highlighter : public Component {
     Color ColorAt(float time) const;
 
     // Every active and enabled highlighter, in the order they were enabled.
-    static std::vector<Highlighter*> allHighlighters();
-
-  protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    static std::vector<Highlighter*> allHighlighters() { return Live(); }
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/render/EnabledList.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ enum class LightType { Directional, Point };
 
 // Lights the lit materials: a directional light shines along its object's forward axis, a point
 // light from its object's position, fading to nothing at its range.
-class Light : public Component {
+class Light : public EnabledList<Light> {
   public:
     LightType type = LightType::Directional;
     Color color = Color::white();
@@ -19,11 +19,7 @@ class Light : public Component {
     float range = 10;
 
     // Every active and enabled light, in the order they were enabled.
-    static std::vector<Light*> allLights();
-
-  protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    static std::vector<Light*> allLights() { return Live(); }
 };
 
 } // namespace engine

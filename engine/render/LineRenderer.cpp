@@ -1,7 +1,6 @@
 #include "engine/render/LineRenderer.h"
 
 #include "engine/core/Debug.h"
-#include "engine/render/EnabledList.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +8,7 @@
 namespace engine {
 
 LineRenderer::LineRenderer(const LineRenderer& other)
-    : Component(other), widthMultiplier(other.widthMultiplier), positions_(other.positions_),
+    : EnabledList(other), widthMultiplier(other.widthMultiplier), positions_(other.positions_),
       material_(other.material_) {}
 
 void LineRenderer::SetPositionCount(int count) {
@@ -40,18 +39,6 @@ Material* LineRenderer::material() {
         instanced_ = true;
     }
     return material_.get();
-}
-
-std::vector<LineRenderer*> LineRenderer::allLines() {
-    return EnabledList<LineRenderer>::Live();
-}
-
-void LineRenderer::OnEnable() {
-    EnabledList<LineRenderer>::Add(this);
-}
-
-void LineRenderer::OnDisable() {
-    EnabledList<LineRenderer>::Remove(this);
 }
 
 } // namespace engine

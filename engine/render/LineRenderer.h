@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/EnabledList.h"
 #include "engine/render/Material.h"
 
 #include <memory>
@@ -13,7 +13,7 @@ namespace engine {
 // material's "_MainTex" runs once along the whole line (times its texture scale, so a scale of
 // (length / width, 1) repeats it every width); the colour is "_Color" times the texture plus
 // "_EmissionColor", unlit.
-class LineRenderer : public Component {
+class LineRenderer : public EnabledList<LineRenderer> {
   public:
     float widthMultiplier = 1;
 
@@ -36,11 +36,7 @@ class LineRenderer : public Component {
     Material* material();
 
     // Every active and enabled line, in the order they were enabled.
-    static std::vector<LineRenderer*> allLines();
-
-  protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    static std::vector<LineRenderer*> allLines() { return Live(); }
 
   private:
     std::vector<Vector3> positions_;

@@ -1,11 +1,9 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/render/EnabledList.h"
-
 namespace engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Component(other), shadowCastingMode(other.shadowCastingMode), materials_(other.materials_),
+    : EnabledList(other), shadowCastingMode(other.shadowCastingMode), materials_(other.materials_),
       instanced_(other.materials_.size(), false) {}
 
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
@@ -43,18 +41,6 @@ const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
     for (std::size_t slot = 0; slot < materials_.size(); ++slot)
         MakeInstance(slot);
     return materials_;
-}
-
-std::vector<MeshRenderer*> MeshRenderer::allRenderers() {
-    return EnabledList<MeshRenderer>::Live();
-}
-
-void MeshRenderer::OnEnable() {
-    EnabledList<MeshRenderer>::Add(this);
-}
-
-void MeshRenderer::OnDisable() {
-    EnabledList<MeshRenderer>::Remove(this);
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/render/EnabledList.h"
 #include "engine/render/Material.h"
 
 #include <memory>
@@ -12,7 +12,7 @@ enum class ShadowCastingMode { Off, On };
 
 // Draws the mesh of its object's MeshFilter, submesh i with material i; enabled() says whether it
 // is drawn at all.
-class MeshRenderer : public Component {
+class MeshRenderer : public EnabledList<MeshRenderer> {
   public:
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
 
@@ -34,11 +34,7 @@ class MeshRenderer : public Component {
     const std::vector<std::shared_ptr<Material>>& materials();
 
     // Every active and enabled renderer, in the order they were enabled.
-    static std::vector<MeshRenderer*> allRenderers();
-
-  protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    static std::vector<MeshRenderer*> allRenderers() { return Live(); }
 
   private:
     void MakeInstance(std::size_t slot);

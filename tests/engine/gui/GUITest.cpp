@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
+#include "tests/engine/gui/GUIPanel.h"
 #include "tests/support/Harness.h"
 
 #include <functional>
@@ -16,16 +17,7 @@ using engine::Rect;
 
 namespace {
 
-// Draws whatever the test gives it on each GUI pass.
-class Panel : public engine::Component {
-  public:
-    std::function<void()> draw;
-
-  protected:
-    void OnGUI() override {
-        if (draw) draw();
-    }
-};
+using Panel = test::GUIPanel;
 
 struct GUITest : testing::Test {
     GUITest() { panel = engine::SceneObject::Create("panel")->AddComponent<Panel>(); }

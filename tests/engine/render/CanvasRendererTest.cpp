@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/gui/GUIPanel.h"
 #include "tests/support/Harness.h"
 
 #include <climits>
@@ -121,15 +122,7 @@ struct CanvasDrawing : testing::Test {
     }
 };
 
-class Panel : public engine::Component {
-  public:
-    std::function<void()> draw;
-
-  protected:
-    void OnGUI() override {
-        if (draw) draw();
-    }
-};
+using Panel = test::GUIPanel;
 
 TEST_F(CanvasDrawing, TextsLieInTheirRectanglesAsAligned) {
     struct Case {
