@@ -79,6 +79,13 @@ void Renderer::DrawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->DrawCameras(screen);
     canvases_->Draw(screen);
+    // The screen shows no transparency, whatever alpha the cameras and the UI left in it.
+    screen.Bind();
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     textures_->EndFrame();
     scene_->EndFrame();
 }

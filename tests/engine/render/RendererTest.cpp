@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GLTextures.h"
 #include "engine/render/RenderTarget.h"
 #include "tests/support/Harness.h"
@@ -23,6 +25,13 @@ TEST(Renderer, DrawsTheScreenOffscreenAtTheScreensSize) {
     ASSERT_EQ(picture.width(), 64);
     ASSERT_EQ(picture.height(), 48);
     EXPECT_FLOAT_EQ(picture.GetPixel(10, 10).a, 1); // cleared opaque
+
+    // A camera's background colour has no alpha; the screen picture stays opaque all the same.
+    engine::SceneObject::Create("camera")->AddComponent<engine::Camera>();
+    harness.Frame();
+    const engine::Texture2D withCamera = renderer.ScreenPicture();
+    EXPECT_FLOAT_EQ(withCamera.GetPixel(10, 10).a, 1);
+    EXPECT_GT(withCamera.GetPixel(10, 10).b, 0.3f); // the background colour was drawn
 }
 
 TEST(RenderTarget, ReadsBackWhatWasDrawnInEitherColourFormat) {
