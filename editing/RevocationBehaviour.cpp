@@ -33,4 +33,28 @@ std::shared_ptr<ReplaceBehaviour> ReplaceBehaviour::Init(engine::Transform* oldP
     return record;
 }
 
+std::shared_ptr<SelectBehaviour> SelectBehaviour::Init(engine::Transform* oldProduct,
+                                                       engine::Transform* newProduct, Action undo,
+                                                       Action redo) {
+    auto record = std::make_shared<SelectBehaviour>();
+    record->oldProduct = oldProduct;
+    record->newProduct = newProduct;
+    record->revocation_action = std::move(undo);
+    record->recover_action = std::move(redo);
+    record->description = "选中操作";
+    Push(record);
+    return record;
+}
+
+std::shared_ptr<CancelSelectBehaviour> CancelSelectBehaviour::Init(engine::Transform* selectedProduct,
+                                                                   Action undo, Action redo) {
+    auto record = std::make_shared<CancelSelectBehaviour>();
+    record->selectedProduct = selectedProduct;
+    record->revocation_action = std::move(undo);
+    record->recover_action = std::move(redo);
+    record->description = "取消选中操作";
+    Push(record);
+    return record;
+}
+
 } // namespace app

@@ -63,4 +63,37 @@ class ReplaceBehaviour : public RevocationBehaviour {
     void ExecuteRecover() override { Call(recover_action, oldProduct.get(), newProduct.get()); }
 };
 
+// A selection change by a tap or by the placed-products list. Callbacks get (old, new), either none.
+class SelectBehaviour : public RevocationBehaviour {
+  public:
+    using Action = std::function<void(engine::Transform* oldProduct, engine::Transform* newProduct)>;
+
+    engine::Ref<engine::Transform> oldProduct;
+    engine::Ref<engine::Transform> newProduct;
+    Action recover_action;
+    Action revocation_action;
+
+    static std::shared_ptr<SelectBehaviour> Init(engine::Transform* oldProduct, engine::Transform* newProduct,
+                                                 Action undo, Action redo);
+
+    void ExecuteRevocation() override { Call(revocation_action, oldProduct.get(), newProduct.get()); }
+    void ExecuteRecover() override { Call(recover_action, oldProduct.get(), newProduct.get()); }
+};
+
+// A deselection. Callbacks get the product that was selected, or none once it is destroyed.
+class CancelSelectBehaviour : public RevocationBehaviour {
+  public:
+    using Action = std::function<void(engine::Transform* selectedProduct)>;
+
+    engine::Ref<engine::Transform> selectedProduct;
+    Action recover_action;
+    Action revocation_action;
+
+    static std::shared_ptr<CancelSelectBehaviour> Init(engine::Transform* selectedProduct, Action undo,
+                                                       Action redo);
+
+    void ExecuteRevocation() override { Call(revocation_action, selectedProduct.get()); }
+    void ExecuteRecover() override { Call(recover_action, selectedProduct.get()); }
+};
+
 } // namespace app

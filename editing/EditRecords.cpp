@@ -1,0 +1,56 @@
+#include "editing/EditRecords.h"
+
+#include "editing/ProductsController.h"
+#include "editing/RevocationBehaviour.h"
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+namespace app {
+namespace {
+
+// A placed product: shown and in the controller's list.
+bool IsPlaced(const ProductsController& controller, const engine::Transform* product) {
+    return product && product->gameObject()->activeSelf() &&
+           std::any_of(controller.products.begin(), controller.products.end(),
+                       [product](const engine::Ref<engine::Transform>& p) { return p.get() == product; });
+}
+
+// Selects the product when it is still placed, else nothing.
+void Select(engine::Transform* product) {
+    ProductsController* controller = ProductsController::Instance();
+    if (!controller) return;
+    controller->SetCurrentProduct(IsPlaced(*controller, product) ? product : nullptr);
+}
+
+void SelectNone() {
+    if (ProductsController* controller = ProductsController::Instance())
+        controller->SetCurrentProduct(nullptr);
+}
+
+} // namespace
+
+void RecordSelect(engine::Transform* oldProduct, engine::Transform* newProduct) {
+    SelectBehaviour::Init(
+        oldProduct, newProduct,
+        [](engine::Transform* old, engine::Transform*) {
+            SelectNone();
+            Select(old);
+        },
+        [](engine::Transform*, engine::Transform* now) {
+            SelectNone();
+            Select(now);
+        });
+}
+
+void RecordCancelSelect(engine::Transform* product, bool selectNoneFirst) {
+    CancelSelectBehaviour::Init(
+        product,
+        [selectNoneFirst](engine::Transform* selected) {
+            if (selectNoneFirst) SelectNone();
+            Select(selected);
+        },
+        [](engine::Transform*) { SelectNone(); });
+}
+
+} // namespace app
