@@ -1,11 +1,18 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 
 #include <vector>
 
 namespace engine {
+
+class Camera;
+
+// Where a root canvas is drawn: over the screen, or by its camera into the camera's view, at
+// planeDistance in front of it.
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
 // A UI surface. A root canvas (one without a canvas above it) covers the screen and is laid out
 // for a reference width of 2048 units whatever the screen: canvas units = pixels × 2048 ÷ screen
@@ -15,6 +22,10 @@ class Canvas : public Component {
     static constexpr float referenceWidth = 2048;
 
     int sortingOrder = 0;
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    // The camera that draws a ScreenSpaceCamera canvas; without one it is drawn as an overlay.
+    Ref<Camera> worldCamera;
+    float planeDistance = 100;
 
     // Screen pixels per canvas unit.
     static float scaleFactor();
