@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/LayerMask.h"
 
 #include <vector>
 
@@ -22,6 +23,20 @@ class ProductsController : public engine::Component {
     // Wall-snapping state of the moving gestures; a new selection starts without it.
     bool adsorb = false;
     engine::Ref<engine::SceneObject> wallproduct_gameobject;
+
+    // Scene-set: snapping on; taps and one-finger moves allowed (cleared while another owner has the
+    // touches).
+    bool use_Adsorb = true;
+    bool execute = true;
+    // Scene-set panels: the edit panel shown while a product is selected, the editor's main menu.
+    engine::Ref<engine::SceneObject> panal_ProductsController;
+    engine::Ref<engine::SceneObject> panel_Menu;
+    // The floor grid shown during a move, made hidden by the editor scene.
+    engine::Ref<engine::SceneObject> wangge;
+    // Scene-set layers: placed products, the gizmos, the room's walls.
+    engine::LayerMask objectLayer;
+    engine::LayerMask jiaohuLayer;
+    engine::LayerMask wallLayer;
 
     engine::Ref<engine::Transform> beforeProduct;
     // Every placed product in order of adding, loading ones included, hidden ones left out.
