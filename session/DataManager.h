@@ -17,6 +17,7 @@
 #include "session/ProductItemData.h"
 #include "session/RoomViews.h"
 #include "session/SessionRecord.h"
+#include "session/SessionStartup.h"
 #include "session/Uploads.h"
 #include "shell/SessionHub.h"
 
@@ -34,8 +35,9 @@
 namespace app {
 
 // The hub of one design session: the host's session record and language, the language table every
-// screen takes its texts from, the session start-up that opens the scene the host asks for, and the
-// session-wide values other screens read. One instance, in the entry scene, kept for the whole run.
+// screen takes its texts from, the session start-up that opens the scene the host asks for (run by
+// SessionStartup), and the session-wide values other screens read. One instance, in the entry scene, kept for
+// the whole run.
 class DataManager : public engine::Component, public SessionHub, public SessionRecord, public RoomViews {
   public:
     using Json = SessionRecord::Json;
@@ -206,21 +208,14 @@ class DataManager : public engine::Component, public SessionHub, public SessionR
     void Start() override;
 
   private:
-    // Seconds of real time the AR start waits for the preselected product's description.
-    static constexpr float kDescriptionWait = 60;
-    engine::Routine DescribeARProduct();
-    void OfferLocalData(const std::string& draft);
-    void RestoreLocalData(const std::string& draft);
-    void LoadARProduct();
-    // The warning panel under the UI root, the loading veil hidden and the back key on, so the user
-    // can leave a start-up that cannot go on.
-    void ShowWarning();
-    void EnableBackKey();
+    friend class SessionStartup;
+
     // Routines run on the hub, kept so that leaving can stop them all.
     void Launch(engine::Routine routine);
 
     int loadingpercent = 0;
     ProductCompletion completion_;
+    SessionStartup startup_{*this};
     engine::RoutineHandle completion;
     std::shared_ptr<Interface> netInterface;
     std::vector<engine::RoutineHandle> routines;
