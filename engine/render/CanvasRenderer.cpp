@@ -275,15 +275,15 @@ void CanvasRenderer::DrawGUI(int screenHeight) {
         // GUI space runs down from the top left; the target runs up from the bottom left.
         const Rect box(drawn.position.x, static_cast<float>(screenHeight) - drawn.position.yMax(),
                        drawn.position.width, drawn.position.height);
-        const Placement clip{PixelBounds(box.xMin(), box.yMin(), box.xMax(), box.yMax())};
+        const Placement within{PixelBounds(box.xMin(), box.yMin(), box.xMax(), box.yMax())};
         const int fontSize = drawn.fontSize > 0 ? drawn.fontSize : kDefaultGUIFontSize;
         TextAnchor alignment = TextAnchor::UpperLeft;
         HorizontalWrapMode wrap = HorizontalWrapMode::Wrap;
         Rect textBox = box;
         if (drawn.control != GUIControl::Label) {
-            Fill(box, kGUIFrame * drawn.color, clip);
+            Fill(box, kGUIFrame * drawn.color, within);
             Fill(Inset(box, 1),
-                 (drawn.control == GUIControl::Button ? kGUIButton : kGUITextField) * drawn.color, clip);
+                 (drawn.control == GUIControl::Button ? kGUIButton : kGUITextField) * drawn.color, within);
             alignment =
                 drawn.control == GUIControl::Button ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft;
             wrap = HorizontalWrapMode::Overflow;
@@ -292,7 +292,7 @@ void CanvasRenderer::DrawGUI(int screenHeight) {
         // Texts run past the bottom and are cut at the control's edges.
         const TextLayout layout =
             LayOutText(drawn.text, textBox.size(), fontSize, wrap, VerticalWrapMode::Overflow);
-        DrawLines(layout, textBox, 1, fontSize, alignment, FontStyle::Normal, drawn.color, clip);
+        DrawLines(layout, textBox, 1, fontSize, alignment, FontStyle::Normal, drawn.color, within);
     }
 }
 

@@ -26,7 +26,8 @@ class Canvas : public Component {
 
     int sortingOrder = 0;
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    // The camera that draws a ScreenSpaceCamera canvas; without one it is drawn as an overlay.
+    // The camera that draws a ScreenSpaceCamera canvas (nothing draws it while that camera is off);
+    // without one it is drawn as an overlay.
     Ref<Camera> worldCamera;
     float planeDistance = 100;
 
