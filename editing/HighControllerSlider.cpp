@@ -17,10 +17,14 @@ template <class T> engine::Ref<T> Part(const engine::SceneObject& root, std::str
 } // namespace
 
 HighControllerSlider* HighControllerSlider::Show(engine::Transform* parent) {
-    return Dialog::Open<HighControllerSlider>("Prefabs/Slider_HighController", parent);
+    HighControllerSlider* widget =
+        Dialog::Open<HighControllerSlider>("Prefabs/Slider_HighController", parent);
+    if (widget) widget->Bind();
+    return widget;
 }
 
-void HighControllerSlider::Awake() {
+// At once rather than on waking: under a hidden panel the widget wakes only when the panel shows.
+void HighControllerSlider::Bind() {
     slider = Part<engine::Slider>(*gameObject(), "Slider");
     text_high = Part<engine::Text>(*gameObject(), "Slider/Text_value");
     Image_Up = Part<engine::Image>(*gameObject(), "Slider/Image_Up");

@@ -62,10 +62,8 @@ class HighControllerSlider : public engine::Component {
     void AddPointDownListener(std::function<void()> listener);
     void AddPointUpListener(std::function<void()> listener);
 
-  protected:
-    void Awake() override;
-
   private:
+    void Bind();
     void SetWindow(int low, int high);
     void ShowValue(int value);
 
