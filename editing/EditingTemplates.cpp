@@ -1,6 +1,7 @@
 #include "editing/EditingTemplates.h"
 
 #include "editing/HighControllerSlider.h"
+#include "editing/HighSliderPointDownUp.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
@@ -42,6 +43,7 @@ void BuildSliderHighController(SceneObject& root) {
     SceneObject& track = Child(root, "Slider", {800, 60}, {0, 0});
     track.AddComponent<engine::Image>()->color = {0.85f, 0.85f, 0.85f, 1};
     track.AddComponent<engine::Slider>();
+    track.AddComponent<HighSliderPointDownUp>();
     auto* value = Child(track, "Text_value", {240, 80}, {0, 80}).AddComponent<engine::Text>();
     value->fontSize = 48;
     value->color = Color::white();

@@ -98,6 +98,22 @@ void HighControllerSlider::InitText(int value) {
     }
 }
 
+void HighControllerSlider::FixedUpdate() {
+    if (!down || !slider) return;
+    const int value = static_cast<int>(slider->value());
+    const int top = static_cast<int>(slider->maxValue());
+    const int bottom = static_cast<int>(slider->minValue());
+    int step = 0;
+    if (value > top - a && top != maxValue)
+        step = 1;
+    else if (value < bottom + a && bottom != minValue)
+        step = -1;
+    if (step == 0) return;
+    slider->SetMaxValue(static_cast<float>(top + step));
+    slider->SetMinValue(static_cast<float>(bottom + step));
+    slider->SetValue(static_cast<float>(value + step));
+}
+
 void HighControllerSlider::AddSliderListener(std::function<void(int)> listener) {
     OnValueChange = std::move(listener);
 }

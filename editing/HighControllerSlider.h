@@ -62,6 +62,10 @@ class HighControllerSlider : public engine::Component {
     void AddPointDownListener(std::function<void()> listener);
     void AddPointUpListener(std::function<void()> listener);
 
+  protected:
+    // While the handle is held near either end of the window, window and value scroll by 1 cm.
+    void FixedUpdate() override;
+
   private:
     void Bind();
     void SetWindow(int low, int high);

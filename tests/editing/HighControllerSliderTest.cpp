@@ -1,6 +1,7 @@
 #include "editing/HighControllerSlider.h"
 
 #include "editing/EditRecords.h"
+#include "editing/HighSliderPointDownUp.h"
 #include "editing/RevocationBehaviour.h"
 #include "tests/editing/EditingFixture.h"
 
@@ -82,6 +83,72 @@ TEST_F(HighControllerSliderTest, SetSliderValueMovesTheWindowAndRaisesTheValue) 
     widget->SetTextValue(260);
     EXPECT_EQ(values.front(), 260);
     EXPECT_EQ(values.back(), 260);
+}
+
+TEST_F(HighControllerSliderTest, HoldingTheHandleNearAnEndScrollsUntilTheRange) {
+    auto* handle = widget->gameObject()->Find("Slider")->GetComponent<HighSliderPointDownUp>();
+    ASSERT_NE(handle, nullptr);
+    Step(); // the handler starts
+    widget->SetMaxValue(310);
+    widget->InitText(285);
+    handle->OnPointerDown({});
+    EXPECT_TRUE(widget->down);
+    EXPECT_TRUE(widget->Image_Up->gameObject()->activeSelf());
+    for (int i = 0; i < 15; ++i)
+        Step();
+    ExpectWindow(210, 310);
+    EXPECT_EQ(widget->_Value(), 295);
+    EXPECT_EQ(values.back(), 295);
+    // Near the bottom it scrolls down, while the bottom is above the minimum.
+    widget->SetSliderValue(215);
+    Step();
+    ExpectWindow(209, 309);
+    EXPECT_EQ(widget->_Value(), 214);
+    handle->OnPointerUp({});
+    EXPECT_FALSE(widget->down);
+    EXPECT_FALSE(widget->Image_Up->gameObject()->activeSelf());
+    Step();
+    EXPECT_EQ(widget->_Value(), 214); // released: no more scrolling
+}
+
+class SliderReleaseTest : public EditingTest {
+  protected:
+    HighSliderPointDownUp* Handle() const {
+        return controller->highControllerSlider->gameObject()
+            ->Find("Slider")
+            ->GetComponent<HighSliderPointDownUp>();
+    }
+};
+
+TEST_F(SliderReleaseTest, EachReleaseRecordsTheSelectionsChangeOnceLoaded) {
+    engine::Transform* product = Place({0, 0, 0});
+    engine::Transform* loading = Place({3, 0, 0}, 0, true);
+    RecordOf(product).High = 40;
+    controller->SetCurrentProduct(product);
+    Step(); // the edit panel shows: the handler starts
+    HighSliderPointDownUp* handle = Handle();
+    // Pressed and released without a move: a change from 40 to 40; taps pause meanwhile.
+    handle->OnPointerDown({});
+    EXPECT_FALSE(controller->execute);
+    handle->OnPointerUp({});
+    EXPECT_TRUE(controller->execute);
+    ASSERT_EQ(Records(), 1u);
+    auto* record = LastRecord<HighChangedBehaviour>();
+    EXPECT_EQ(record->product.get(), product);
+    EXPECT_EQ(record->oldPosition, 40);
+    EXPECT_EQ(record->newPosition, 40);
+    // Moved while held.
+    handle->OnPointerDown({});
+    controller->highControllerSlider->SetSliderValue(90);
+    handle->OnPointerUp({});
+    ASSERT_EQ(Records(), 2u);
+    EXPECT_EQ(LastRecord<HighChangedBehaviour>()->newPosition, 90);
+    // A loading selection, or a release that was never pressed, records nothing.
+    controller->SetCurrentProduct(loading);
+    handle->OnPointerDown({});
+    handle->OnPointerUp({});
+    handle->OnPointerUp({});
+    EXPECT_EQ(Records(), 2u);
 }
 
 // A height record acts on its own product, not on whatever is selected when it runs.
