@@ -1,5 +1,6 @@
 #include "editing/EditRecords.h"
 
+#include "editing/HighControllerSlider.h"
 #include "editing/ProductsController.h"
 #include "editing/RevocationBehaviour.h"
 #include "engine/core/SceneObject.h"
@@ -21,6 +22,17 @@ void Select(engine::Transform* product) {
     ProductsController* controller = ProductsController::Instance();
     if (!controller) return;
     controller->SetCurrentProduct(IsPlaced(*controller, product) ? product : nullptr);
+}
+
+// Sets the product's height while it is still placed.
+void SetHigh(engine::Transform* product, int high) {
+    ProductsController* controller = ProductsController::Instance();
+    if (!controller || !IsPlaced(*controller, product)) return;
+    if (HighControllerSlider* slider = controller->highControllerSlider.get();
+        slider && controller->CurrentProduct() == product)
+        slider->SetSliderValue(high);
+    else
+        controller->LiftProduct(*product, high);
 }
 
 void SelectNone() {
@@ -51,6 +63,12 @@ void RecordCancelSelect(engine::Transform* product, bool selectNoneFirst) {
             Select(selected);
         },
         [](engine::Transform*) { SelectNone(); });
+}
+
+void RecordHighChange(engine::Transform* product, int oldHigh, int newHigh) {
+    HighChangedBehaviour::Init(
+        product, oldHigh, newHigh, [](engine::Transform* p, int old, int) { SetHigh(p, old); },
+        [](engine::Transform* p, int, int now) { SetHigh(p, now); });
 }
 
 } // namespace app

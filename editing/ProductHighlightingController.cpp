@@ -4,18 +4,21 @@
 
 namespace app {
 
-engine::Highlighter& ProductHighlightingController::Outline() {
-    // Looked up rather than kept: a copied product has its own highlighter.
-    engine::Highlighter* outline = GetComponent<engine::Highlighter>();
-    return outline ? *outline : *gameObject()->AddComponent<engine::Highlighter>();
+engine::Highlighter& ProductHighlightingController::OutlineOf(engine::SceneObject& object) {
+    engine::Highlighter* outline = object.GetComponent<engine::Highlighter>();
+    return outline ? *outline : *object.AddComponent<engine::Highlighter>();
+}
+
+void ProductHighlightingController::Awake() {
+    OutlineOf(*gameObject());
 }
 
 void ProductHighlightingController::HighlightingOn() {
-    Outline().ConstantOn(engine::Color::cyan());
+    OutlineOf(*gameObject()).ConstantOn(engine::Color::cyan());
 }
 
 void ProductHighlightingController::HighlightingOff() {
-    Outline().ConstantOff();
+    OutlineOf(*gameObject()).ConstantOff();
 }
 
 } // namespace app

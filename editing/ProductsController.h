@@ -1,17 +1,32 @@
 #pragma once
 
+#include "editing/ProductItemType.h"
+#include "editing/Wall_Line.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
 #include <vector>
 
 namespace app {
 
-// The placed products of the editor or AR scene and the one selected among them.
+class HighControllerSlider;
+
+// The placed products of the editor or AR scene and the one selected among them: the selection's
+// side effects (outline, rigid body, edit panel, height slider, gizmos, menus) and tap selection.
 class ProductsController : public engine::Component {
   public:
     // The controller of the current scene, or none.
@@ -19,41 +34,150 @@ class ProductsController : public engine::Component {
 
     // Raised by every assignment of CurrentProduct with the new selection (or none).
     engine::Event<engine::Transform*> callback_currentProduct;
-
-    // Wall-snapping state of the moving gestures; a new selection starts without it.
-    bool adsorb = false;
-    engine::Ref<engine::SceneObject> wallproduct_gameobject;
-
-    // Scene-set: snapping on; taps and one-finger moves allowed (cleared while another owner has the
-    // touches).
+    // Global brightness factor of the render settings.
+    float allBrightness = 0;
+    // Scene-set: wall and corner snapping on; also bounds the height slider by the room height.
     bool use_Adsorb = true;
-    bool execute = true;
-    // Scene-set panels: the edit panel shown while a product is selected, the editor's main menu.
-    engine::Ref<engine::SceneObject> panal_ProductsController;
+    // productsType of the last selected product; kept when the selection becomes empty.
+    int type = 0;
+    engine::Ref<engine::Transform> beforeProduct;
+    // Made at the first assignment of CurrentProduct.
+    engine::Ref<HighControllerSlider> highControllerSlider;
+    // The UI root's child "Button_Showbuttons" (brings hidden menus back), found on first need.
+    engine::Ref<engine::SceneObject> Button_Showbuttons;
+    // Every placed product in order of adding, loading ones included, hidden ones left out.
+    std::vector<engine::Ref<engine::Transform>> products;
+    // The room outline, built when the controller is created.
+    std::vector<Wall_Line> wall_Lines;
+    // Scene-set: the edit panel's buttons.
+    engine::Ref<engine::Button> button_Cancel;
+    engine::Ref<engine::Button> button_Introduction;
+    engine::Ref<engine::Button> button_Replace;
+    engine::Ref<engine::Button> button_Copy;
+    engine::Ref<engine::Button> button_Delete;
+    engine::Ref<engine::Button> button_CustomMade;
+    engine::Ref<engine::Button> button_Recommend;
+    // Scene-set panels: the product card, the editor's main menu, the edit panel shown while a
+    // product is selected.
+    engine::Ref<engine::SceneObject> panal_ProductIntroduce;
     engine::Ref<engine::SceneObject> panel_Menu;
+    engine::Ref<engine::SceneObject> panal_ProductsController;
+    // Scene-set: the card's picture while the product's own has not come.
+    std::shared_ptr<const engine::Sprite> defult_Sprite;
     // The floor grid shown during a move, made hidden by the editor scene.
     engine::Ref<engine::SceneObject> wangge;
     // Scene-set layers: placed products, the gizmos, the room's walls.
     engine::LayerMask objectLayer;
     engine::LayerMask jiaohuLayer;
     engine::LayerMask wallLayer;
-
-    engine::Ref<engine::Transform> beforeProduct;
-    // Every placed product in order of adding, loading ones included, hidden ones left out.
-    std::vector<engine::Ref<engine::Transform>> products;
+    // Scene-set: the gizmos of a floor or ceiling selection, shown and hidden with it.
+    engine::Ref<engine::SceneObject> rotationRing;
+    engine::Ref<engine::SceneObject> heightLine;
+    // Footprint corners of the selection in its own frame before scale (see SetCurrentProduct_Size).
+    std::vector<engine::Vector3> product_points;
+    // World distance from a wall line to the centre of a snapped floor or ceiling product.
+    float product_BackToCenterSize = 0;
+    // Taps select and one-finger swipes move only while set; cleared while another owner has the
+    // touches.
+    bool execute = true;
+    // Wall-snapping state of the moving gestures; a new selection starts without it.
+    bool adsorb = false;
+    engine::Vector3 oop;
+    bool firstComein = true;
+    int line_index = 0;
+    // Move speed and its ramp; the last four scene-set.
+    float speed = 1;
+    float speed_max = 1.2f;
+    float speed_min = 0.05f;
+    float rat = 2;
+    float duration_min = 0;
+    // Two-finger gesture state.
+    bool hasTwist = false;
+    engine::Quaternion oldrot = engine::Quaternion::identity();
+    bool has2swipe = false;
+    int oldhigh = 0;
+    bool swipewithUI = false;
+    // The card's related-goods strip, a catalogue component.
+    engine::Ref<engine::Component> relatedGoods;
+    // Cycling through the products stacked under repeated taps.
+    int chooseCount = 0;
+    int chooseLenth = 0;
+    engine::Vector3 downPosition;
+    // ismove: since the last press a tap was taken or a move began; isotherplaying: a swipe, pinch
+    // or two-finger swipe began in the current touch. Either blocks tap selection.
+    bool ismove = false;
+    bool isotherplaying = false;
+    // The corner-snapping guide point.
+    engine::Ref<engine::SceneObject> wallproduct_gameobject;
+    engine::Ref<engine::SceneObject> gg;
+    engine::Vector3 old_Position;
+    engine::Quaternion old_Rotatin = engine::Quaternion::identity();
+    // Copy offsets.
+    std::mt19937 random{1000};
+    // Scene-set: the mode handed to the catalogue panel.
+    ProductItemType productItemType = ProductItemType::Normal;
+    // Accumulator of the two-finger height swipe.
+    float val = 0;
 
     engine::Transform* CurrentProduct() const { return currentProduct.get(); }
     // The only way to select (a product) or deselect (none).
     void SetCurrentProduct(engine::Transform* value);
 
+    float AllBrightness() const { return allBrightness; }
+    // Stores the factor and applies it (SetAllBrightness).
+    void AllBrightness(float value);
+    // Every product's brightness from its own base and the factor, clamped to 0..100; no record.
+    void SetAllBrightness(float f);
+
+    // mm: x length, y depth, z height.
+    engine::Vector3 CurrentProduct_Size() const { return currentProduct_Size; }
+    // Stores the size and rebuilds the footprint for the selection's placement type.
+    void SetCurrentProduct_Size(engine::Vector3 size);
+
+    engine::Vector3 V_Up() const { return v_Up; }
+    // A new facing turns the selection so that its forward axis is the value.
+    void SetV_Up(engine::Vector3 value);
+
+    // Shows the gizmos for a floor or ceiling product, hides them for a wall product or none.
+    void InitController(engine::Transform* product);
+
+    // Puts the product's bottom `high` cm above the floor and stores it as its High.
+    void LiftProduct(engine::Transform& product, int high);
+
     // Takes the product out of products, together with entries whose objects are gone.
     void RemoveProduct(const engine::Transform* product);
 
+    // Whether the product is still loading: the renderer of its first child, the placeholder box,
+    // is enabled.
+    static bool IsLoading(const engine::Transform& product);
+    // The main camera's ray through a screen point mapped onto the picture; none without a main
+    // camera or for a point off the picture.
+    static std::optional<engine::Ray> PointerRay(engine::Vector2 screenPoint);
+
   protected:
     void Awake() override;
+    void FixedUpdate() override;
+    void Update() override;
 
   private:
+    // The pointer's edges of the frame, kept until a fixed step has used the release.
+    void LatchPointer();
+    void TapSelection();
+    void ConfigureSlider(engine::Transform& product);
+    void ShowMenus();
+
     engine::Ref<engine::Transform> currentProduct;
+    engine::Vector3 currentProduct_Size;
+    engine::Vector3 v_Up;
+
+    // A release not yet used by a fixed step, with what held when it happened.
+    struct Release {
+        engine::Vector2 position;
+        bool overUI = false;
+        bool blocked = false; // ismove or isotherplaying
+    };
+    std::optional<Release> pendingRelease;
+    int latchedFrame = -1;
 
     static inline engine::Ref<ProductsController> s_instance;
 };

@@ -57,4 +57,17 @@ std::shared_ptr<CancelSelectBehaviour> CancelSelectBehaviour::Init(engine::Trans
     return record;
 }
 
+std::shared_ptr<HighChangedBehaviour> HighChangedBehaviour::Init(engine::Transform* product, int oldPosition,
+                                                                 int newPosition, Action undo, Action redo) {
+    auto record = std::make_shared<HighChangedBehaviour>();
+    record->product = product;
+    record->oldPosition = oldPosition;
+    record->newPosition = newPosition;
+    record->revocation_action = std::move(undo);
+    record->recover_action = std::move(redo);
+    record->description = "调整高度操作";
+    Push(record);
+    return record;
+}
+
 } // namespace app

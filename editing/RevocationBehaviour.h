@@ -96,4 +96,23 @@ class CancelSelectBehaviour : public RevocationBehaviour {
     void ExecuteRecover() override { Call(recover_action, selectedProduct.get()); }
 };
 
+// A product's height changed. Callbacks get (product, old, new): heights in cm of its bottom above
+// the floor; the product is none once destroyed.
+class HighChangedBehaviour : public RevocationBehaviour {
+  public:
+    using Action = std::function<void(engine::Transform* product, int oldPosition, int newPosition)>;
+
+    engine::Ref<engine::Transform> product;
+    int oldPosition = 0;
+    int newPosition = 0;
+    Action recover_action;
+    Action revocation_action;
+
+    static std::shared_ptr<HighChangedBehaviour> Init(engine::Transform* product, int oldPosition,
+                                                      int newPosition, Action undo, Action redo);
+
+    void ExecuteRevocation() override { Call(revocation_action, product.get(), oldPosition, newPosition); }
+    void ExecuteRecover() override { Call(recover_action, product.get(), oldPosition, newPosition); }
+};
+
 } // namespace app

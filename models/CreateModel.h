@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/BrightnessUnit.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
@@ -25,7 +26,7 @@ namespace app {
 // Builds one model unit of a product on the unit object it sits on: its material, its OBJ text
 // fetched and turned into meshes under a mesh root (child 0), its picture; then reports once. The
 // unit's first mesh (child 0 of the mesh root) stays hidden until the queue shows the product.
-class CreateModel : public engine::Component {
+class CreateModel : public engine::Component, public BrightnessUnit {
   public:
     // (OBJ file, bad model, bad picture); called at most once, on the main thread, also when the
     // unit object is gone by then.
@@ -45,7 +46,7 @@ class CreateModel : public engine::Component {
                     engine::Color color, float hglossval, float rglossval);
     void LoadTex(std::shared_ptr<engine::Texture2D> picture);
     // scale: a brightness percentage; 29 is the default.
-    void SetBrightness(std::int32_t scale);
+    void SetBrightness(std::int32_t scale) override;
 
     // The renderer of the unit's first mesh; none until the meshes are built.
     engine::MeshRenderer* FirstMesh() const;
