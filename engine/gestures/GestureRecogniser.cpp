@@ -69,7 +69,7 @@ void GestureRecogniser::ReadTouches() {
         }
         Track track;
         track.finger.fingerId = touch.fingerId;
-        track.finger.position = track.finger.startPosition = touch.position;
+        track.finger.position = touch.position;
         track.finger.isOverGui = overGuiDetection_ && !EventSystem::RaycastAll(touch.position).empty();
         track.downTime = Time::time();
         track.lifting = Ending(touch.phase);

@@ -15,7 +15,6 @@ namespace engine::gestures {
 struct Finger {
     int fingerId = 0;
     Vector2 position;
-    Vector2 startPosition; // where it touched down
     // Movement since the last event: every finger on the screen takes part in an event each frame
     // (touch start, down or up), so this is its movement since the previous frame.
     Vector2 deltaPosition;

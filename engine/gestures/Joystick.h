@@ -23,7 +23,6 @@ class Joystick : public Component {
     // Hidden: its graphics and those below it are off and it takes no touch.
     bool visible() const { return visible_; }
     void SetVisible(bool visible);
-    bool held() const { return finger_.has_value(); }
 
   protected:
     void Update() override;
@@ -33,6 +32,7 @@ class Joystick : public Component {
     // The screen point in the element's own space; false when the element is edge-on.
     bool Local(Vector2 screenPoint, Vector2& local) const;
     Vector2 AxisAt(Vector2 local) const;
+    bool held() const { return finger_.has_value(); }
     void Release();
 
     bool visible_ = true;

@@ -147,7 +147,6 @@ TEST_F(GestureRecogniserTest, EachFingerHasItsActionTimeAndMovementSinceTheLastE
     EXPECT_EQ(first.fingerId, 0);
     EXPECT_NEAR(first.actionTime, 2 * kFrame, 1e-5);
     EXPECT_EQ(first.deltaPosition, Vector2(3, 4));
-    EXPECT_EQ(first.startPosition, Vector2(100, 100));
 
     entries = Frame();
     const auto downs = Of(entries, "touch down");

@@ -19,19 +19,22 @@ class MouseGesturesTest : public testing::Test, protected GestureRecorder {
         return Frame();
     }
 
+    // Adds the next frame's entries to `all`.
+    void MouseFrame(std::vector<Entry>& all) {
+        const auto frame = MouseFrame();
+        all.insert(all.end(), frame.begin(), frame.end());
+    }
+
     std::vector<Entry> Drag(Vector2 from, const std::vector<Vector2>& path, engine::Modifiers modifiers) {
         std::vector<Entry> all;
-        const auto add = [&](const std::vector<Entry>& frame) {
-            all.insert(all.end(), frame.begin(), frame.end());
-        };
         mouse.Press(0, from, modifiers);
-        add(MouseFrame());
+        MouseFrame(all);
         for (Vector2 point : path) {
             mouse.Move(point);
-            add(MouseFrame());
+            MouseFrame(all);
         }
         mouse.Release(0, path.back());
-        add(MouseFrame());
+        MouseFrame(all);
         return all;
     }
 
@@ -76,6 +79,27 @@ TEST_F(MouseGesturesTest, ShiftDragSwipesTwoFingers) {
     EXPECT_TRUE(Of(entries, "pinch").empty());
     EXPECT_TRUE(Of(entries, "swipe").empty());
     EXPECT_EQ(Of(entries, "touch up").size(), 2u);
+}
+
+TEST_F(MouseGesturesTest, TheWheelPinchesAndWithCtrlTwists) {
+    struct Case {
+        engine::Modifiers modifiers;
+        float steps;
+        float pinch, twist;
+    };
+    const float spread = 2 * MouseTouches::pinchPerStep; // both fingers move out
+    for (const Case& c : {Case{{}, 2, 2 * spread, 0}, Case{{true, false}, 1, 0, MouseTouches::twistPerStep},
+                          Case{{true, false}, -1, 0, -MouseTouches::twistPerStep}}) {
+        SCOPED_TRACE(c.steps);
+        mouse.Move({600, 900});
+        mouse.Wheel(c.steps, c.modifiers);
+        std::vector<Entry> all;
+        for (int frame = 0; frame < 3; ++frame) // down, turned or spread, up
+            MouseFrame(all);
+        EXPECT_NEAR(Sum(all, "pinch", &engine::gestures::Gesture::deltaPinch), c.pinch, 1e-3);
+        EXPECT_NEAR(Sum(all, "twist", &engine::gestures::Gesture::twistAngle), c.twist, 1e-3);
+        EXPECT_EQ(Of(all, "two-finger touch up").size(), 1u);
+    }
 }
 
 } // namespace
