@@ -70,9 +70,11 @@ struct Gesture {
 // defaults.
 class GestureRecogniser {
   public:
+    // Past the jitter of a resting finger, yet small enough that a drag answers at once: a swipe
+    // starts after the travel of a UI drag.
     static constexpr float swipeStartDistance = 10; // pixels
     static constexpr float pinchStartDistance = 10; // pixels of change in the finger distance
-    static constexpr float twistStartAngle = 5;     // degrees
+    static constexpr float twistStartAngle = 5;     // degrees, about 9 px of arc for fingers 200 px apart
 
     static GestureRecogniser& Current();
 
@@ -96,6 +98,7 @@ class GestureRecogniser {
     bool overGuiDetection() const { return overGuiDetection_; }
     void SetOverGuiDetection(bool on) { overGuiDetection_ = on; }
 
+    // One frame of events; the frame loop calls it.
     void Step();
 
   private:
