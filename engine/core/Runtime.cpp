@@ -5,6 +5,7 @@
 #include "engine/core/RunContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/gestures/GestureRecogniser.h"
 #include "engine/gui/GUI.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Input.h"
@@ -106,6 +107,7 @@ void Runtime::Frame(double deltaTime) {
     RaiseHooks(inputHooks, "input hook");
     RunStarts();
     RunFixedSteps(deltaTime);
+    gestures::GestureRecogniser::Current().Step();
     CallEach(&Component::Update, "Update");
     net::HttpClient::Poll(); // completed requests reach their callbacks and awaiting routines
     ResumeRoutines(false);

@@ -22,9 +22,9 @@ class SceneObject;
 // OnDisable/OnDestroy calls), so each test can start from nothing.
 //
 // Frame(dt): inputHooks (the host feeds Input); Start of components created since the last frame; fixed steps
-// of 0.02 s (FixedUpdate, then physicsHooks); Update; completed HTTP requests; due routines; LateUpdate; the
-// GUI pass (OnGUI); renderHooks (drawing); end-of-frame routines; frameHooks; deferred destroys; scene
-// activation; the end of the input frame.
+// of 0.02 s (FixedUpdate, then physicsHooks); the gesture events (engine/gestures); Update; completed HTTP
+// requests; due routines; LateUpdate; the GUI pass (OnGUI); renderHooks (drawing); end-of-frame routines;
+// frameHooks; deferred destroys; scene activation; the end of the input frame.
 class Runtime {
   public:
     explicit Runtime(Clock& clock);
