@@ -28,6 +28,35 @@ void SelectNone() {
         controller->SetCurrentProduct(nullptr);
 }
 
+void Show(engine::Transform* product) {
+    if (product) product->gameObject()->SetActive(true);
+}
+
+void Hide(engine::Transform* product) {
+    if (product) product->gameObject()->SetActive(false);
+}
+
+// At the end of the controller's list, where a product is listed once.
+void Append(engine::Transform* product) {
+    ProductsController* controller = ProductsController::Instance();
+    if (!controller || !product) return;
+    if (std::none_of(controller->products.begin(), controller->products.end(),
+                     [product](const engine::Ref<engine::Transform>& p) { return p.get() == product; }))
+        controller->products.emplace_back(product);
+}
+
+void Remove(engine::Transform* product) {
+    if (ProductsController* controller = ProductsController::Instance(); controller && product)
+        controller->RemoveProduct(product);
+}
+
+// A property record's value goes to its own product, and only while that product is placed.
+void ApplyToPlaced(const std::function<void(engine::Transform*, int)>& apply, engine::Transform* product,
+                   int value) {
+    ProductsController* controller = ProductsController::Instance();
+    if (apply && controller && IsPlaced(*controller, product)) apply(product, value);
+}
+
 } // namespace
 
 void RecordSelect(engine::Transform* oldProduct, engine::Transform* newProduct) {
@@ -51,6 +80,130 @@ void RecordCancelSelect(engine::Transform* product, bool selectNoneFirst) {
             Select(selected);
         },
         [](engine::Transform*) { SelectNone(); });
+}
+
+void RecordCopy(engine::Transform* copy) {
+    CopyBehaviour::Init(
+        copy,
+        [](engine::Transform* product) {
+            Hide(product);
+            SelectNone();
+            Remove(product);
+        },
+        [](engine::Transform* product) {
+            Show(product);
+            Append(product);
+        });
+}
+
+void RecordCreateNew(engine::Transform* product) {
+    CreateNewProductBehaviour::Init(
+        product,
+        [](engine::Transform* added) {
+            SelectNone();
+            Hide(added);
+            Remove(added);
+        },
+        [](engine::Transform* added) {
+            Show(added);
+            Append(added);
+        });
+}
+
+void RecordReplace(engine::Transform* oldProduct, engine::Transform* newProduct) {
+    ReplaceBehaviour::Init(
+        oldProduct, newProduct,
+        [](engine::Transform* old, engine::Transform* now) {
+            SelectNone();
+            Show(old);
+            Hide(now);
+            Remove(now);
+            Append(old);
+        },
+        [](engine::Transform* old, engine::Transform* now) {
+            SelectNone();
+            Hide(old);
+            Show(now);
+            Remove(old);
+            Append(now);
+        });
+}
+
+void RecordRotate(engine::Transform* product, engine::Quaternion oldrot, engine::Quaternion newrot) {
+    RotateBehaviour::Init(
+        product, oldrot, newrot,
+        [](engine::Transform* turned, engine::Quaternion before, engine::Quaternion) {
+            if (turned) turned->SetRotation(before);
+        },
+        [](engine::Transform* turned, engine::Quaternion, engine::Quaternion after) {
+            if (turned) turned->SetRotation(after);
+        });
+}
+
+void RecordScaleChange(engine::Transform* product, int oldScale, int newScale, std::string description,
+                       std::function<void(engine::Transform* product, int value)> apply) {
+    ScaleChangedBehaviour::Init(
+        product, oldScale, newScale,
+        [apply](engine::Transform* changed, int before, int) { ApplyToPlaced(apply, changed, before); },
+        [apply](engine::Transform* changed, int, int after) { ApplyToPlaced(apply, changed, after); },
+        std::move(description));
+}
+
+void RecordMove(engine::Transform* product, engine::Vector3 oldPosition, engine::Vector3 newPosition) {
+    MoveProductBehaviour::Init(
+        product, oldPosition, newPosition,
+        [](engine::Transform* moved, engine::Vector3 before, engine::Vector3) {
+            if (moved) moved->SetPosition(before);
+            SelectNone();
+            Select(moved);
+        },
+        [](engine::Transform* moved, engine::Vector3, engine::Vector3 after) {
+            if (moved) moved->SetPosition(after);
+            SelectNone();
+            Select(moved);
+        });
+}
+
+void RecordDeleteAll(std::vector<engine::Ref<engine::Transform>> products) {
+    DeleteAllBehaviour::Init(
+        std::move(products),
+        [](const std::vector<engine::Ref<engine::Transform>>& deleted) {
+            for (const engine::Ref<engine::Transform>& product : deleted) {
+                Show(product.get());
+                Append(product.get());
+            }
+        },
+        [](const std::vector<engine::Ref<engine::Transform>>& deleted) {
+            // Like delete all itself, leave no hidden product selected; products placed since stay.
+            const ProductsController* controller = ProductsController::Instance();
+            if (controller && controller->CurrentProduct() &&
+                std::any_of(deleted.begin(), deleted.end(),
+                            [controller](const engine::Ref<engine::Transform>& p) {
+                                return p == controller->CurrentProduct();
+                            }))
+                SelectNone();
+            for (const engine::Ref<engine::Transform>& product : deleted) {
+                Hide(product.get());
+                Remove(product.get());
+            }
+        });
+}
+
+void RecordDelete(engine::Transform* product) {
+    DeleteBehaviour::Init(
+        product,
+        [](engine::Transform* deleted) {
+            // Listed again before it is selected, so that it counts as placed.
+            Show(deleted);
+            Append(deleted);
+            SelectNone();
+            Select(deleted);
+        },
+        [](engine::Transform* deleted) {
+            Hide(deleted);
+            SelectNone();
+            Remove(deleted);
+        });
 }
 
 } // namespace app
