@@ -9,11 +9,15 @@
 namespace app {
 namespace {
 
+bool Listed(const std::vector<engine::Ref<engine::Transform>>& list, const engine::Transform* product) {
+    return product &&
+           std::any_of(list.begin(), list.end(),
+                       [product](const engine::Ref<engine::Transform>& p) { return p == product; });
+}
+
 // A placed product: shown and in the controller's list.
 bool IsPlaced(const ProductsController& controller, const engine::Transform* product) {
-    return product && product->gameObject()->activeSelf() &&
-           std::any_of(controller.products.begin(), controller.products.end(),
-                       [product](const engine::Ref<engine::Transform>& p) { return p.get() == product; });
+    return product && product->gameObject()->activeSelf() && Listed(controller.products, product);
 }
 
 // Selects the product when it is still placed, else nothing.
@@ -36,12 +40,8 @@ void Hide(engine::Transform* product) {
     if (product) product->gameObject()->SetActive(false);
 }
 
-// At the end of the controller's list, where a product is listed once.
 void Append(engine::Transform* product) {
-    ProductsController* controller = ProductsController::Instance();
-    if (!controller || !product) return;
-    if (std::none_of(controller->products.begin(), controller->products.end(),
-                     [product](const engine::Ref<engine::Transform>& p) { return p.get() == product; }))
+    if (ProductsController* controller = ProductsController::Instance(); controller && product)
         controller->products.emplace_back(product);
 }
 
@@ -176,12 +176,7 @@ void RecordDeleteAll(std::vector<engine::Ref<engine::Transform>> products) {
         [](const std::vector<engine::Ref<engine::Transform>>& deleted) {
             // Like delete all itself, leave no hidden product selected; products placed since stay.
             const ProductsController* controller = ProductsController::Instance();
-            if (controller && controller->CurrentProduct() &&
-                std::any_of(deleted.begin(), deleted.end(),
-                            [controller](const engine::Ref<engine::Transform>& p) {
-                                return p == controller->CurrentProduct();
-                            }))
-                SelectNone();
+            if (controller && Listed(deleted, controller->CurrentProduct())) SelectNone();
             for (const engine::Ref<engine::Transform>& product : deleted) {
                 Hide(product.get());
                 Remove(product.get());
