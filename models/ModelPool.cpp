@@ -1,9 +1,9 @@
 #include "models/ModelPool.h"
 
+#include "editing/EditRecords.h"
 #include "editing/ProductHighlightingController.h"
 #include "editing/ProductsController.h"
 #include "editing/ProductsInfo.h"
-#include "editing/RevocationBehaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -60,10 +60,6 @@ void Append(engine::Transform* product) {
 void Remove(engine::Transform* product) {
     if (ProductsController* products = ProductsController::Instance(); products && product)
         products->RemoveProduct(product);
-}
-
-void SetActive(engine::Transform* product, bool active) {
-    if (product) product->gameObject()->SetActive(active);
 }
 
 } // namespace
@@ -312,36 +308,10 @@ engine::Routine ModelPool::InitOBJFILE(Product product, std::function<void(std::
 void ModelPool::Show(engine::Transform& placeholder, const ProductItemData& product,
                      const std::string& seconds) {
     engine::Debug::Log("--------------------3------------");
-    if (product.addsource == 2) {
-        ReplaceBehaviour::Init(
-            product.replaceproduct.get(), &placeholder,
-            [](engine::Transform* oldProduct, engine::Transform* newProduct) {
-                Deselect();
-                SetActive(oldProduct, true);
-                SetActive(newProduct, false);
-                Remove(newProduct);
-                Append(oldProduct);
-            },
-            [](engine::Transform* oldProduct, engine::Transform* newProduct) {
-                Deselect();
-                SetActive(oldProduct, false);
-                SetActive(newProduct, true);
-                Remove(oldProduct);
-                Append(newProduct);
-            });
-    } else if (product.addsource == 1) {
-        CreateNewProductBehaviour::Init(
-            &placeholder,
-            [](engine::Transform* added) {
-                Deselect();
-                SetActive(added, false);
-                Remove(added);
-            },
-            [](engine::Transform* added) {
-                SetActive(added, true);
-                Append(added);
-            });
-    }
+    if (product.addsource == 2)
+        RecordReplace(product.replaceproduct.get(), &placeholder);
+    else if (product.addsource == 1)
+        RecordCreateNew(&placeholder);
     if (ResourceManager* cache = ResourceManager::Instance()) {
         if (DBProduct* row = cache->GetProductByName(product.id)) {
             row->UseCount += 1;
