@@ -2,6 +2,7 @@
 
 #include "editing/EditRecords.h"
 #include "editing/ProductsController.h"
+#include "editing/RevocationCantroller.h"
 #include "editing/ZheDang.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -67,7 +68,11 @@ void ClickToCancel::HandlerButtons() {
 
 void ClickToCancel::ShowMenu(bool show) {
     ProductsController* controller = ProductsController::Instance();
-    if (controller && controller->panel_Menu) controller->panel_Menu->SetActive(show);
+    if (!controller || !controller->panel_Menu) return;
+    controller->panel_Menu->SetActive(show);
+    if (const RevocationCantroller* history = RevocationCantroller::Instance())
+        for (const engine::Ref<engine::Button>& button : {history->revocationButton, history->recoverButton})
+            if (button) button->gameObject()->SetActive(show);
 }
 
 } // namespace app

@@ -25,7 +25,8 @@ class ClickToCancel : public engine::Component {
     // brings them back shows exactly while they are hidden.
     void HandlerButtons();
 
-    // The editor's main menu (ProductsController::panel_Menu), shown or hidden.
+    // The editor's main menu (ProductsController::panel_Menu) with the history's undo and redo
+    // buttons, shown or hidden; nothing without the menu.
     static void ShowMenu(bool show);
 
   protected:

@@ -37,15 +37,19 @@ TEST_F(ClickToCancelTest, AQuickTapOnEmptySpaceDeselectsWithOneRecord) {
 }
 
 TEST_F(ClickToCancelTest, AQuickTapWithNothingSelectedTogglesTheMenus) {
+    engine::SceneObject* undo = engine::SceneObject::Create("Button_Revocation");
+    history->revocationButton = undo->AddComponent<engine::Button>();
     Step();
     Tap(kEmpty);
     EXPECT_FALSE(clickToCancel->menu_show);
     EXPECT_FALSE(controller->panel_Menu->activeSelf());
+    EXPECT_FALSE(undo->activeSelf()); // the history's buttons go with the menu
     EXPECT_TRUE(showbuttons->activeSelf());
     EXPECT_EQ(floating, std::vector<bool>{false});
     Tap(kEmpty);
     EXPECT_TRUE(clickToCancel->menu_show);
     EXPECT_TRUE(controller->panel_Menu->activeSelf());
+    EXPECT_TRUE(undo->activeSelf());
     EXPECT_FALSE(showbuttons->activeSelf());
     EXPECT_EQ(floating, (std::vector<bool>{false, true}));
     // The bring-back button toggles them too.
