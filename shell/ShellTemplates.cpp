@@ -157,7 +157,9 @@ void BuildPanelWarning(SceneObject& root) {
 
 void BuildClickToCancle(SceneObject& root) {
     Backdrop(root);
-    root.AddComponent<WarningWindowClicked>();
+    engine::Text& warning = Label(Child(root, "Text", {1800, 200}, {0, 600}), {}, 48);
+    warning.color = Color::white();
+    root.AddComponent<WarningWindowClicked>()->warning_text = &warning;
 }
 
 void BuildMessage(SceneObject& root) {
