@@ -221,11 +221,11 @@ void Uploads::SaveCameraSetting(DataManager& hub, Interface::OnReturnCallBack ca
     }
     SavedRoom room{scene->cameraData, scene->pointers, scene->high, scene->scale, scene->cameraset_type, 0};
     if (room.cameraset_type != "6") {
-        if (roomFloor)
-            room.floorYaw = roomFloor->root()->eulerAngles().y;
+        if (roomBoxFloorFace)
+            room.floorYaw = roomBoxFloorFace->root()->eulerAngles().y;
         else
             engine::Debug::LogWarning(
-                "no room floor is set: the camera setting is saved with the room unturned");
+                "no room box floor face is set: the camera setting is saved with the room unturned");
     }
     // The handler hears the reply first and the code after it: the val goes on only with an accepted code,
     // so that a refusal is never taken for a saved room.

@@ -26,8 +26,10 @@ class Uploads {
     using Accepted = std::function<void(const Json& val)>;
     using Bytes = std::vector<std::uint8_t>;
 
-    // The room box editor's floor quad; the room set-up scene sets it. The save reads the turn of its root.
-    static inline engine::Ref<engine::Transform> roomFloor;
+    // The one holder of the room's yaw: the floor face of the room box editor (MeshController's g1),
+    // which the editor sets when it starts. The camera-setting save sends the yaw of its topmost
+    // parent, the room root that the rotation handles turn; empty outside the room set-up scene.
+    static inline engine::Ref<engine::Transform> roomBoxFloorFace;
 
     // The usage record of the tag, as the host and the usage server get it.
     static Json UsageRecord(const DataManager& hub, const std::string& tag);

@@ -115,11 +115,19 @@ void BuildUIRoot(SceneObject& root) {
     Stretch(root);
     auto* ui = root.AddComponent<UIRoot>();
     StretchedChild(root, "EventSystem").AddComponent<engine::EventSystem>();
-    ui->Center = StretchedChild(root, "Center").transform();
-    ui->Top = StretchedChild(root, "Top").transform();
+    // The frozen frame lies below the dialogs and toasts that are shown over it.
     SceneObject& image = StretchedChild(root, "Image");
     ui->Image = &Fill(image, Color::white());
     image.SetActive(false);
+    // Brings hidden menus back; the editor binds it and shows it while the menus are hidden.
+    SceneObject& showButtons = Child(root, "Button_Showbuttons", {200, 200}, {-160, 160});
+    engine::RectTransform::Of(showButtons).SetAnchorMin({1, 0});
+    engine::RectTransform::Of(showButtons).SetAnchorMax({1, 0});
+    Fill(showButtons, {0.9f, 0.9f, 0.9f, 1});
+    showButtons.AddComponent<engine::Button>();
+    showButtons.SetActive(false);
+    ui->Center = StretchedChild(root, "Center").transform();
+    ui->Top = StretchedChild(root, "Top").transform();
 
     SceneObject& veil = StretchedChild(root, "LoadingImage");
     Fill(veil, Color::white());
@@ -149,7 +157,9 @@ void BuildPanelWarning(SceneObject& root) {
 
 void BuildClickToCancle(SceneObject& root) {
     Backdrop(root);
-    root.AddComponent<WarningWindowClicked>();
+    engine::Text& warning = Label(Child(root, "Text", {1800, 200}, {0, 600}), {}, 48);
+    warning.color = Color::white();
+    root.AddComponent<WarningWindowClicked>()->warning_text = &warning;
 }
 
 void BuildMessage(SceneObject& root) {

@@ -2,7 +2,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 
 namespace app {
 
@@ -11,6 +13,8 @@ namespace app {
 class WarningWindowClicked : public engine::Component, public engine::IPointerClickHandler {
   public:
     engine::Event<> OnBackImageClicked;
+    // A line the owner may show on the backdrop, empty at first.
+    engine::Ref<engine::Text> warning_text;
 
     void OnPointerClick(const engine::PointerEventData& eventData) override;
 };

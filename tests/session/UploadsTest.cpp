@@ -214,12 +214,12 @@ class CameraSettingSaveTest : public UploadsTest {
         floor = engine::SceneObject::Create("Room");
         auto quad = engine::SceneObject::Create("Floor");
         quad->transform()->SetParent(floor->transform(), false);
-        Uploads::roomFloor = quad->transform();
+        Uploads::roomBoxFloorFace = quad->transform();
         server.OnCommand("bcamerasettingmax", "addcamerasettingmax",
                          [this](const Json&) { return saveReply; });
     }
     void TearDown() override {
-        Uploads::roomFloor = {};
+        Uploads::roomBoxFloorFace = {};
         UploadsTest::TearDown();
     }
 
@@ -282,6 +282,11 @@ TEST_F(CameraSettingSaveTest, RoomYaw) {
         EXPECT_NEAR(yaw.get<double>(), c.sent, 1e-3);
         EXPECT_EQ(yaw.is_number_integer(), std::string(c.type) == "6") << "an AR room sends the integer 0";
     }
+
+    // Without the room box editor's floor face the room goes unturned, and the log says so.
+    Uploads::roomBoxFloorFace = {};
+    EXPECT_NEAR(Save("4", 30)["perspective"]["rotation"]["x"].get<double>(), 0, 1e-3);
+    EXPECT_TRUE(Logged("no room box floor face is set"));
 }
 
 TEST_F(CameraSettingSaveTest, OnlyAnAcceptedSaveReachesTheCallerWithItsValue) {

@@ -212,6 +212,9 @@ TEST_F(ShellTest, WarningPanelClosesOnATapOnlyWithAnAction) {
 
 TEST_F(ShellTest, BackdropWithoutSubscribersOnlyBlocksTaps) {
     Ref<SceneObject> backdrop(engine::Resources::Instantiate("Prefabs/ClickToCancle", parent()));
+    auto* clicked = backdrop->GetComponent<app::WarningWindowClicked>();
+    ASSERT_TRUE(clicked->warning_text);
+    EXPECT_EQ(clicked->warning_text->text, "");
     ASSERT_TRUE(Tap(backdrop.get()));
     harness.Frame();
     EXPECT_TRUE(backdrop);

@@ -1,3 +1,4 @@
+#include "engine/ui/Button.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <vector>
@@ -14,6 +15,14 @@ TEST_F(ShellTest, TheUIRootCreatedLastIsTheInstance) {
     EXPECT_TRUE(first->Center);
     EXPECT_TRUE(first->Top);
     EXPECT_TRUE(first->Image);
+    EXPECT_FALSE(first->Image->gameObject()->activeSelf());
+    // The frozen frame must not cover the dialogs and toasts shown over it.
+    EXPECT_LT(first->Image->transform()->GetSiblingIndex(), first->Center->GetSiblingIndex());
+    EXPECT_LT(first->Image->transform()->GetSiblingIndex(), first->Top->GetSiblingIndex());
+    engine::Transform* showButtons = first->transform()->Find("Button_Showbuttons");
+    ASSERT_NE(showButtons, nullptr);
+    EXPECT_NE(showButtons->gameObject()->GetComponent<engine::Button>(), nullptr);
+    EXPECT_FALSE(showButtons->gameObject()->activeSelf());
 
     engine::SceneObject* second = engine::Resources::Instantiate("Prefabs/UIRoot");
     harness.Frame();
