@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/gui/GUI.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GLTextures.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/RenderTarget.h"
@@ -34,10 +35,12 @@ constexpr float kGUIPadding = 2;
 // The font size of GUI controls whose style leaves it at 0, in pixels.
 constexpr int kDefaultGUIFontSize = 14;
 
+using Placement = CanvasRenderer::Placement;
+
 struct Item {
     const Graphic* graphic;
     int sortingOrder;
-    std::optional<PixelRect> clip;
+    Placement placement;
 };
 
 using ContentClips = std::unordered_map<const SceneObject*, PixelRect>;
@@ -72,25 +75,25 @@ PixelRect Intersect(const std::optional<PixelRect>& outer, const PixelRect& inne
 
 // The graphics under `element` in hierarchy order, with the sorting order of their nearest canvas
 // and the clip of the scroll views they are content of.
-void Collect(SceneObject& element, int sortingOrder, std::optional<PixelRect> clip,
-             ContentClips& contentClips, std::vector<Item>& items) {
+void Collect(SceneObject& element, int sortingOrder, Placement placement, ContentClips& contentClips,
+             std::vector<Item>& items) {
     if (!element.activeSelf()) return;
     if (const Canvas* canvas = element.GetComponent<Canvas>()) {
         if (!canvas->enabled()) return;
         sortingOrder = canvas->sortingOrder;
     }
     if (const auto found = contentClips.find(&element); found != contentClips.end())
-        clip = Intersect(clip, found->second);
+        placement.clip = Intersect(placement.clip, found->second);
     for (const ScrollRect* scroll : element.GetComponents<ScrollRect>()) {
         if (scroll->enabled() && scroll->content)
             contentClips[scroll->content->gameObject()] =
                 ScreenBounds(scroll->viewport ? *scroll->viewport : RectTransform::Of(element));
     }
     for (const Graphic* graphic : element.GetComponents<Graphic>())
-        if (graphic->enabled()) items.push_back({graphic, sortingOrder, clip});
+        if (graphic->enabled()) items.push_back({graphic, sortingOrder, placement});
     const Transform& t = *element.transform();
     for (int i = 0; i < t.childCount(); ++i)
-        Collect(*t.GetChild(i)->gameObject(), sortingOrder, clip, contentClips, items);
+        Collect(*t.GetChild(i)->gameObject(), sortingOrder, placement, contentClips, items);
 }
 
 // Corners bottom left, top left, top right, bottom right; the part left of `fill` (0 to 1) of the
@@ -125,6 +128,13 @@ unsigned RawImageTexture(const RawImage& image) {
     return image.texture ? TextureOf(*image.texture) : 0;
 }
 
+// The root canvases `camera` draws; those of no camera for none.
+std::vector<Canvas*> RootsOf(const Camera* camera) {
+    std::vector<Canvas*> roots = Canvas::RootCanvases();
+    std::erase_if(roots, [camera](const Canvas* canvas) { return canvas->camera() != camera; });
+    return roots;
+}
+
 } // namespace
 
 CanvasRenderer::CanvasRenderer()
@@ -136,21 +146,39 @@ void CanvasRenderer::Draw(const RenderTarget& screen) {
     if (!batch_) return; // its shader did not build, which was logged
     screen.Bind();
     batch_->Begin(screen.width(), screen.height());
-    DrawCanvases();
+    DrawCanvases(RootsOf(nullptr), nullptr);
     DrawGUI(screen.height());
     batch_->End();
 }
 
-void CanvasRenderer::DrawCanvases() {
+void CanvasRenderer::DrawCamera(const Camera& camera, const RenderTarget& target) {
+    if (!batch_) return;
+    const std::vector<Canvas*> roots = RootsOf(&camera);
+    if (roots.empty()) return;
+    target.Bind();
+    batch_->Begin(target.width(), target.height(), true);
+    DrawCanvases(roots, &camera);
+    batch_->End();
+}
+
+void CanvasRenderer::DrawCanvases(const std::vector<Canvas*>& roots, const Camera* camera) {
     std::vector<Item> items;
     ContentClips contentClips;
-    for (Canvas* canvas : Canvas::RootCanvases())
-        Collect(*canvas->gameObject(), canvas->sortingOrder, std::nullopt, contentClips, items);
+    for (Canvas* canvas : roots) {
+        Placement placement;
+        if (camera) {
+            const Rect viewport = camera->pixelRect();
+            placement.clip = PixelBounds(viewport.xMin(), viewport.yMin(), viewport.xMax(), viewport.yMax());
+            // The camera looks down its -z.
+            placement.depth = camera->projectionMatrix().MultiplyPoint({0, 0, -canvas->planeDistance}).z;
+        }
+        Collect(*canvas->gameObject(), canvas->sortingOrder, placement, contentClips, items);
+    }
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.sortingOrder < b.sortingOrder; });
     for (const Item& item : items) {
         if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-            DrawText(*text, item.clip);
+            DrawText(*text, item.placement);
         } else if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             const Texture2D* picture = image->sprite ? image->sprite->texture.get() : nullptr;
             if (picture && picture->width() > 0 && picture->height() > 0) {
@@ -159,21 +187,21 @@ void CanvasRenderer::DrawCanvases() {
                 const float h = static_cast<float>(picture->height());
                 DrawGraphic(*image, TextureOf(*picture),
                             {area.x / w, area.y / h, area.width / w, area.height / h}, image->fillAmount,
-                            item.clip);
+                            item.placement);
             } else {
-                DrawGraphic(*image, 0, {0, 0, 1, 1}, image->fillAmount, item.clip);
+                DrawGraphic(*image, 0, {0, 0, 1, 1}, image->fillAmount, item.placement);
             }
         } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
-            DrawGraphic(*raw, RawImageTexture(*raw), {0, 0, 1, 1}, 1, item.clip);
+            DrawGraphic(*raw, RawImageTexture(*raw), {0, 0, 1, 1}, 1, item.placement);
         }
     }
 }
 
 void CanvasRenderer::DrawGraphic(const Graphic& graphic, unsigned texture, const Rect& uv, float fill,
-                                 const Clip& clip) {
+                                 const Placement& placement) {
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (fill <= 0) return;
-    UIQuadState state{texture, false, 0, 0, clip};
+    UIQuadState state{texture, false, 0, 0, placement.clip, placement.depth};
     Color color = graphic.color;
     if (graphic.material && graphic.material->shader() == kRoundMaskShader) {
         state.roundRadius = graphic.material->GetFloat("_RoundRadius");
@@ -186,7 +214,7 @@ void CanvasRenderer::DrawGraphic(const Graphic& graphic, unsigned texture, const
     batch_->Add(state, Quad(corners, uv, fill, color));
 }
 
-void CanvasRenderer::DrawText(const Text& text, const Clip& clip) {
+void CanvasRenderer::DrawText(const Text& text, const Placement& placement) {
     const RectTransform& element = text.rectTransform();
     const Rect local = element.rect();
     const TextLayout layout =
@@ -194,11 +222,12 @@ void CanvasRenderer::DrawText(const Text& text, const Clip& clip) {
     const auto world = element.GetWorldCorners();
     const Rect box = Rect::MinMaxRect(world[0].x, world[0].y, world[2].x, world[2].y);
     DrawLines(layout, box, std::abs(text.transform()->lossyScale().x), text.fontSize, text.alignment,
-              text.fontStyle, text.color, clip);
+              text.fontStyle, text.color, placement);
 }
 
 void CanvasRenderer::DrawLines(const TextLayout& layout, const Rect& box, float scale, int fontSize,
-                               TextAnchor alignment, FontStyle style, Color color, const Clip& clip) {
+                               TextAnchor alignment, FontStyle style, Color color,
+                               const Placement& placement) {
     if (!atlas_->available() || layout.lines.empty() || scale <= 0) return;
     const float column = static_cast<float>(static_cast<int>(alignment) % 3) / 2; // left, centre, right
     const float row = static_cast<float>(static_cast<int>(alignment) / 3) / 2;    // upper, middle, lower
@@ -206,7 +235,7 @@ void CanvasRenderer::DrawLines(const TextLayout& layout, const Rect& box, float 
     const int pixelSize = std::max(1, static_cast<int>(std::lround(size)));
     const float lineHeight = 1.2f * size;
     float top = box.yMax() - (box.height - lineHeight * static_cast<float>(layout.lines.size())) * row;
-    const UIQuadState state{atlas_->texture(), true, 0, 0, clip};
+    const UIQuadState state{atlas_->texture(), true, 0, 0, placement.clip, placement.depth};
     for (const TextLine& line : layout.lines) {
         const float baseline = std::round(top - kBaseline * size);
         float pen = box.x + (box.width - line.width * scale) * column;
@@ -236,8 +265,9 @@ void CanvasRenderer::DrawLines(const TextLayout& layout, const Rect& box, float 
     }
 }
 
-void CanvasRenderer::Fill(const Rect& box, Color color, const Clip& clip) {
-    batch_->Add({0, false, 0, 0, clip}, Quad(Corners(box), {0, 0, 1, 1}, 1, color));
+void CanvasRenderer::Fill(const Rect& box, Color color, const Placement& placement) {
+    batch_->Add({0, false, 0, 0, placement.clip, placement.depth},
+                Quad(Corners(box), {0, 0, 1, 1}, 1, color));
 }
 
 void CanvasRenderer::DrawGUI(int screenHeight) {
@@ -245,15 +275,15 @@ void CanvasRenderer::DrawGUI(int screenHeight) {
         // GUI space runs down from the top left; the target runs up from the bottom left.
         const Rect box(drawn.position.x, static_cast<float>(screenHeight) - drawn.position.yMax(),
                        drawn.position.width, drawn.position.height);
-        const PixelRect clip = PixelBounds(box.xMin(), box.yMin(), box.xMax(), box.yMax());
+        const Placement within{PixelBounds(box.xMin(), box.yMin(), box.xMax(), box.yMax())};
         const int fontSize = drawn.fontSize > 0 ? drawn.fontSize : kDefaultGUIFontSize;
         TextAnchor alignment = TextAnchor::UpperLeft;
         HorizontalWrapMode wrap = HorizontalWrapMode::Wrap;
         Rect textBox = box;
         if (drawn.control != GUIControl::Label) {
-            Fill(box, kGUIFrame * drawn.color, clip);
+            Fill(box, kGUIFrame * drawn.color, within);
             Fill(Inset(box, 1),
-                 (drawn.control == GUIControl::Button ? kGUIButton : kGUITextField) * drawn.color, clip);
+                 (drawn.control == GUIControl::Button ? kGUIButton : kGUITextField) * drawn.color, within);
             alignment =
                 drawn.control == GUIControl::Button ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft;
             wrap = HorizontalWrapMode::Overflow;
@@ -262,7 +292,7 @@ void CanvasRenderer::DrawGUI(int screenHeight) {
         // Texts run past the bottom and are cut at the control's edges.
         const TextLayout layout =
             LayOutText(drawn.text, textBox.size(), fontSize, wrap, VerticalWrapMode::Overflow);
-        DrawLines(layout, textBox, 1, fontSize, alignment, FontStyle::Normal, drawn.color, clip);
+        DrawLines(layout, textBox, 1, fontSize, alignment, FontStyle::Normal, drawn.color, within);
     }
 }
 

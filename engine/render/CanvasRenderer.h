@@ -7,17 +7,21 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
+class Camera;
+class Canvas;
 class GlyphAtlas;
 class Graphic;
 class Image;
 class RawImage;
 class RenderTarget;
 
-// Draws the UI over the screen: the root canvases in canvas order, then the immediate-mode GUI's
-// controls of this frame.
+// Draws the UI: over the screen, the overlay canvases in canvas order, then the immediate-mode GUI's
+// controls of this frame; into a camera's target as part of the camera's drawing, the canvases that
+// camera draws.
 //
 // On the canvases, elements are drawn in the order of their canvases' sorting orders and, within
 // one order, in hierarchy order, so the element a pointer hits first is the one on top. A scroll
@@ -33,19 +37,29 @@ class CanvasRenderer {
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
+    // The overlay pass.
     void Draw(const RenderTarget& screen);
+    // The canvases `camera` draws, into its target within its viewport, each on the plane at its
+    // planeDistance: hidden where the camera drew nearer, and not at all outside the clip planes.
+    void DrawCamera(const Camera& camera, const RenderTarget& target);
+
+    // Where a canvas's quads go: the pixels they may touch, and the clip-space depth they are
+    // tested at in a camera's drawing.
+    struct Placement {
+        std::optional<PixelRect> clip;
+        float depth = 0;
+    };
 
   private:
-    using Clip = std::optional<PixelRect>;
-
-    void DrawCanvases();
+    void DrawCanvases(const std::vector<Canvas*>& roots, const Camera* camera);
     void DrawGUI(int screenHeight);
-    void DrawGraphic(const Graphic& graphic, unsigned texture, const Rect& uv, float fill, const Clip& clip);
-    void DrawText(const Text& text, const Clip& clip);
+    void DrawGraphic(const Graphic& graphic, unsigned texture, const Rect& uv, float fill,
+                     const Placement& placement);
+    void DrawText(const Text& text, const Placement& placement);
     // Lays the lines into `box` (target pixels) at `scale` pixels per unit of the layout.
     void DrawLines(const TextLayout& layout, const Rect& box, float scale, int fontSize, TextAnchor alignment,
-                   FontStyle style, Color color, const Clip& clip);
-    void Fill(const Rect& box, Color color, const Clip& clip);
+                   FontStyle style, Color color, const Placement& placement);
+    void Fill(const Rect& box, Color color, const Placement& placement);
 
     std::unique_ptr<UIQuadBatch> batch_;
     std::unique_ptr<GlyphAtlas> atlas_;

@@ -23,8 +23,8 @@ Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
     context_ = GLContext::Create();
     if (!context_) return;
     textures_ = std::make_unique<GLTextures>();
-    scene_ = std::make_unique<SceneRenderer>(*textures_);
     canvases_ = std::make_unique<CanvasRenderer>();
+    scene_ = std::make_unique<SceneRenderer>(*textures_, *canvases_);
     hook_ = runtime_.renderHooks.Add([this] { DrawFrame(); });
 }
 
@@ -33,8 +33,8 @@ Renderer::~Renderer() {
         runtime_.renderHooks.Remove(hook_);
         context_->MakeCurrent();
         RenderTexture::ReleaseTargets();
-        canvases_.reset();
         scene_.reset();
+        canvases_.reset();
         screen_.reset();
         textures_.reset();
     }

@@ -15,8 +15,9 @@ class RenderTarget;
 class Runtime;
 class SceneRenderer;
 
-// Draws every frame of a runtime, in its render step: the cameras into their targets, and the
-// screen (the cameras that draw to it, then the UI) into an offscreen picture of the screen's size.
+// Draws every frame of a runtime, in its render step: the cameras (with the canvases they draw) into
+// their targets, and the screen (the cameras that draw to it, then the overlay UI) into an
+// offscreen picture of the screen's size.
 // A window shows that picture and snapshots read it, so a person and a test see the same frame.
 // One at a time; without a GL context it logs why once and the runtime runs without drawing.
 class Renderer {
@@ -53,8 +54,8 @@ class Renderer {
     std::unique_ptr<GLContext> context_; // first member made, last gone: the others need it
     std::unique_ptr<GLTextures> textures_;
     std::unique_ptr<RenderTarget> screen_;
-    std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<CanvasRenderer> canvases_;
+    std::unique_ptr<SceneRenderer> scene_; // draws the camera-space canvases through canvases_
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLTextures.h"
 #include "engine/render/Highlighter.h"
@@ -237,7 +238,13 @@ struct SceneRenderer::Draw {
     float distance; // from the camera, for sorting the transparent ones
 };
 
-SceneRenderer::SceneRenderer(GLTextures& textures) : textures_(textures) {
+struct SceneRenderer::Draws {
+    std::vector<Draw> opaque;
+    std::vector<Draw> transparent; // back to front
+};
+
+SceneRenderer::SceneRenderer(GLTextures& textures, CanvasRenderer& canvases)
+    : textures_(textures), canvases_(canvases) {
     std::vector<Color> white(1, Color::white());
     white_.SetPixels(white);
     lit_ = GLProgram::Build("lit", kMeshVertex, kLitFragment);
@@ -300,7 +307,11 @@ void SceneRenderer::DrawCamera(Camera& camera, const RenderTarget& screen) {
         for (const auto& picture : buffer->blits())
             DrawFullScreen(*picture);
 
-    DrawMeshes(camera);
+    const Draws draws = CollectMeshes(camera);
+    DrawMeshes(camera, draws.opaque, true);
+    canvases_.DrawCamera(camera, *target);
+    SetViewport(viewport);
+    DrawMeshes(camera, draws.transparent, false);
     DrawLines(camera);
     DrawOutlines(camera, *target);
     ResetState();
@@ -319,11 +330,11 @@ void SceneRenderer::DrawFullScreen(const Texture2D& picture) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void SceneRenderer::DrawMeshes(const Camera& camera) {
-    if (!lit_) return;
+SceneRenderer::Draws SceneRenderer::CollectMeshes(const Camera& camera) {
+    Draws draws;
+    if (!lit_) return draws;
     const Vector3 eye = camera.transform()->position();
     const Vector3 forward = camera.transform()->forward();
-    std::vector<Draw> opaque, transparent;
     for (MeshRenderer* renderer : MeshRenderer::allRenderers()) {
         if (!Drawn(*renderer, camera)) continue;
         const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
@@ -339,13 +350,18 @@ void SceneRenderer::DrawMeshes(const Camera& camera) {
             // It would show only the shadows it receives, and none are cast here.
             if (material->shader() == kMatteShadow) continue;
             if (!buffers) buffers = &meshes_.Get(*mesh);
-            (IsTransparent(*material) ? transparent : opaque)
+            (IsTransparent(*material) ? draws.transparent : draws.opaque)
                 .push_back({buffers, i, material, model, distance});
         }
     }
-    std::stable_sort(transparent.begin(), transparent.end(),
+    std::stable_sort(draws.transparent.begin(), draws.transparent.end(),
                      [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+    return draws;
+}
 
+void SceneRenderer::DrawMeshes(const Camera& camera, const std::vector<Draw>& draws, bool opaque) {
+    if (!lit_ || draws.empty()) return;
+    const Vector3 eye = camera.transform()->position();
     lit_->Use();
     const Matrix4x4 viewProjection = ViewProjection(camera);
     glUniformMatrix4fv(lit_->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
@@ -375,34 +391,30 @@ void SceneRenderer::DrawMeshes(const Camera& camera) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    const auto drawAll = [&](const std::vector<Draw>& draws) {
-        for (const Draw& draw : draws) {
-            glBindVertexArray(draw.buffers->vertexArray);
-            const GLMeshes::Range& range = draw.buffers->submeshes[static_cast<std::size_t>(draw.submesh)];
-            if (range.count == 0) continue;
-            // Clockwise faces face the viewer; a mirroring scale turns them round.
-            glFrontFace(Determinant3(draw.model) < 0 ? GL_CCW : GL_CW);
-            glUniformMatrix4fv(lit_->Uniform("uModel"), 1, GL_FALSE, draw.model.m);
-            glUniformMatrix4fv(lit_->Uniform("uNormalMatrix"), 1, GL_FALSE,
-                               draw.model.inverse().transpose().m);
-            SetColor(*lit_, "uColor", draw.material->GetColor("_Color"));
-            glUniform1f(lit_->Uniform("uMetallic"), draw.material->GetFloat("_Metallic"));
-            glUniform1f(lit_->Uniform("uGlossiness"), draw.material->GetFloat("_Glossiness"));
-            SetTextureST(*lit_, *draw.material);
-            UseTexture(textures_, *lit_, "uMainTex", draw.material->GetTexture("_MainTex"), white_);
-            glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(range.offset));
-        }
-    };
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glUniform1i(lit_->Uniform("uOpaque"), 1);
-    drawAll(opaque);
-    glUniform1i(lit_->Uniform("uOpaque"), 0);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    drawAll(transparent);
+    glUniform1i(lit_->Uniform("uOpaque"), opaque ? 1 : 0);
+    if (opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDepthMask(opaque ? GL_TRUE : GL_FALSE);
+    for (const Draw& draw : draws) {
+        glBindVertexArray(draw.buffers->vertexArray);
+        const GLMeshes::Range& range = draw.buffers->submeshes[static_cast<std::size_t>(draw.submesh)];
+        if (range.count == 0) continue;
+        // Clockwise faces face the viewer; a mirroring scale turns them round.
+        glFrontFace(Determinant3(draw.model) < 0 ? GL_CCW : GL_CW);
+        glUniformMatrix4fv(lit_->Uniform("uModel"), 1, GL_FALSE, draw.model.m);
+        glUniformMatrix4fv(lit_->Uniform("uNormalMatrix"), 1, GL_FALSE, draw.model.inverse().transpose().m);
+        SetColor(*lit_, "uColor", draw.material->GetColor("_Color"));
+        glUniform1f(lit_->Uniform("uMetallic"), draw.material->GetFloat("_Metallic"));
+        glUniform1f(lit_->Uniform("uGlossiness"), draw.material->GetFloat("_Glossiness"));
+        SetTextureST(*lit_, *draw.material);
+        UseTexture(textures_, *lit_, "uMainTex", draw.material->GetTexture("_MainTex"), white_);
+        glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(range.offset));
+    }
     glDepthMask(GL_TRUE);
 }
 

@@ -4,10 +4,12 @@
 #include "engine/render/Texture2D.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 
 class Camera;
+class CanvasRenderer;
 class GLProgram;
 class GLTextures;
 class RenderTarget;
@@ -15,8 +17,9 @@ class RenderTarget;
 // Draws the scene through its cameras, in depth order: each camera with a target texture into it,
 // and those without one onto the screen. A camera clears its viewport as its clear flags say, runs
 // its command buffers before the opaque objects, then draws the mesh renderers on the layers of its
-// culling mask (opaque ones first, then the transparent ones from back to front), the line
-// renderers, and last the outlines of the highlighted objects over everything.
+// culling mask: the opaque ones, then the canvases it draws (each on its plane, so nearer meshes
+// cover it), then the transparent ones from back to front; then the line renderers, and last the
+// outlines of the highlighted objects over everything.
 //
 // The built-in materials: "_Color" times "_MainTex" (with its scale and offset; white without a
 // texture), lit by up to kMaxLights lights over a fixed ambient term, "_Metallic" dimming the
@@ -28,7 +31,7 @@ class SceneRenderer {
   public:
     static constexpr const char* kMatteShadow = "Matte Shadow";
 
-    explicit SceneRenderer(GLTextures& textures);
+    SceneRenderer(GLTextures& textures, CanvasRenderer& canvases);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -45,12 +48,15 @@ class SceneRenderer {
 
   private:
     struct Draw;
-    void DrawMeshes(const Camera& camera);
+    struct Draws;
+    Draws CollectMeshes(const Camera& camera);
+    void DrawMeshes(const Camera& camera, const std::vector<Draw>& draws, bool opaque);
     void DrawLines(const Camera& camera);
     void DrawOutlines(const Camera& camera, const RenderTarget& target);
     void DrawFullScreen(const Texture2D& picture);
 
     GLTextures& textures_;
+    CanvasRenderer& canvases_;
     GLMeshes meshes_;
     Texture2D white_{1, 1};
     std::unique_ptr<GLProgram> lit_;

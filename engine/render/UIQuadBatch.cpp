@@ -14,6 +14,7 @@ layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aColor;
 uniform vec2 uTargetSize;
+uniform float uDepth;
 out vec2 vUV;
 out vec2 vLocal;
 out vec4 vColor;
@@ -21,7 +22,7 @@ void main() {
     vUV = aUV;
     vLocal = aLocal;
     vColor = aColor;
-    gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 
@@ -61,6 +62,7 @@ UIQuadBatch::UIQuadBatch(std::unique_ptr<GLProgram> program) : program_(std::mov
     targetSize_ = program_->Uniform("uTargetSize");
     coverage_ = program_->Uniform("uCoverage");
     round_ = program_->Uniform("uRound");
+    depth_ = program_->Uniform("uDepth");
     program_->Use();
     glUniform1i(program_->Uniform("uTexture"), 0);
 
@@ -99,10 +101,16 @@ UIQuadBatch::~UIQuadBatch() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void UIQuadBatch::Begin(int width, int height) {
+void UIQuadBatch::Begin(int width, int height, bool depthTested) {
     program_->Use();
     glUniform2f(targetSize_, static_cast<float>(width), static_cast<float>(height));
-    glDisable(GL_DEPTH_TEST);
+    if (depthTested) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
@@ -128,6 +136,7 @@ void UIQuadBatch::Flush() {
     glBindTexture(GL_TEXTURE_2D, state_.texture ? state_.texture : white_);
     glUniform1i(coverage_, state_.coverage ? 1 : 0);
     glUniform2f(round_, state_.roundRadius, state_.aspect);
+    glUniform1f(depth_, state_.depth);
     if (state_.clip) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(state_.clip->x, state_.clip->y, state_.clip->width, state_.clip->height);
@@ -147,6 +156,8 @@ void UIQuadBatch::End() {
     glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
 }
 
 } // namespace engine

@@ -27,6 +27,7 @@ struct UIQuadState {
     float roundRadius = 0;
     float aspect = 0;
     std::optional<PixelRect> clip; // pixels outside are left as they are
+    float depth = 0;               // clip-space z, for a depth-tested batch
     bool operator==(const UIQuadState&) const = default;
 };
 
@@ -40,7 +41,8 @@ struct UIVertex {
 };
 
 // Draws the UI's quads blended over a render target, batched by state. Needs the renderer's GL
-// context; Begin, any number of Add, then End within one draw.
+// context; Begin, any number of Add, then End within one draw. Quads write no depth; in a
+// depth-tested batch they stay hidden behind what was drawn nearer than their depth.
 class UIQuadBatch {
   public:
     // None, with the reason logged, when its shader does not build.
@@ -50,12 +52,12 @@ class UIQuadBatch {
     UIQuadBatch& operator=(const UIQuadBatch&) = delete;
 
     // Draws into the bound target of this size.
-    void Begin(int width, int height);
+    void Begin(int width, int height, bool depthTested = false);
     // Corners in the order bottom left, top left, top right, bottom right.
     void Add(const UIQuadState& state, const std::array<UIVertex, 4>& corners);
     // Draws what was added; the next Add may then reuse what it drew from.
     void Flush();
-    // Flushes, and turns blending and clipping off again.
+    // Flushes, and turns blending, clipping and the depth test off again.
     void End();
 
   private:
@@ -69,6 +71,7 @@ class UIQuadBatch {
     int targetSize_ = -1;
     int coverage_ = -1;
     int round_ = -1;
+    int depth_ = -1;
     UIQuadState state_;
     std::vector<UIVertex> vertices_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RefList.h"
 
@@ -15,12 +16,23 @@ RefList<Canvas>& Enabled() {
 
 } // namespace
 
-float Canvas::scaleFactor() {
-    return static_cast<float>(Screen::width()) / referenceWidth;
+Camera* Canvas::camera() const {
+    return renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
 }
 
-Vector2 Canvas::size() {
-    return {referenceWidth, static_cast<float>(Screen::height()) / scaleFactor()};
+Rect Canvas::pixelRect() const {
+    if (const Camera* drawing = camera()) return drawing->pixelRect();
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+float Canvas::scaleFactor() const {
+    return pixelRect().width / referenceWidth;
+}
+
+Vector2 Canvas::size() const {
+    const Rect pixels = pixelRect();
+    const float scale = pixels.width / referenceWidth;
+    return {referenceWidth, scale > 0 ? pixels.height / scale : 0}; // an empty viewport lays out nothing
 }
 
 bool Canvas::isRootCanvas() const {

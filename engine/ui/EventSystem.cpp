@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -44,13 +45,22 @@ bool Contains(const RectTransform& element, Vector2 screenPoint) {
            element.rect().Contains(local);
 }
 
+// Whether screen points fall on the root canvas's elements: an overlay, or a camera-space canvas
+// whose camera is drawing onto the screen (one drawing into a texture lays it out in the texture's
+// pixels, and a camera that is off draws nothing).
+bool OnScreen(const Canvas& root) {
+    const Camera* camera = root.camera();
+    return !camera || (camera->isActiveAndEnabled() && !camera->targetTexture);
+}
+
 struct Hit {
     SceneObject* element;
+    bool overlay; // overlays lie over what cameras draw
     int sortingOrder;
     int sequence; // hierarchy order over all canvases
 };
 
-void CollectHits(SceneObject& element, int sortingOrder, Vector2 screenPoint, int& sequence,
+void CollectHits(SceneObject& element, bool overlay, int sortingOrder, Vector2 screenPoint, int& sequence,
                  std::vector<Hit>& hits) {
     if (!element.activeSelf()) return;
     if (const Canvas* canvas = element.GetComponent<Canvas>()) {
@@ -60,17 +70,27 @@ void CollectHits(SceneObject& element, int sortingOrder, Vector2 screenPoint, in
     ++sequence;
     for (const Graphic* graphic : element.GetComponents<Graphic>()) {
         if (graphic->enabled() && graphic->raycastTarget && Contains(graphic->rectTransform(), screenPoint)) {
-            hits.push_back({&element, sortingOrder, sequence});
+            hits.push_back({&element, overlay, sortingOrder, sequence});
             break;
         }
     }
     const Transform& t = *element.transform();
     for (int i = 0; i < t.childCount(); ++i)
-        CollectHits(*t.GetChild(i)->gameObject(), sortingOrder, screenPoint, sequence, hits);
+        CollectHits(*t.GetChild(i)->gameObject(), overlay, sortingOrder, screenPoint, sequence, hits);
+}
+
+// The elements of `canvas`, which is drawn and laid out as its root canvas says.
+void CollectHits(const Canvas& canvas, Vector2 screenPoint, int& sequence, std::vector<Hit>& hits) {
+    const Canvas* root = &canvas;
+    for (const Transform* above = canvas.transform()->parent(); above; above = above->parent())
+        if (const Canvas* outer = above->GetComponent<Canvas>()) root = outer;
+    if (OnScreen(*root))
+        CollectHits(*canvas.gameObject(), !root->camera(), canvas.sortingOrder, screenPoint, sequence, hits);
 }
 
 std::vector<SceneObject*> TopmostFirst(std::vector<Hit> hits) {
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.overlay != b.overlay) return a.overlay;
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.sequence > b.sequence;
     });
     std::vector<SceneObject*> elements;
@@ -105,16 +125,15 @@ EventSystem* EventSystem::current() {
 std::vector<SceneObject*> EventSystem::RaycastAll(Vector2 screenPoint) {
     std::vector<Hit> hits;
     int sequence = 0;
-    for (Canvas* canvas : Canvas::RootCanvases())
-        CollectHits(*canvas->gameObject(), canvas->sortingOrder, screenPoint, sequence, hits);
+    for (const Canvas* canvas : Canvas::RootCanvases())
+        CollectHits(*canvas, screenPoint, sequence, hits);
     return TopmostFirst(std::move(hits));
 }
 
 std::vector<SceneObject*> EventSystem::RaycastAll(const Canvas& canvas, Vector2 screenPoint) {
     std::vector<Hit> hits;
     int sequence = 0;
-    if (canvas.isActiveAndEnabled())
-        CollectHits(*canvas.gameObject(), canvas.sortingOrder, screenPoint, sequence, hits);
+    if (canvas.isActiveAndEnabled()) CollectHits(canvas, screenPoint, sequence, hits);
     return TopmostFirst(std::move(hits));
 }
 

@@ -79,8 +79,10 @@ class EventSystem : public Component {
     // The last one enabled; null when none is.
     static EventSystem* current();
 
-    // Elements with a raycast target under the screen point, topmost first: by their canvas's
-    // sorting order, then in hierarchy order, later siblings and later canvases on top.
+    // Elements with a raycast target under the screen point, topmost first: overlays over
+    // camera-space canvases, then by their canvas's sorting order, then in hierarchy order, later
+    // siblings and later canvases on top. A camera-space canvas counts only while its camera draws
+    // onto the screen.
     static std::vector<SceneObject*> RaycastAll(Vector2 screenPoint);
     // The same within one canvas and the canvases inside it; nothing while the canvas is disabled.
     static std::vector<SceneObject*> RaycastAll(const Canvas& canvas, Vector2 screenPoint);

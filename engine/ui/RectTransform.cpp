@@ -1,7 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
@@ -15,9 +14,10 @@ const RectTransform* ParentOf(const RectTransform& element) {
     return up ? up->GetComponent<RectTransform>() : nullptr;
 }
 
-bool IsRootCanvas(const RectTransform& element) {
+// The element's canvas when it is a root canvas; null otherwise.
+const Canvas* RootCanvas(const RectTransform& element) {
     const Canvas* canvas = element.GetComponent<Canvas>();
-    return canvas && canvas->isRootCanvas();
+    return canvas && canvas->isRootCanvas() ? canvas : nullptr;
 }
 
 Vector2 Lerp(Vector2 from, Vector2 to, Vector2 t) {
@@ -72,11 +72,11 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 size = Canvas::size();
-    if (!IsRootCanvas(*this)) {
-        const Vector2 parentSize = ParentRect().size();
-        size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
-    }
+    Vector2 size;
+    if (const Canvas* root = RootCanvas(*this))
+        size = root->size();
+    else
+        size = Vector2::Scale(ParentRect().size(), anchorMax_ - anchorMin_) + sizeDelta_;
     return {-Vector2::Scale(pivot_, size), size};
 }
 
@@ -112,10 +112,10 @@ void RectTransform::Sync() const {
 
 void RectTransform::SyncSelf() const {
     Transform& t = *transform();
-    if (IsRootCanvas(*this)) {
-        const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-        t.SetPosition(Vector2::Scale(pivot_, screen));
-        const float scale = Canvas::scaleFactor();
+    if (const Canvas* root = RootCanvas(*this)) {
+        const Rect pixels = root->pixelRect();
+        t.SetPosition(pixels.position() + Vector2::Scale(pivot_, pixels.size()));
+        const float scale = root->scaleFactor();
         t.localScale = {scale, scale, scale};
         return;
     }

@@ -15,7 +15,7 @@ class SceneObject;
 // The rectangle of a UI element, beside its Transform. Anchors are fractions of the parent's
 // rectangle; the pivot is a fraction of the element's own; anchoredPosition is the pivot's offset
 // from the anchor point, sizeDelta the size beyond the anchors' span. Canvas units; the root
-// canvas maps them onto screen pixels.
+// canvas maps them onto the pixels it covers (the screen's, or its camera's target's).
 //
 // The Transform's localPosition follows anchoredPosition: code may move an element through
 // either. A write to localPosition is taken over as a new anchoredPosition the next time the
@@ -42,7 +42,8 @@ class RectTransform : public Component {
 
     // In the element's own space: the pivot at the origin.
     Rect rect() const;
-    // World (screen pixel) corners: bottom left, top left, top right, bottom right.
+    // World corners, in the pixels the root canvas covers: bottom left, top left, top right, bottom
+    // right.
     std::array<Vector3, 4> GetWorldCorners() const;
 
     // The screen point seen in the element's own space (the space of rect()); false when the

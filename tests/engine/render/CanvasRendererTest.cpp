@@ -6,7 +6,11 @@
 #include "engine/gui/GUI.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -17,6 +21,7 @@
 #include "tests/support/Harness.h"
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -244,6 +249,95 @@ TEST_F(CanvasDrawing, ARawImageShowsACamerasRenderTexture) {
     const Texture2D screen = Draw();
     ExpectColor(screen, 25, 25, Color(1, 0, 1, 1), "the camera's picture");
     ExpectColor(screen, 45, 25, Color::black(), "beside it");
+}
+
+// A camera at the origin looking along +z into a 64 × 48 texture, as the editor sets one up, with a
+// camera-space canvas just in front of its far plane holding a full-size picture of four coloured
+// quarters; a white head-on light shows a surface facing the camera in its own colour.
+TEST_F(CanvasDrawing, ACameraSpaceCanvasIsDrawnByItsCameraBehindTheMeshesInFrontOfIt) {
+    const Color magenta{1, 0, 1, 1};
+    auto* light = SceneObject::Create("light")->AddComponent<engine::Light>();
+    light->intensity = 1 - engine::SceneRenderer::kAmbient;
+    auto* camera = SceneObject::Create("camera")->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 50;
+    camera->targetTexture =
+        std::make_shared<engine::RenderTexture>(64, 48, 16, engine::RenderTextureFormat::RGB565);
+
+    auto* background = MakeCanvas("Background", 0)->GetComponent<engine::Canvas>();
+    background->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    background->worldCamera = camera;
+    background->planeDistance = camera->farClipPlane * 0.9f;
+    auto* image = Element(background->gameObject(), {});
+    engine::RectTransform& full = image->rectTransform();
+    full.SetAnchorMax({1, 1});
+    full.SetSizeDelta({0, 0});
+    full.SetAnchoredPosition({0, 0});
+    auto picture = std::make_shared<Texture2D>(2, 2);
+    const Color quarters[] = {Color::red(), Color::green(), Color::blue(), Color::white()};
+    picture->SetPixels(quarters);
+    image->sprite = std::make_shared<engine::Sprite>(engine::Sprite{picture, {0, 0, 2, 2}});
+
+    // A yellow square in front of the canvas over the middle, a magenta one behind it over all.
+    const auto square = [&](float distance, float scale, Color color) {
+        SceneObject* object = SceneObject::Create("square");
+        object->transform()->SetPosition({0, 0, distance});
+        object->transform()->localScale = {scale, scale, scale};
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+        mesh->SetSubMeshCount(1);
+        mesh->SetTriangles({0, 1, 2, 0, 2, 3}, 0);
+        mesh->RecalculateNormals();
+        mesh->RecalculateBounds();
+        object->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+        auto material = std::make_shared<engine::Material>("Standard");
+        material->SetColor("_Color", color);
+        object->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    };
+    square(5, 1, Color::yellow());
+    square(48, 40, magenta);
+
+    const auto readBack = [&] {
+        const std::shared_ptr<engine::RenderTexture> previous = engine::RenderTexture::active;
+        engine::RenderTexture::active = camera->targetTexture;
+        Texture2D texture(64, 48);
+        EXPECT_TRUE(texture.ReadPixels({0, 0, 64, 48}, 0, 0));
+        engine::RenderTexture::active = previous;
+        return texture;
+    };
+    const auto near = [](Color expected) {
+        return [expected](Color c) {
+            return std::abs(c.r - expected.r) < 0.05f && std::abs(c.g - expected.g) < 0.05f &&
+                   std::abs(c.b - expected.b) < 0.05f;
+        };
+    };
+
+    Texture2D screen = Draw();
+    Texture2D texture = readBack();
+    ExpectColor(texture, 4, 4, Color::red(), "the picture's bottom left, over the mesh behind it");
+    ExpectColor(texture, 60, 4, Color::green(), "its bottom right");
+    ExpectColor(texture, 4, 44, Color::blue(), "its top left");
+    ExpectColor(texture, 60, 44, Color::white(), "its top right");
+    ExpectColor(texture, 32, 24, Color::yellow(), "the mesh in front");
+    EXPECT_EQ(Find(texture, near(magenta)).count, 0) << "the mesh behind the canvas shows";
+    EXPECT_EQ(Find(screen, [](Color c) { return c.r > 0.05f || c.g > 0.05f || c.b > 0.05f; }).count, 0)
+        << "the overlay pass draws the camera's canvas too";
+
+    camera->targetTexture = nullptr; // the camera draws onto the screen, and the canvas with it
+    screen = Draw();
+    ExpectColor(screen, 8, 8, Color::red(), "on the screen, the picture's bottom left");
+    ExpectColor(screen, 128, 64, Color::yellow(), "on the screen, the mesh in front");
+
+    camera->targetTexture = std::make_shared<engine::RenderTexture>(64, 48);
+    background->worldCamera = nullptr; // an overlay now: over the screen, not in the texture
+    screen = Draw();
+    texture = readBack();
+    ExpectColor(screen, 8, 8, Color::red(), "the overlay's bottom left");
+    ExpectColor(screen, 248, 120, Color::white(), "the overlay's top right");
+    EXPECT_EQ(Find(texture, near(Color::red())).count, 0) << "the camera draws the overlay";
+    ExpectColor(texture, 4, 4, magenta, "the mesh the canvas no longer covers");
 }
 
 TEST_F(CanvasDrawing, ImagesFillFromTheLeftBlendAndRoundTheirCorners) {

@@ -1,8 +1,10 @@
 #include "engine/ui/GraphicRaycaster.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "tests/engine/ui/UiFixture.h"
 
+#include <memory>
 #include <vector>
 
 using engine::GraphicRaycaster;
@@ -45,6 +47,33 @@ TEST_F(Raycaster, ListsItsOwnCanvasElementsUnderThePointTopmostFirst) {
     raycaster->SetEnabled(true);
     canvas->GetComponent<engine::Canvas>()->SetEnabled(false);
     EXPECT_TRUE(Under(*raycaster, {50, 0}).empty());
+}
+
+TEST_F(Raycaster, HitsACameraSpaceCanvasOnlyWhileItsCameraDrawsOntoTheScreen) {
+    auto* camera = SceneObject::Create("Camera")->AddComponent<engine::Camera>();
+    SceneObject* background = SceneObject::Create("Background");
+    auto* backgroundCanvas = background->AddComponent<engine::Canvas>();
+    backgroundCanvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    backgroundCanvas->worldCamera = camera;
+    backgroundCanvas->sortingOrder = 9;
+    auto* raycaster = background->AddComponent<GraphicRaycaster>();
+    SceneObject* picture = Element("Picture", background, {0, 0}, {400, 400})->gameObject();
+    SceneObject* button = Element("Button", canvas, {50, 0}, {100, 100})->gameObject();
+    const auto all = [&] { return engine::EventSystem::RaycastAll(Screen({50, 0})); };
+
+    EXPECT_EQ(all(), (std::vector<SceneObject*>{button, picture}))
+        << "overlays lie over it whatever the order";
+    EXPECT_EQ(Under(*raycaster, {-100, 0}), (std::vector<SceneObject*>{picture}));
+
+    camera->targetTexture = std::make_shared<engine::RenderTexture>(1024, 2048);
+    EXPECT_EQ(all(), (std::vector<SceneObject*>{button})) << "drawn into a texture";
+    EXPECT_TRUE(Under(*raycaster, {-100, 0}).empty()) << "drawn into a texture";
+    camera->targetTexture = nullptr;
+    camera->SetEnabled(false);
+    EXPECT_EQ(all(), (std::vector<SceneObject*>{button})) << "its camera is off";
+
+    backgroundCanvas->worldCamera = nullptr; // an overlay of a higher order
+    EXPECT_EQ(all(), (std::vector<SceneObject*>{picture, button}));
 }
 
 TEST_F(Raycaster, FindsNothingOffACanvas) {

@@ -30,10 +30,10 @@ struct Layouts : UiTest {
     }
 
     // The child's top left corner from its parent's top left, in canvas units, y down; and its size.
-    static Vector2 TopLeft(SceneObject* child) {
+    Vector2 TopLeft(SceneObject* child) const {
         const auto c = RectTransform::Of(*child).GetWorldCorners();
         const auto p = RectTransform::Of(*child->transform()->parent()->gameObject()).GetWorldCorners();
-        const float scale = engine::Canvas::scaleFactor();
+        const float scale = canvas->GetComponent<engine::Canvas>()->scaleFactor();
         return {(c[1].x - p[1].x) / scale, (p[1].y - c[1].y) / scale};
     }
     static Vector2 Size(SceneObject* element) { return RectTransform::Of(*element).rect().size(); }

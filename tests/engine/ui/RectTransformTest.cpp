@@ -1,9 +1,11 @@
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #include <cmath>
 
 using engine::Canvas;
+using engine::Rect;
 using engine::RectTransform;
 using engine::Vector2;
 
@@ -83,19 +85,66 @@ TEST_F(RectTransforms, RootCanvasCoversTheScreenAtTheReferenceWidth) {
         int width, height;
         float scale, canvasHeight;
     };
+    const Canvas& root = *canvas->GetComponent<Canvas>();
     RectTransform& full = Element("Full", canvas, {0, 0}, {0, 0})->rectTransform();
     full.SetAnchorMin({0, 0});
     full.SetAnchorMax({1, 1});
     for (const Case& c : {Case{2048, 1536, 1, 1536}, Case{1080, 1920, 1080.0f / 2048, 1920 * 2048.0f / 1080},
                           Case{1024, 768, 0.5f, 1536}}) {
         engine::Screen::SetSize(c.width, c.height); // read at once, no frame needed
-        EXPECT_FLOAT_EQ(Canvas::scaleFactor(), c.scale);
-        ExpectNear(Canvas::size(), {2048, c.canvasHeight});
+        EXPECT_FLOAT_EQ(root.scaleFactor(), c.scale);
+        ExpectNear(root.size(), {2048, c.canvasHeight});
         ExpectNear(full.rect().size(), {2048, c.canvasHeight});
         const auto [low, high] = ScreenBox(full);
         ExpectNear(low, {0, 0});
         ExpectNear(high, {static_cast<float>(c.width), static_cast<float>(c.height)});
     }
+}
+
+TEST_F(RectTransforms, ACameraSpaceCanvasIsLaidOutForItsCamerasPixels) {
+    auto* camera = engine::SceneObject::Create("Camera")->AddComponent<engine::Camera>();
+    Canvas& root = *canvas->GetComponent<Canvas>();
+    root.renderMode = engine::RenderMode::ScreenSpaceCamera;
+    root.worldCamera = camera;
+    RectTransform& full = Element("Full", canvas, {0, 0}, {0, 0})->rectTransform();
+    full.SetAnchorMin({0, 0});
+    full.SetAnchorMax({1, 1});
+    struct Case {
+        const char* what;
+        int textureWidth, textureHeight; // 0: none, the camera draws onto the 1024 × 2048 screen
+        Rect viewport;
+        float scale;
+        Vector2 size, low, high; // canvas units; pixels of the target
+    };
+    const Case cases[] = {
+        {"a 4:3 texture", 2048, 1536, {0, 0, 1, 1}, 1, {2048, 1536}, {0, 0}, {2048, 1536}},
+        {"a smaller, wider one",
+         1365,
+         1024,
+         {0, 0, 1, 1},
+         1365 / 2048.0f,
+         {2048, 1024 * 2048 / 1365.0f},
+         {0, 0},
+         {1365, 1024}},
+        {"the screen's right half", 0, 0, {0.5f, 0, 0.5f, 1}, 0.25f, {2048, 8192}, {512, 0}, {1024, 2048}},
+    };
+    for (const Case& c : cases) {
+        camera->targetTexture = c.textureWidth
+                                    ? std::make_shared<engine::RenderTexture>(c.textureWidth, c.textureHeight)
+                                    : nullptr;
+        camera->rect = c.viewport;
+        EXPECT_FLOAT_EQ(root.scaleFactor(), c.scale) << c.what;
+        ExpectNear(root.size(), c.size, c.what);
+        ExpectNear(full.rect().size(), c.size, c.what);
+        const auto [low, high] = ScreenBox(full);
+        ExpectNear(low, c.low, c.what);
+        ExpectNear(high, c.high, c.what);
+    }
+
+    engine::Destroy(camera->gameObject()); // without its camera the canvas covers the screen again
+    harness.Frame();
+    EXPECT_FLOAT_EQ(root.scaleFactor(), 0.5f);
+    ExpectNear(ScreenBox(full).second, {1024, 2048});
 }
 
 TEST_F(RectTransforms, ScreenPointsSeenInTheRectangle) {
