@@ -223,8 +223,10 @@ void InitScene::ConfigScreen(const engine::Sprite& picture) {
     const float longest = std::max(bandWidth, bandHeight);
     const float shrink =
         longest > static_cast<float>(kLongestSide) ? static_cast<float>(kLongestSide) / longest : 1;
-    const int width = static_cast<int>(std::trunc(bandWidth * shrink));
-    const int height = static_cast<int>(std::trunc(bandHeight * shrink));
+    const auto side = [&](float band) {
+        return band == longest && shrink < 1 ? kLongestSide : static_cast<int>(std::trunc(band * shrink));
+    };
+    const int width = side(bandWidth), height = side(bandHeight);
     renderTexture =
         std::make_shared<engine::RenderTexture>(width, height, depth, engine::RenderTextureFormat::RGB565);
     const engine::Vector2 size{static_cast<float>(width), static_cast<float>(height)};
@@ -245,7 +247,9 @@ void InitScene::ConfigScreen(const engine::Sprite& picture) {
         if (Image_Minimap_Parent) Image_Minimap_Parent->SetSizeDelta(small + engine::Vector2(30, 30));
     }
     if (engine::Camera* camera = engine::Camera::main()) camera->targetTexture = renderTexture;
+    // A new texture is shown unzoomed.
     scene->center_Larger = {static_cast<float>(width / 2), static_cast<float>(height / 2)};
+    scene->background_size_times = 1;
 }
 
 void InitScene::CreatBox(const std::vector<engine::Vector3>& points, float high) {

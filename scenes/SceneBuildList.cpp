@@ -187,7 +187,13 @@ void BuildEditorScene() {
     AddMinimap(*canvas, *init, *gestures);
     init->viewWarning = &engine::RectTransform::Of(*AddLabelBox(*canvas, "viewWarning", {0.5f, 1}));
     gestures->panal_Scale = AddLabelBox(*canvas, "panal_Scale", {0.5f, 0.5f});
-    AddButton(*canvas, "Button_Return")->AddComponent<ReturnButtonClickedEvent>();
+    engine::SceneObject* leave = AddButton(*canvas, "Button_Return");
+    leave->AddComponent<ReturnButtonClickedEvent>();
+    engine::RectTransform& corner = engine::RectTransform::Of(*leave);
+    corner.SetAnchorMin({0, 1});
+    corner.SetAnchorMax({0, 1});
+    corner.SetPivot({0, 1});
+    corner.SetAnchoredPosition({40, -40});
 
     products.panal_ProductsController = AddEditPanel(*canvas);
     products.objectLayer = engine::LayerMask::GetMask("Default");
