@@ -185,7 +185,11 @@ void BuildEditorScene() {
     AddPhotoView(*canvas, *init);
     auto* gestures = canvas->GetComponentInChildren<CanvasController>(true);
     AddMinimap(*canvas, *init, *gestures);
-    init->viewWarning = &engine::RectTransform::Of(*AddLabelBox(*canvas, "viewWarning", {0.5f, 1}));
+    // The view banner over the photo's upper part, the zoom percentage over its middle.
+    engine::RectTransform& banner =
+        engine::RectTransform::Of(*AddLabelBox(*canvas, "viewWarning", {0.5f, 0.5f}));
+    banner.SetAnchoredPosition({0, 250});
+    init->viewWarning = &banner;
     gestures->panal_Scale = AddLabelBox(*canvas, "panal_Scale", {0.5f, 0.5f});
     engine::SceneObject* leave = AddButton(*canvas, "Button_Return");
     leave->AddComponent<ReturnButtonClickedEvent>();
