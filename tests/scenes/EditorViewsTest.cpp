@@ -7,8 +7,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "scenes/InitScene.h"
+#include "session/ProductCategoryManager.h"
+#include "session/ProductPanelData.h"
 #include "session/SceneDataController.h"
 #include "tests/scenes/EditorSession.h"
 
@@ -78,10 +81,54 @@ TEST_F(EditorViewsTest, SwipesPastATenthOfTheScreenSwitchViewsAroundTheRoom) {
     EXPECT_FLOAT_EQ(camera.fieldOfView, 50);
     EXPECT_EQ(init->image->color, engine::Color::white());
 
+    // The background stands just in front of the far plane: 50 m without a stored one.
+    const auto* backdrop = init->image->transform()->root()->GetComponent<engine::Canvas>();
+    EXPECT_FLOAT_EQ(backdrop->planeDistance, 45);
+
     Swipe(109);
     EXPECT_EQ(View(), "1") << "on from the last view: the first";
     Swipe(200);
     EXPECT_EQ(View(), "2");
+    EXPECT_FLOAT_EQ(backdrop->planeDistance, 27);
+}
+
+// The design-sorting reply names the catalogue's module: the first entry shown that has one.
+TEST(EditorModuleTest, TheFirstShownModuleOfTheDesignSortingBecomesTheCatalogues) {
+    using Json = nlohmann::ordered_json;
+    const struct {
+        Json list;
+        const char* module;
+    } cases[] = {
+        {Json::array({{{"sort", 1}, {"isShow", "0"}, {"module", "C8"}},
+                      {{"isShow", "1"}, {"module", "C8"}},
+                      {{"sort", 2}, {"isShow", "1"}},
+                      {{"sort", 3}, {"isShow", 1}, {"module", "C3"}},
+                      {{"sort", 4}, {"isShow", "1"}, {"module", "C8"}}}),
+         "C3"},
+        {Json::array({{{"sort", 1}, {"isShow", "0"}, {"module", "C3"}}}), "C4"},
+    };
+    for (const auto& c : cases) {
+        test::Harness harness;
+        scenes_test::EditorSession session(harness);
+        session.server.OnCommand("fennickcommon", "DesignSorting", [&](const Json& message) {
+            return testing_support::StandInServer::Message({{"cmd", message["cmd"]},
+                                                            {"subcmd", message["subcmd"]},
+                                                            {"err", 200},
+                                                            {"val", {{"list", c.list}}}});
+        });
+        ASSERT_TRUE(session.Open());
+        // The category tree's third request goes out after the replies to the first two, well after the
+        // design sorting's reply.
+        const auto answered = [&] {
+            int categories = 0;
+            for (const auto& received : session.server.Commands())
+                categories += received.message.value("subcmd", "") == "productcategory";
+            return categories == 3;
+        };
+        ASSERT_TRUE(harness.RunUntilReal(answered, 5, 10));
+        EXPECT_EQ(app::ProductCategoryManager::Instance().Module(), c.module);
+        EXPECT_EQ(app::ProductPanelData::Instance().Module(), c.module);
+    }
 }
 
 // The view changes again while its picture downloads: the picture that comes late stays in the
