@@ -6,10 +6,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "scenes/InitScene.h"
 #include "scenes/SceneBuildList.h"
 #include "session/SceneDataController.h"
 #include "shell/ShellTemplates.h"
+#include "shell/UIRoot.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,31 @@ TEST_F(CanvasControllerTest, ZoomingOutResetsScaleZoomAndCentre) {
     EXPECT_EQ(scene.center_Larger, Vector2(1024, 768));
     ExpectTexel({540, 960}, {1024, 768}, "centre after the reset");
     ExpectTexel({972, 1284}, {1843.2f, 1382.4f}, "near the upper right corner after the reset");
+}
+
+// After a zoom the minimap shows for a second with the visible part marked, then the percentage
+// for a second; the floating buttons hide meanwhile.
+TEST_F(CanvasControllerTest, AZoomShowsTheMinimapThenThePercentage) {
+    engine::SceneObject* minimap = canvas->Find("Image_Minimap_Parent");
+    ASSERT_NE(minimap, nullptr);
+    const engine::SceneObject& label = *gestures->panal_Scale;
+    Pinch({540, 960}, 100, {250});
+    EXPECT_TRUE(minimap->activeSelf());
+    EXPECT_FALSE(label.activeSelf());
+    EXPECT_FALSE(app::UIRoot::Instance()->XuanfuAnNiuShow());
+    const engine::Transform& visible = *gestures->minimap_WithSize->transform();
+    EXPECT_FLOAT_EQ(visible.localScale.x, 0.4f);
+    // Zoomed about the middle: the marked part's centre stays at the minimap's.
+    EXPECT_NEAR(visible.localPosition.x, -2048 / 2 / 5.0f, 0.01);
+    EXPECT_NEAR(visible.localPosition.y, -1536 / 2 / 5.0f, 0.01);
+
+    harness.Advance(1.05);
+    EXPECT_FALSE(minimap->activeSelf());
+    EXPECT_TRUE(label.activeSelf());
+    EXPECT_EQ(label.GetComponentInChildren<engine::Text>(true)->text, "250%");
+    harness.Advance(1);
+    EXPECT_FALSE(label.activeSelf());
+    EXPECT_TRUE(app::UIRoot::Instance()->XuanfuAnNiuShow());
 }
 
 } // namespace
