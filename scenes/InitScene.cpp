@@ -241,8 +241,9 @@ void InitScene::ConfigScreen(const engine::Sprite& picture) {
     }
     if (Image_Minimap) {
         Image_Minimap->renderTexture = renderTexture;
-        const engine::Vector2 small{static_cast<float>(width / minimap_shrink_size),
-                                    static_cast<float>(height / minimap_shrink_size)};
+        const int reduction = std::max(1, minimap_shrink_size);
+        const engine::Vector2 small{static_cast<float>(width / reduction),
+                                    static_cast<float>(height / reduction)};
         Image_Minimap->rectTransform().SetSizeDelta(small);
         if (Image_Minimap_Parent) Image_Minimap_Parent->SetSizeDelta(small + engine::Vector2(30, 30));
     }
