@@ -9,6 +9,7 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/host/Snapshot.h"
 #include "engine/host/Window.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
@@ -18,13 +19,17 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -34,13 +39,14 @@ struct Options {
     std::string language = "1";
     std::string dataFolder; // empty: the platform's default
     std::string snapshot;   // empty: no picture of the screen at the end
+    std::string steps;      // empty: no scripted input
     // How long the session runs; unset: 8 seconds headless, until the window is closed in a window.
     std::optional<double> seconds;
 };
 
 void Usage() {
     std::fprintf(stderr, "usage: roomdesign [--session FILE] [--servers FILE] [--language 1|2] [--data DIR] "
-                         "[--seconds N] [--snapshot FILE.png]\n");
+                         "[--seconds N] [--snapshot FILE.png] [--steps FILE]\n");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -58,6 +64,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.dataFolder = value;
         else if (flag == "--snapshot")
             options.snapshot = value;
+        else if (flag == "--steps")
+            options.steps = value;
         else if (flag == "--seconds") {
             double seconds = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
@@ -67,6 +75,66 @@ bool Parse(int argc, char** argv, Options& options) {
             return false;
     }
     return true;
+}
+
+// Scripted input, one step a line: "SECONDS pinch X Y FROM TO" (two fingers about X Y, FROM pixels
+// apart, moved to TO apart over ten frames), "SECONDS swipe X Y DX" (one finger moved by DX over ten
+// frames) or "SECONDS snapshot FILE.png"; seconds from the start, steps in the order given.
+struct Step {
+    double at = 0;
+    std::string verb;
+    std::vector<float> numbers;
+    std::string file;
+};
+
+std::optional<std::vector<Step>> ReadSteps(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    std::vector<Step> steps;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        Step step;
+        if (!(words >> step.at >> step.verb)) continue; // blank lines
+        const std::size_t count = step.verb == "pinch" ? 4 : step.verb == "swipe" ? 3 : 0;
+        float number = 0;
+        while (step.numbers.size() < count && words >> number)
+            step.numbers.push_back(number);
+        if (step.verb == "snapshot") words >> step.file;
+        if (step.numbers.size() != count || (step.verb == "snapshot") == step.file.empty() ||
+            (count == 0 && step.verb != "snapshot"))
+            return std::nullopt;
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+// The touches of a gesture, one frame's worth each.
+std::deque<std::function<void()>> Gesture(const Step& step) {
+    constexpr int kFrames = 10;
+    std::deque<std::function<void()>> frames;
+    const float x = step.numbers[0], y = step.numbers[1];
+    const int fingers = step.verb == "pinch" ? 2 : 1;
+    // Finger positions after k of kFrames frames.
+    const auto at = [&step, x, y](int finger, int k) {
+        const float t = static_cast<float>(k) / kFrames;
+        if (step.verb == "swipe") return engine::Vector2(x + step.numbers[2] * t, y);
+        const float apart = step.numbers[2] + (step.numbers[3] - step.numbers[2]) * t;
+        return engine::Vector2(x + (finger ? 0.5f : -0.5f) * apart, y);
+    };
+    frames.emplace_back([=] {
+        for (int finger = 0; finger < fingers; ++finger)
+            engine::Input::BeginTouch(finger, at(finger, 0));
+    });
+    for (int k = 1; k <= kFrames; ++k)
+        frames.emplace_back([=] {
+            for (int finger = 0; finger < fingers; ++finger)
+                engine::Input::MoveTouch(finger, at(finger, k));
+        });
+    frames.emplace_back([=] {
+        for (int finger = 0; finger < fingers; ++finger)
+            engine::Input::EndTouch(finger);
+    });
+    return frames;
 }
 
 // Engine log lines worth telling, by their start, and how to tell them.
@@ -116,6 +184,15 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    std::vector<Step> steps;
+    if (!options.steps.empty()) {
+        const std::optional<std::vector<Step>> read = ReadSteps(options.steps);
+        if (!read) {
+            std::fprintf(stderr, "roomdesign: %s is no readable list of steps\n", options.steps.c_str());
+            return 2;
+        }
+        steps = *read;
+    }
     if (!options.dataFolder.empty()) engine::Paths::SetPersistentDataPath(options.dataFolder);
     const std::filesystem::path logFile =
         std::filesystem::path(engine::Paths::PersistentDataPath()) / "roomdesign.log";
@@ -158,6 +235,26 @@ int main(int argc, char** argv) {
         }
         engine::SceneManager::SetBuildList(app::SceneBuildList());
         engine::SceneManager::LoadScene(app::kEntryScene);
+
+        const double start = clock.Now();
+        std::size_t next = 0;
+        std::deque<std::function<void()>> touches;
+        const auto due = [&](bool snapshot) {
+            return next < steps.size() && (steps[next].verb == "snapshot") == snapshot &&
+                   clock.Now() - start >= steps[next].at;
+        };
+        runtime.inputHooks.Add([&] {
+            if (touches.empty() && due(false)) touches = Gesture(steps[next++]);
+            if (touches.empty()) return;
+            touches.front()();
+            touches.pop_front();
+        });
+        runtime.frameHooks.Add([&] {
+            if (!touches.empty() || !due(true)) return;
+            const std::string& file = steps[next++].file;
+            if (engine::host::WriteSnapshot(renderer.ScreenPicture(), file))
+                std::printf("picture of the screen written to %s\n", file.c_str());
+        });
 
         const double seconds =
             options.seconds.value_or(window ? std::numeric_limits<double>::infinity() : 8.0);

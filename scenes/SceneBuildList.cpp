@@ -2,16 +2,21 @@
 
 #include "editing/ProductsController.h"
 #include "editing/RevocationCantroller.h"
+#include "editing/ZheDang.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "models/ModelPool.h"
+#include "scenes/CanvasController.h"
 #include "scenes/CanvasOverlayEventsController.h"
 #include "scenes/DravelAR.h"
 #include "scenes/InitScene.h"
@@ -32,10 +37,10 @@ void AddUIRoot(bool withVeil) {
     if (!withVeil && ui && ui->LoadingImage) ui->LoadingImage->gameObject()->SetActive(false);
 }
 
-void AddMainCamera() {
+engine::Camera* AddMainCamera() {
     engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
     camera->tag = "MainCamera";
-    camera->AddComponent<engine::Camera>();
+    return camera->AddComponent<engine::Camera>();
 }
 
 engine::SceneObject* AddCanvas(const char* name) {
@@ -55,10 +60,11 @@ engine::SceneObject* AddButton(engine::SceneObject& canvas, const char* name) {
 }
 
 // The placed products, their edit history and the queue that builds their models.
-void AddProductsAssembly() {
-    engine::SceneObject::Create("ProductsController")->AddComponent<ProductsController>();
+ProductsController& AddProductsAssembly() {
+    auto* products = engine::SceneObject::Create("ProductsController")->AddComponent<ProductsController>();
     engine::SceneObject::Create("RevocationCantroller")->AddComponent<RevocationCantroller>();
     engine::SceneObject::Create("ModelPool")->AddComponent<ModelPool>();
+    return *products;
 }
 
 void BuildEntryScene() {
@@ -77,22 +83,125 @@ void BuildPhotoRoomScene() {
     AddButton(*canvas, "Button_Leave");
 }
 
+// A UI element under the parent, anchored at one point of it.
+engine::RectTransform& AddElement(engine::SceneObject& parent, const char* name, engine::Vector2 anchor,
+                                  engine::Vector2 size) {
+    engine::SceneObject* element = engine::SceneObject::Create(name);
+    element->transform()->SetParent(parent.transform(), false);
+    engine::RectTransform& rect = engine::RectTransform::Of(*element);
+    rect.SetAnchorMin(anchor);
+    rect.SetAnchorMax(anchor);
+    rect.SetPivot(anchor);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+// Fills its parent.
+engine::RectTransform& AddStretched(engine::SceneObject& parent, const char* name) {
+    engine::RectTransform& rect = AddElement(parent, name, {0.5f, 0.5f}, {0, 0});
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    return rect;
+}
+
+// Pictures and frames the pointer passes through: the photo view takes touches as gestures.
+template <class G> G* AddPassive(engine::RectTransform& rect, engine::Color color = engine::Color::white()) {
+    G* graphic = rect.gameObject()->AddComponent<G>();
+    graphic->raycastTarget = false;
+    graphic->color = color;
+    return graphic;
+}
+
+// A hidden box with a centred label, for the view banner and the zoom percentage.
+engine::SceneObject* AddLabelBox(engine::SceneObject& canvas, const char* name, engine::Vector2 anchor) {
+    engine::RectTransform& box = AddElement(canvas, name, anchor, {560, 120});
+    AddPassive<engine::Image>(box, {0, 0, 0, 0.55f});
+    auto* label = AddPassive<engine::Text>(AddStretched(*box.gameObject(), "Text"));
+    label->fontSize = 56;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    box.gameObject()->SetActive(false);
+    return box.gameObject();
+}
+
+// The photo view: the render texture in a zoomable panel, inside the container that fits it to the
+// screen's photo band.
+void AddPhotoView(engine::SceneObject& canvas, InitScene& init) {
+    engine::RectTransform& fit = AddStretched(canvas, "PhotoView");
+    engine::RectTransform& panel = AddElement(*fit.gameObject(), "Panal_Photo", {0.5f, 0.5f}, {0, 0});
+    init.rawImage =
+        AddPassive<engine::RawImage>(AddElement(*panel.gameObject(), "RawImage", {0.5f, 0.5f}, {0, 0}));
+    panel.gameObject()->AddComponent<CanvasController>();
+}
+
+// The minimap in the top right corner: its frame, the small picture, the part the view shows.
+void AddMinimap(engine::SceneObject& canvas, InitScene& init, CanvasController& gestures) {
+    engine::RectTransform& frame = AddElement(canvas, "Image_Minimap_Parent", {1, 1}, {0, 0});
+    frame.SetAnchoredPosition({-40, -240});
+    AddPassive<engine::Image>(frame, {0.1f, 0.1f, 0.1f, 0.8f});
+    engine::RectTransform& minimap = AddElement(*frame.gameObject(), "Image_Minimap", {1, 1}, {0, 0});
+    minimap.SetAnchoredPosition({-15, -15});
+    init.Image_Minimap = AddPassive<engine::RawImage>(minimap);
+    init.Image_Minimap_Parent = &frame;
+    engine::RectTransform& visible = AddStretched(*minimap.gameObject(), "minimap_WithSize");
+    AddPassive<engine::Image>(visible, {1, 1, 1, 0.35f});
+    gestures.minimap_WithSize = &visible;
+    frame.gameObject()->SetActive(false);
+}
+
+// The edit panel shown while a product is selected, with its buttons.
+engine::SceneObject* AddEditPanel(engine::SceneObject& canvas) {
+    engine::RectTransform& panel = AddElement(canvas, "panal_ProductsController", {0.5f, 0}, {1400, 200});
+    panel.SetAnchoredPosition({0, 40});
+    float x = -600;
+    for (const char* name : {"button_Cancel", "button_Introduction", "button_Replace", "button_Copy",
+                             "button_Delete", "button_CustomMade", "button_Recommend"}) {
+        engine::RectTransform::Of(*AddButton(*panel.gameObject(), name)).SetAnchoredPosition({x, 0});
+        x += 200;
+    }
+    panel.gameObject()->SetActive(false);
+    return panel.gameObject();
+}
+
 void BuildEditorScene() {
     AddUIRoot(false);
-    AddMainCamera();
+    engine::Camera* camera = AddMainCamera();
     engine::SceneObject* light = engine::SceneObject::Create("Directional Light");
     light->transform()->SetEulerAngles({50, -30, 0});
     light->AddComponent<engine::Light>()->type = engine::LightType::Directional;
-    AddProductsAssembly();
-    auto* init = engine::SceneObject::Create("InitScene")->AddComponent<InitScene>();
+    ProductsController& products = AddProductsAssembly();
+    auto* init = camera->gameObject()->AddComponent<InitScene>();
+    init->trans_Lithting = light;
+
+    // The background picture, drawn by the main camera just in front of its far plane.
+    engine::SceneObject* background = AddCanvas("Canvas_Background");
+    auto* backdrop = background->GetComponent<engine::Canvas>();
+    backdrop->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    backdrop->worldCamera = camera;
+    init->image = AddPassive<engine::Image>(AddStretched(*background, "Image_Background"));
+
     engine::SceneObject* canvas = AddCanvas("Canvas_Editor");
-    engine::SceneObject* view = engine::SceneObject::Create("RawImage");
-    view->transform()->SetParent(canvas->transform(), false);
-    engine::RectTransform::Of(*view);
-    auto* picture = view->AddComponent<engine::RawImage>();
-    picture->raycastTarget = false; // the photo view takes touches through the scene, not as UI
-    init->rawImage = picture;
-    AddButton(*canvas, "Button_Return")->AddComponent<ReturnButtonClickedEvent>();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    canvas->AddComponent<ZheDang>();
+    AddPhotoView(*canvas, *init);
+    auto* gestures = canvas->GetComponentInChildren<CanvasController>(true);
+    AddMinimap(*canvas, *init, *gestures);
+    // The view banner over the photo's upper part, the zoom percentage over its middle.
+    engine::RectTransform& banner =
+        engine::RectTransform::Of(*AddLabelBox(*canvas, "viewWarning", {0.5f, 0.5f}));
+    banner.SetAnchoredPosition({0, 250});
+    init->viewWarning = &banner;
+    gestures->panal_Scale = AddLabelBox(*canvas, "panal_Scale", {0.5f, 0.5f});
+    engine::SceneObject* leave = AddButton(*canvas, "Button_Return");
+    leave->AddComponent<ReturnButtonClickedEvent>();
+    engine::RectTransform& corner = engine::RectTransform::Of(*leave);
+    corner.SetAnchorMin({0, 1});
+    corner.SetAnchorMax({0, 1});
+    corner.SetPivot({0, 1});
+    corner.SetAnchoredPosition({40, -40});
+
+    products.panal_ProductsController = AddEditPanel(*canvas);
+    products.objectLayer = engine::LayerMask::GetMask("Default");
+    products.wallLayer = engine::LayerMask::GetMask("Wall");
 }
 
 void BuildARScene() {

@@ -101,7 +101,17 @@ bool ReadMaterial(const nlohmann::json& asset, Material& material, std::string& 
         if (!value.is_object() || (value.contains("scale") && !ReadVector(value["scale"], 2, scale)) ||
             (value.contains("offset") && !ReadVector(value["offset"], 2, offset)))
             return (error = "texture \"" + name + "\" needs a scale and an offset of two numbers"), false;
-        material.SetTexture(name, nullptr);
+        std::shared_ptr<Texture2D> picture;
+        if (value.contains("file")) {
+            if (!value["file"].is_string())
+                return (error = "texture \"" + name + "\" names its file by a text"), false;
+            picture = Resources::LoadTexture(value["file"].get<std::string>());
+            if (!picture)
+                return (error = "texture \"" + name + "\" has no picture \"" +
+                                value["file"].get<std::string>() + "\""),
+                       false;
+        }
+        material.SetTexture(name, std::move(picture));
         material.SetTextureScale(name, {scale[0], scale[1]});
         material.SetTextureOffset(name, {offset[0], offset[1]});
     }

@@ -33,8 +33,9 @@ class Resources {
     static std::optional<std::string> LoadText(std::string_view path);
 
     // A fresh material from the JSON asset path + ".json": {"shader": text, "colors": {name: [r, g, b,
-    // a]}, "floats": {name: number}, "textures": {name: {"scale": [x, y], "offset": [x, y]}}}, every
-    // key but "shader" optional; named after the path's last part. Null when there is no such
+    // a]}, "floats": {name: number}, "textures": {name: {"file": picture path, "scale": [x, y], "offset": [x,
+    // y]}}}, every key but "shader" optional (a texture without "file" has no picture); named after the
+    // path's last part. Null when there is no such
     // asset; null with an error when the asset is malformed.
     static std::shared_ptr<Material> LoadMaterial(std::string_view path);
 

@@ -105,14 +105,16 @@ TEST_F(SceneBuildListTest, ARSessionFromTheEntrySceneAndBack) {
               log.end());
 }
 
-// The editor draws the room into a texture of the picture's size, shown in a band of the screen.
+// The editor draws the room into a texture shaped as the picture, at most 2048 on its long side,
+// shown in a band of the screen.
 TEST_F(SceneBuildListTest, EditorSizesItsPictureBand) {
     const struct {
         float width, height;
+        int textureWidth, textureHeight;
         float bandWidth, bandHeight;
     } cases[] = {
-        {2048, 1024, 1, 1080.0f / 1920 / 2},              // wider than the screen
-        {540, 1920, 540.0f / 1920 / (1080.0f / 1920), 1}, // narrower
+        {2048, 1024, 2048, 1024, 1, 1080.0f / 1920 / 2},             // wider than the screen
+        {540, 1920, 576, 2048, 540.0f / 1920 / (1080.0f / 1920), 1}, // narrower: 1024 x 3640 shrunk
     };
     for (const auto& c : cases) {
         SceneDataController* scene = SceneDataController::Instance();
@@ -125,14 +127,14 @@ TEST_F(SceneBuildListTest, EditorSizesItsPictureBand) {
         ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), "BoxTest");
         const engine::Camera* camera = engine::Camera::main();
         ASSERT_TRUE(camera && camera->targetTexture);
-        EXPECT_EQ(camera->targetTexture->width(), c.width);
-        EXPECT_EQ(camera->targetTexture->height(), c.height);
+        EXPECT_EQ(camera->targetTexture->width(), c.textureWidth);
+        EXPECT_EQ(camera->targetTexture->height(), c.textureHeight);
         EXPECT_FLOAT_EQ(scene->screen_Change_width, c.bandWidth);
         EXPECT_FLOAT_EQ(scene->screen_Change_height, c.bandHeight);
-        // The band's centre shows the picture's centre.
+        // The band's centre shows the texture's centre.
         const engine::Vector2 centre = scene->ScreenVectorChange({540, 960});
-        EXPECT_NEAR(centre.x, c.width / 2, 1);
-        EXPECT_NEAR(centre.y, c.height / 2, 1);
+        EXPECT_NEAR(centre.x, static_cast<float>(c.textureWidth) / 2, 1);
+        EXPECT_NEAR(centre.y, static_cast<float>(c.textureHeight) / 2, 1);
     }
 }
 

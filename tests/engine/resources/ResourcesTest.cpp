@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "tests/support/Harness.h"
 #include "tests/support/WavBytes.h"
@@ -101,6 +102,27 @@ TEST_F(ResourceFolder, TexturesAndSoundsLoadByPathWithoutExtension) {
         EXPECT_EQ(Resources::LoadTexture(missing), nullptr) << missing;
     for (const char* missing : {"Sounds/none", "Sounds/bad"})
         EXPECT_EQ(Resources::LoadAudioClip(missing), nullptr) << missing;
+}
+
+// A material's texture may name its picture; a named picture that cannot be loaded refuses the asset.
+TEST_F(ResourceFolder, MaterialTexturesLoadTheirPictureFile) {
+    engine::Texture2D picture(2, 1);
+    picture.SetPixels(std::vector<engine::Color>(2, engine::Color(0, 1, 0, 1)));
+    const auto png = picture.EncodePng();
+    Write("Textures/green.png", std::string(png.begin(), png.end()));
+    Write("Materials/green.json",
+          R"({"shader": "S", "textures": {"_MainTex": {"file": "Textures/green", "scale": [2, 3]}}})");
+    Write("Materials/missing.json",
+          R"({"shader": "S", "textures": {"_MainTex": {"file": "Textures/none"}}})");
+    Write("Materials/number.json", R"({"shader": "S", "textures": {"_MainTex": {"file": 7}}})");
+
+    const auto material = Resources::LoadMaterial("Materials/green");
+    ASSERT_TRUE(material);
+    ASSERT_TRUE(material->GetTexture("_MainTex"));
+    EXPECT_EQ(material->GetTexture("_MainTex")->GetPixel(1, 0), engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(material->GetTextureScale("_MainTex"), engine::Vector2(2, 3));
+    for (const char* refused : {"Materials/missing", "Materials/number"})
+        EXPECT_EQ(Resources::LoadMaterial(refused), nullptr) << refused;
 }
 
 TEST(Templates, ALoadedTemplateBuildsLikeItsPath) {
