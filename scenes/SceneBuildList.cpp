@@ -1,8 +1,11 @@
 #include "scenes/SceneBuildList.h"
 
+#include "editing/ClickToCancel.h"
+#include "editing/EditingTemplates.h"
 #include "editing/ProductsController.h"
 #include "editing/RevocationCantroller.h"
 #include "editing/ZheDang.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
@@ -31,10 +34,11 @@ namespace app {
 namespace {
 
 // Every scene's dialogs and panels go under its UI root; only the entry scene shows the loading veil.
-void AddUIRoot(bool withVeil) {
+UIRoot* AddUIRoot(bool withVeil) {
     engine::SceneObject* root = engine::Resources::Instantiate("Prefabs/UIRoot");
     auto* ui = root ? root->GetComponent<UIRoot>() : nullptr;
     if (!withVeil && ui && ui->LoadingImage) ui->LoadingImage->gameObject()->SetActive(false);
+    return ui;
 }
 
 engine::Camera* AddMainCamera() {
@@ -69,6 +73,7 @@ ProductsController& AddProductsAssembly() {
 
 void BuildEntryScene() {
     RegisterShellTemplates();
+    RegisterEditingTemplates();
     engine::SceneObject::Create("SceneDataController")->AddComponent<SceneDataController>();
     engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
     engine::SceneObject::Create("DataManager")->AddComponent<DataManager>();
@@ -148,22 +153,44 @@ void AddMinimap(engine::SceneObject& canvas, InitScene& init, CanvasController& 
     frame.gameObject()->SetActive(false);
 }
 
-// The edit panel shown while a product is selected, with its buttons.
-engine::SceneObject* AddEditPanel(engine::SceneObject& canvas) {
+// The edit panel shown while a product is selected, with its buttons, handed to the controller.
+void AddEditPanel(engine::SceneObject& canvas, ProductsController& products) {
     engine::RectTransform& panel = AddElement(canvas, "panal_ProductsController", {0.5f, 0}, {1400, 200});
     panel.SetAnchoredPosition({0, 40});
+    const std::pair<const char*, engine::Ref<engine::Button> ProductsController::*> buttons[] = {
+        {"button_Cancel", &ProductsController::button_Cancel},
+        {"button_Introduction", &ProductsController::button_Introduction},
+        {"button_Replace", &ProductsController::button_Replace},
+        {"button_Copy", &ProductsController::button_Copy},
+        {"button_Delete", &ProductsController::button_Delete},
+        {"button_CustomMade", &ProductsController::button_CustomMade},
+        {"button_Recommend", &ProductsController::button_Recommend}};
     float x = -600;
-    for (const char* name : {"button_Cancel", "button_Introduction", "button_Replace", "button_Copy",
-                             "button_Delete", "button_CustomMade", "button_Recommend"}) {
-        engine::RectTransform::Of(*AddButton(*panel.gameObject(), name)).SetAnchoredPosition({x, 0});
+    for (const auto& [name, field] : buttons) {
+        engine::SceneObject* button = AddButton(*panel.gameObject(), name);
+        engine::RectTransform::Of(*button).SetAnchoredPosition({x, 0});
+        products.*field = button->GetComponent<engine::Button>();
         x += 200;
     }
     panel.gameObject()->SetActive(false);
-    return panel.gameObject();
+    products.panal_ProductsController = panel.gameObject();
+}
+
+// A quick tap beside the products deselects, or shows and hides the menus with the UI root's
+// button that brings them back.
+void AddClickToCancel(UIRoot* root) {
+    engine::SceneObject* events = root ? root->gameObject()->Find("EventSystem") : nullptr;
+    engine::SceneObject* showbuttons = root ? root->gameObject()->Find("Button_Showbuttons") : nullptr;
+    if (!events) {
+        engine::Debug::LogError("the UI root has no event system: taps beside the products do nothing");
+        return;
+    }
+    auto* cancel = events->AddComponent<ClickToCancel>();
+    if (showbuttons) cancel->showbuttons = showbuttons->GetComponent<engine::Button>();
 }
 
 void BuildEditorScene() {
-    AddUIRoot(false);
+    UIRoot* root = AddUIRoot(false);
     engine::Camera* camera = AddMainCamera();
     engine::SceneObject* light = engine::SceneObject::Create("Directional Light");
     light->transform()->SetEulerAngles({50, -30, 0});
@@ -199,7 +226,8 @@ void BuildEditorScene() {
     corner.SetPivot({0, 1});
     corner.SetAnchoredPosition({40, -40});
 
-    products.panal_ProductsController = AddEditPanel(*canvas);
+    AddEditPanel(*canvas, products);
+    AddClickToCancel(root);
     products.objectLayer = engine::LayerMask::GetMask("Default");
     products.wallLayer = engine::LayerMask::GetMask("Wall");
 }

@@ -1,5 +1,6 @@
 #include "scenes/CanvasController.h"
 
+#include "editing/EditingTemplates.h"
 #include "editing/ProductsController.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
@@ -32,6 +33,7 @@ class CanvasControllerTest : public testing::Test {
         SceneDataController::Instance()->background = std::make_shared<const engine::Sprite>(
             engine::Sprite{std::make_shared<engine::Texture2D>(4, 3), {0, 0, 1600, 1200}});
         app::RegisterShellTemplates();
+        app::RegisterEditingTemplates();
         engine::SceneManager::SetBuildList(app::SceneBuildList());
         engine::SceneManager::LoadScene(app::kEditorScene);
         for (int i = 0; i < 3; ++i)

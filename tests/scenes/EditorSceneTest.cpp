@@ -1,3 +1,4 @@
+#include "editing/EditingTemplates.h"
 #include "editing/ProductsController.h"
 #include "editing/ZheDang.h"
 #include "engine/core/Screen.h"
@@ -43,6 +44,7 @@ class EditorSceneTest : public testing::Test {
         scene->background = std::make_shared<const engine::Sprite>(
             engine::Sprite{std::make_shared<engine::Texture2D>(4, 3), {0, 0, 1600, 1200}});
         app::RegisterShellTemplates();
+        app::RegisterEditingTemplates();
         engine::SceneManager::SetBuildList(app::SceneBuildList());
         engine::SceneManager::LoadScene(app::kEditorScene);
         harness.Frame();

@@ -1,5 +1,7 @@
 #include "scenes/SceneBuildList.h"
 
+#include "editing/ClickToCancel.h"
+#include "editing/ProductsController.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
@@ -147,6 +149,28 @@ TEST_F(SceneBuildListTest, EditorReturnButtonLeaves) {
     ASSERT_NE(Button("Canvas_Editor"), nullptr);
     Button("Canvas_Editor")->onClick.Raise();
     EXPECT_EQ(Finishes(), 1);
+}
+
+// The editor hands its edit panel's buttons to the placed-product controller and deselects by a
+// quick tap through the UI root's event system, whose bring-back button it shows the menus with.
+TEST_F(SceneBuildListTest, EditorWiresTheSelection) {
+    StartSession({{"SceneIndex", 3}, {"uid", "u1"}});
+    ASSERT_TRUE(Open("DravelAR"));
+    engine::SceneManager::LoadScene(app::kEditorScene);
+    harness.Frame();
+    const app::ProductsController* products = app::ProductsController::Instance();
+    ASSERT_NE(products, nullptr);
+    for (const engine::Ref<engine::Button>* button : {&products->button_Cancel, &products->button_Copy,
+                                                      &products->button_Delete, &products->button_Recommend})
+        EXPECT_TRUE(*button);
+    ASSERT_TRUE(products->panal_ProductsController);
+    EXPECT_FALSE(products->panal_ProductsController->activeSelf());
+    ASSERT_NE(app::UIRoot::Instance(), nullptr);
+    const auto* cancel =
+        app::UIRoot::Instance()->gameObject()->GetComponentInChildren<app::ClickToCancel>(true);
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(cancel->showbuttons);
+    EXPECT_EQ(cancel->showbuttons->gameObject()->name, "Button_Showbuttons");
 }
 
 } // namespace
