@@ -62,9 +62,14 @@ template <class Number> std::optional<Number> ParseNumber(std::string_view token
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A float from p up to the end of its token (a blank or `end`); null when the token is not one.
-// A plain decimal of few digits is an exact mantissa over an exact power of ten, which one double
-// division rounds correctly; rounding that to float is correct too unless it lies exactly halfway
+// Whether from_chars may read on past c.
+bool InNumber(char c) {
+    return IsDigit(c) || c == '.' || c == 'e' || c == 'E';
+}
+
+// A float from p to the first character that is not part of it, which the caller checks; null when
+// there is none. A plain decimal of few digits is an exact mantissa over an exact power of ten, which one
+// double division rounds correctly; rounding that to float is correct too unless it lies exactly halfway
 // between two floats. Those, and every other form, go through from_chars.
 inline const char* ReadFloat(const char* p, const char* end, float& value) {
     const bool negative = p < end && *p == '-';
@@ -81,7 +86,7 @@ inline const char* ReadFloat(const char* p, const char* end, float& value) {
             ++scale;
         }
     }
-    if (q > digits && (q == end || *q == ' ') && mantissa <= (std::uint64_t{1} << 53)) {
+    if (q > digits && (q == end || !InNumber(*q)) && mantissa <= (std::uint64_t{1} << 53)) {
         const double quotient = static_cast<double>(mantissa) / kPowersOfTen[scale];
         // Halfway: the 25th significant bit set and none after it.
         constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1, kHalf = std::uint64_t{1} << 28;
@@ -91,8 +96,7 @@ inline const char* ReadFloat(const char* p, const char* end, float& value) {
             return q;
         }
     }
-    const char* stop = FromChars(p, end, value);
-    return stop && (stop == end || *stop == ' ') ? stop : nullptr;
+    return FromChars(p, end, value);
 }
 
 // An integer from p up to the first character that is no digit; null when it has none or does
@@ -108,6 +112,28 @@ inline const char* ReadInt(const char* p, const char* end, std::int32_t& value) 
         return d;
     }
     return FromChars(p, end, value);
+}
+
+// A corner's numbers in one of its usual forms, with 0 for a texture or normal it does not name;
+// returns where they end, which the caller checks, or null. `relative` tells the v/t/n form.
+inline const char* ReadCorner(const char* p, const char* end, std::int32_t& v, std::int32_t& t,
+                              std::int32_t& n, bool& relative) {
+    t = n = 0;
+    relative = false;
+    const char* q = ReadInt(p, end, v);
+    if (!q || q == end || *q != '/') return q;
+    if (q + 1 < end && q[1] == '/') return ReadInt(q + 2, end, n);
+    if (!(q = ReadInt(q + 1, end, t)) || q == end || *q != '/') return q;
+    relative = true;
+    return ReadInt(q + 1, end, n);
+}
+
+// Where the next line starts when a line ends at `at` (a line feed, a carriage return and line
+// feed, or the end of the text); null when it does not end there.
+inline const char* NextLine(const char* at, const char* end) {
+    if (at == end) return end;
+    if (*at == '\n') return at + 1;
+    return *at == '\r' && at + 1 < end && at[1] == '\n' ? at + 2 : nullptr;
 }
 
 struct NameHash {
@@ -144,13 +170,19 @@ class NamePool {
 
 // Lines are read through a fast path for the usual forms (single blanks, numbers straight from
 // the text); anything else, and every failure, goes through the slow path, which follows the
-// grammar step by step and gives the error.
+// grammar step by step and gives the error. The most usual lines of all are read in place,
+// without finding their end first; any surprise sends the line along the other paths.
 class Parser {
   public:
     bool Run(std::string_view text, std::string& error) {
         const char* p = text.data();
         const char* end = p + text.size();
         while (true) {
+            if (const char* next = p < end ? InPlace(p, end) : nullptr) {
+                ++lineNumber_;
+                p = next;
+                continue;
+            }
             const auto* feed =
                 p < end ? static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))
                         : nullptr;
@@ -207,6 +239,57 @@ class Parser {
     }
 
   private:
+    // A usual position, normal, texture or face line from its first character; where the next line
+    // starts, or null with nothing added when it is not read here.
+    const char* InPlace(const char* p, const char* end) {
+        if (end - p < 3) return nullptr;
+        if (p[0] == 'f' && p[1] == ' ') return InPlaceFace(p + 2, end);
+        if (p[0] != 'v' || (p[1] != ' ' && p[2] != ' ')) return nullptr;
+        Vector3 vector;
+        const char* next = nullptr;
+        if (p[1] == ' ') {
+            if ((next = InPlaceVector(p + 2, end, vector))) AddPosition(vector);
+        } else if (p[1] == 'n') {
+            if ((next = InPlaceVector(p + 3, end, vector))) normals_.push_back(vector);
+        } else if (p[1] == 't') {
+            if ((next = InPlaceVector(p + 3, end, vector))) uvs_.emplace_back(vector.x, vector.y);
+        }
+        return next;
+    }
+
+    // Two numbers, z then 0, or three.
+    static const char* InPlaceVector(const char* p, const char* end, Vector3& vector) {
+        vector.z = 0;
+        if (!(p = ReadFloat(p, end, vector.x)) || p == end || *p != ' ' ||
+            !(p = ReadFloat(p + 1, end, vector.y)))
+            return nullptr;
+        if (const char* next = NextLine(p, end)) return next;
+        if (*p != ' ' || !(p = ReadFloat(p + 1, end, vector.z))) return nullptr;
+        return NextLine(p, end);
+    }
+
+    const char* InPlaceFace(const char* p, const char* end) {
+        corners_.clear();
+        while (true) {
+            std::int32_t v = 0, t = 0, n = 0;
+            bool relative = false;
+            const char* q = ReadCorner(p, end, v, t, n, relative);
+            // Only a whole corner resolves: the other paths may read the token another way.
+            const char* next = q ? NextLine(q, end) : nullptr;
+            if (!q || (!next && *q != ' ')) return nullptr;
+            // A corner that does not resolve is read again on the other paths, which give the error.
+            const auto index =
+                Resolve(v, t, n, relative, std::string_view(p, static_cast<std::size_t>(q - p)), scratch_);
+            if (!index) return nullptr;
+            corners_.push_back(*index);
+            if (next) {
+                AddTriangles();
+                return next;
+            }
+            p = q + 1;
+        }
+    }
+
     // Returns true when the line was read; false with an empty error hands it to the slow path.
     bool Fast(const char* b, const char* e, std::string& error) {
         if (e - b < 2 || (b[1] != ' ' && (e - b < 3 || b[2] != ' '))) return false;
@@ -231,8 +314,10 @@ class Parser {
     // The numbers after the keyword, with ParseVectorFromCMPS's rule for z.
     static bool FastVector(const char* p, const char* e, Vector3& vector) {
         vector.z = 0;
-        if (!(p = ReadFloat(p, e, vector.x)) || p == e || !(p = ReadFloat(p + 1, e, vector.y))) return false;
+        if (!(p = ReadFloat(p, e, vector.x)) || p == e || *p != ' ' || !(p = ReadFloat(p + 1, e, vector.y)))
+            return false;
         if (p == e) return true;
+        if (*p != ' ') return false;
         ++p;
         if (!std::memchr(p, ' ', static_cast<std::size_t>(e - p))) return ReadFloat(p, e, vector.z) == e;
         // Five tokens or more: z is 0 and the rest unread, unless double blanks change the count.
@@ -246,22 +331,10 @@ class Parser {
         while (p < e) {
             if (*p == ' ') return false; // double blanks: the slow path reads the line again
             std::int32_t v = 0, t = 0, n = 0;
-            const char* q = ReadInt(p, e, v);
-            bool fast = false, relative = false;
-            const auto ends = [e](const char* at) { return at && (at == e || *at == ' '); };
-            if (ends(q)) {
-                fast = true;
-            } else if (q && *q == '/') {
-                if (q + 1 < e && q[1] == '/') {
-                    fast = ends(q = ReadInt(q + 2, e, n));
-                } else if ((q = ReadInt(q + 1, e, t)) && q != e && *q == '/') {
-                    fast = relative = ends(q = ReadInt(q + 1, e, n));
-                } else {
-                    fast = ends(q);
-                }
-            }
+            bool relative = false;
+            const char* q = ReadCorner(p, e, v, t, n, relative);
             std::optional<std::int32_t> index;
-            if (fast) {
+            if (q && (q == e || *q == ' ')) {
                 index =
                     Resolve(v, t, n, relative, std::string_view(p, static_cast<std::size_t>(q - p)), error);
             } else {
@@ -429,7 +502,7 @@ class Parser {
     NamePool materials_{""}, objects_{"default"};
     std::int32_t currentMaterial_ = 0, currentObject_ = 0;
     bool defaultListed_ = false;
-    std::string collapsed_;
+    std::string collapsed_, scratch_;
     std::vector<std::string_view> tokens_;
     std::vector<std::int32_t> corners_;
 };
