@@ -62,26 +62,6 @@ template <class Number> std::optional<Number> ParseNumber(std::string_view token
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The digits at p, up to eight, all read at once from the eight bytes at p, which must lie in the
-// text: returns their count, and their value in `value`.
-inline int ReadDigits(const char* p, std::uint64_t& value) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    // Each byte less '0': a digit's value. A byte below '0' sets its top bit in `digits`, one above
-    // '9' in the sum; bytes above the first that is no digit may be disturbed, but do not count.
-    const std::uint64_t digits = word - 0x3030303030303030;
-    const std::uint64_t other = (digits | (word + 0x4646464646464646)) & 0x8080808080808080;
-    const int count = other ? std::countr_zero(other) >> 3 : 8;
-    if (count == 0) return 0;
-    // The digits to the top, zeros below them, then pairs, fours and eights of digits combined.
-    std::uint64_t v = digits << (64 - 8 * count);
-    v = (v * 2561) >> 8;
-    v = ((v & 0x00FF00FF00FF00FF) * 6553601) >> 16;
-    value = ((v & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
-    return count;
-}
-
 // Whether from_chars may read on past c.
 bool InNumber(char c) {
     return IsDigit(c) || c == '.' || c == 'e' || c == 'E';
@@ -96,24 +76,14 @@ inline const char* ReadFloat(const char* p, const char* end, float& value) {
     const char* q = p + (negative ? 1 : 0);
     const char* digits = q;
     std::uint64_t mantissa = 0;
+    while (q < end && IsDigit(*q) && q - digits < 18)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
     int scale = 0;
-    std::uint64_t whole = 0, fraction = 0;
-    int wholeDigits = 0, fractionDigits = 0;
-    // Most numbers: fewer than eight digits before the point and after it, read eight at a time.
-    if (end - q >= 20 && (wholeDigits = ReadDigits(q, whole)) > 0 && wholeDigits < 8 &&
-        (q[wholeDigits] != '.' || (fractionDigits = ReadDigits(q + wholeDigits + 1, fraction)) < 8)) {
-        scale = fractionDigits;
-        mantissa = whole * static_cast<std::uint64_t>(kPowersOfTen[scale]) + fraction;
-        q += wholeDigits + (q[wholeDigits] == '.' ? 1 + fractionDigits : 0);
-    } else {
-        while (q < end && IsDigit(*q) && q - digits < 18)
+    if (q < end && *q == '.' && q > digits) {
+        ++q;
+        while (q < end && IsDigit(*q) && q - digits < 19) {
             mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
-        if (q < end && *q == '.' && q > digits) {
-            ++q;
-            while (q < end && IsDigit(*q) && q - digits < 19) {
-                mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
-                ++scale;
-            }
+            ++scale;
         }
     }
     if (q > digits && (q == end || !InNumber(*q)) && mantissa <= (std::uint64_t{1} << 53)) {
@@ -132,13 +102,7 @@ inline const char* ReadFloat(const char* p, const char* end, float& value) {
 // An integer from p up to the first character that is no digit; null when it has none or does
 // not fit 32 bits.
 inline const char* ReadInt(const char* p, const char* end, std::int32_t& value) {
-    // The usual form: up to nine digits, no sign; fewer than eight read at once.
-    std::uint64_t digits = 0;
-    if (end - p >= 8)
-        if (const int count = ReadDigits(p, digits); count > 0 && count < 8) {
-            value = static_cast<std::int32_t>(digits);
-            return p + count;
-        }
+    // The usual form: up to nine digits, no sign.
     const char* d = p;
     std::uint32_t magnitude = 0;
     while (d < end && IsDigit(*d) && d - p < 9)
