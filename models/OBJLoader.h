@@ -71,7 +71,10 @@ class OBJFaceList {
     Iterator begin() const { return Iterator(*this, 0); }
     Iterator end() const { return Iterator(*this, size_); }
 
+    // A triangle, with its material and object by their numbers in the names SetNames gives.
     void Add(std::int32_t material, std::int32_t object, const Indexes& indexes);
+    // Every name the numbers refer to, those the MeshData does not list too (the empty material,
+    // "default" before any object line).
     void SetNames(std::vector<std::string> materials, std::vector<std::string> objects);
     const std::vector<Run>& runs() const { return runs_; }
     const Indexes& indexes(std::size_t index) const {
