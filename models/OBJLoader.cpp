@@ -13,7 +13,6 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -63,9 +62,14 @@ template <class Number> std::optional<Number> ParseNumber(std::string_view token
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A float from p up to the end of its token (a blank or `end`); null when the token is not one.
-// A plain decimal of few digits is an exact mantissa over an exact power of ten, which one double
-// division rounds correctly; rounding that to float is correct too unless it lies exactly halfway
+// Whether from_chars may read on past c.
+bool InNumber(char c) {
+    return IsDigit(c) || c == '.' || c == 'e' || c == 'E';
+}
+
+// A float from p to the first character that is not part of it, which the caller checks; null when
+// there is none. A plain decimal of few digits is an exact mantissa over an exact power of ten, which one
+// double division rounds correctly; rounding that to float is correct too unless it lies exactly halfway
 // between two floats. Those, and every other form, go through from_chars.
 inline const char* ReadFloat(const char* p, const char* end, float& value) {
     const bool negative = p < end && *p == '-';
@@ -82,7 +86,7 @@ inline const char* ReadFloat(const char* p, const char* end, float& value) {
             ++scale;
         }
     }
-    if (q > digits && (q == end || *q == ' ') && mantissa <= (std::uint64_t{1} << 53)) {
+    if (q > digits && (q == end || !InNumber(*q)) && mantissa <= (std::uint64_t{1} << 53)) {
         const double quotient = static_cast<double>(mantissa) / kPowersOfTen[scale];
         // Halfway: the 25th significant bit set and none after it.
         constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1, kHalf = std::uint64_t{1} << 28;
@@ -92,8 +96,7 @@ inline const char* ReadFloat(const char* p, const char* end, float& value) {
             return q;
         }
     }
-    const char* stop = FromChars(p, end, value);
-    return stop && (stop == end || *stop == ' ') ? stop : nullptr;
+    return FromChars(p, end, value);
 }
 
 // An integer from p up to the first character that is no digit; null when it has none or does
@@ -109,6 +112,28 @@ inline const char* ReadInt(const char* p, const char* end, std::int32_t& value) 
         return d;
     }
     return FromChars(p, end, value);
+}
+
+// A corner's numbers in one of its usual forms, with 0 for a texture or normal it does not name;
+// returns where they end, which the caller checks, or null. `relative` tells the v/t/n form.
+inline const char* ReadCorner(const char* p, const char* end, std::int32_t& v, std::int32_t& t,
+                              std::int32_t& n, bool& relative) {
+    t = n = 0;
+    relative = false;
+    const char* q = ReadInt(p, end, v);
+    if (!q || q == end || *q != '/') return q;
+    if (q + 1 < end && q[1] == '/') return ReadInt(q + 2, end, n);
+    if (!(q = ReadInt(q + 1, end, t)) || q == end || *q != '/') return q;
+    relative = true;
+    return ReadInt(q + 1, end, n);
+}
+
+// Where the next line starts when a line ends at `at` (a line feed, a carriage return and line
+// feed, or the end of the text); null when it does not end there.
+inline const char* NextLine(const char* at, const char* end) {
+    if (at == end) return end;
+    if (*at == '\n') return at + 1;
+    return *at == '\r' && at + 1 < end && at[1] == '\n' ? at + 2 : nullptr;
 }
 
 struct NameHash {
@@ -132,8 +157,10 @@ class NamePool {
         index_.emplace(names_.back(), next);
         return next;
     }
-    const std::string& operator[](std::int32_t index) const {
-        return names_[static_cast<std::size_t>(index)];
+    // The names by index; the pool is empty after.
+    std::vector<std::string> Release() {
+        NameMap().swap(index_);
+        return std::move(names_);
     }
 
   private:
@@ -141,21 +168,21 @@ class NamePool {
     NameMap index_;
 };
 
-// One triangle while parsing: names by their pool index.
-struct Triangle {
-    std::int32_t material, object;
-    std::array<std::int32_t, 3> indexes;
-};
-
 // Lines are read through a fast path for the usual forms (single blanks, numbers straight from
 // the text); anything else, and every failure, goes through the slow path, which follows the
-// grammar step by step and gives the error.
+// grammar step by step and gives the error. The most usual lines of all are read in place,
+// without finding their end first; any surprise sends the line along the other paths.
 class Parser {
   public:
     bool Run(std::string_view text, std::string& error) {
         const char* p = text.data();
         const char* end = p + text.size();
         while (true) {
+            if (const char* next = p < end ? InPlace(p, end) : nullptr) {
+                ++lineNumber_;
+                p = next;
+                continue;
+            }
             const auto* feed =
                 p < end ? static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))
                         : nullptr;
@@ -183,23 +210,86 @@ class Parser {
     }
 
     MeshData Finish() {
-        // The working lists go before the faces take their names, which keeps the peak down.
+        // The unique vertices are made once their number is known: lists of exactly their size.
+        const std::size_t count = links_.size();
+        data_.uvertices.reserve(count);
+        data_.unormals.reserve(count);
+        data_.uuvs.reserve(count);
+        const auto normals = static_cast<std::int64_t>(normals_.size()),
+                   uvs = static_cast<std::int64_t>(uvs_.size());
+        for (const Link& link : links_) {
+            data_.uvertices.push_back(positions_[link.position]);
+            const std::int64_t normal = std::int64_t{link.normal} - 1,
+                               texture = std::int64_t{link.texture} - 1;
+            const bool hasNormal = normal >= 0 && normal < normals;
+            data_.unormals.push_back(hasNormal ? normals_[static_cast<std::size_t>(normal)]
+                                               : Vector3::zero());
+            data_.hasNormals = data_.hasNormals || hasNormal;
+            data_.uuvs.push_back(texture >= 0 && texture < uvs ? uvs_[static_cast<std::size_t>(texture)]
+                                                               : Vector2(0, 0));
+        }
         std::vector<Vector3>().swap(positions_);
         std::vector<Vector3>().swap(normals_);
         std::vector<Vector2>().swap(uvs_);
         std::vector<std::int32_t>().swap(heads_);
         std::vector<Link>().swap(links_);
         if (data_.objectNames.empty()) data_.objectNames.emplace_back("default");
-        // Each block of triangles goes as soon as its faces are made.
-        data_.faceList.reserve(triangles_.size());
-        for (; !triangles_.empty(); triangles_.pop_front()) {
-            const Triangle& t = triangles_.front();
-            data_.faceList.push_back({materials_[t.material], objects_[t.object], t.indexes});
-        }
+        data_.faceList.SetNames(materials_.Release(), objects_.Release());
         return std::move(data_);
     }
 
   private:
+    // A usual position, normal, texture or face line from its first character; where the next line
+    // starts, or null with nothing added when it is not read here.
+    const char* InPlace(const char* p, const char* end) {
+        if (end - p < 3) return nullptr;
+        if (p[0] == 'f' && p[1] == ' ') return InPlaceFace(p + 2, end);
+        if (p[0] != 'v' || (p[1] != ' ' && p[2] != ' ')) return nullptr;
+        Vector3 vector;
+        const char* next = nullptr;
+        if (p[1] == ' ') {
+            if ((next = InPlaceVector(p + 2, end, vector))) AddPosition(vector);
+        } else if (p[1] == 'n') {
+            if ((next = InPlaceVector(p + 3, end, vector))) normals_.push_back(vector);
+        } else if (p[1] == 't') {
+            if ((next = InPlaceVector(p + 3, end, vector))) uvs_.emplace_back(vector.x, vector.y);
+        }
+        return next;
+    }
+
+    // Two numbers, z then 0, or three.
+    static const char* InPlaceVector(const char* p, const char* end, Vector3& vector) {
+        vector.z = 0;
+        if (!(p = ReadFloat(p, end, vector.x)) || p == end || *p != ' ' ||
+            !(p = ReadFloat(p + 1, end, vector.y)))
+            return nullptr;
+        if (const char* next = NextLine(p, end)) return next;
+        if (*p != ' ' || !(p = ReadFloat(p + 1, end, vector.z))) return nullptr;
+        return NextLine(p, end);
+    }
+
+    const char* InPlaceFace(const char* p, const char* end) {
+        corners_.clear();
+        while (true) {
+            std::int32_t v = 0, t = 0, n = 0;
+            bool relative = false;
+            const char* q = ReadCorner(p, end, v, t, n, relative);
+            // Only a whole corner resolves: the other paths may read the token another way.
+            const char* next = q ? NextLine(q, end) : nullptr;
+            if (!q || (!next && *q != ' ')) return nullptr;
+            // A corner that does not resolve is read again on the other paths, which give the error.
+            const auto index =
+                Resolve(v, t, n, relative, std::string_view(p, static_cast<std::size_t>(q - p)), scratch_);
+            if (!index) return nullptr;
+            corners_.push_back(*index);
+            if (next) {
+                AddTriangles();
+                return next;
+            }
+            p = q + 1;
+        }
+    }
+
     // Returns true when the line was read; false with an empty error hands it to the slow path.
     bool Fast(const char* b, const char* e, std::string& error) {
         if (e - b < 2 || (b[1] != ' ' && (e - b < 3 || b[2] != ' '))) return false;
@@ -224,8 +314,10 @@ class Parser {
     // The numbers after the keyword, with ParseVectorFromCMPS's rule for z.
     static bool FastVector(const char* p, const char* e, Vector3& vector) {
         vector.z = 0;
-        if (!(p = ReadFloat(p, e, vector.x)) || p == e || !(p = ReadFloat(p + 1, e, vector.y))) return false;
+        if (!(p = ReadFloat(p, e, vector.x)) || p == e || *p != ' ' || !(p = ReadFloat(p + 1, e, vector.y)))
+            return false;
         if (p == e) return true;
+        if (*p != ' ') return false;
         ++p;
         if (!std::memchr(p, ' ', static_cast<std::size_t>(e - p))) return ReadFloat(p, e, vector.z) == e;
         // Five tokens or more: z is 0 and the rest unread, unless double blanks change the count.
@@ -239,22 +331,10 @@ class Parser {
         while (p < e) {
             if (*p == ' ') return false; // double blanks: the slow path reads the line again
             std::int32_t v = 0, t = 0, n = 0;
-            const char* q = ReadInt(p, e, v);
-            bool fast = false, relative = false;
-            const auto ends = [e](const char* at) { return at && (at == e || *at == ' '); };
-            if (ends(q)) {
-                fast = true;
-            } else if (q && *q == '/') {
-                if (q + 1 < e && q[1] == '/') {
-                    fast = ends(q = ReadInt(q + 2, e, n));
-                } else if ((q = ReadInt(q + 1, e, t)) && q != e && *q == '/') {
-                    fast = relative = ends(q = ReadInt(q + 1, e, n));
-                } else {
-                    fast = ends(q);
-                }
-            }
+            bool relative = false;
+            const char* q = ReadCorner(p, e, v, t, n, relative);
             std::optional<std::int32_t> index;
-            if (fast) {
+            if (q && (q == e || *q == ' ')) {
                 index =
                     Resolve(v, t, n, relative, std::string_view(p, static_cast<std::size_t>(q - p)), error);
             } else {
@@ -381,33 +461,18 @@ class Parser {
             if (link.normal == n && link.texture == t) return i;
             i = link.next;
         }
-        if (links_.size() == static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        constexpr auto kMost = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+        if (links_.size() == kMost || static_cast<std::size_t>(position) >= kMost) {
             error = "more corners than 32-bit indices hold";
             return std::nullopt;
         }
         const auto index = static_cast<std::int32_t>(links_.size());
-        if (links_.size() == links_.capacity()) Reserve(std::max(positions_.size(), 2 * links_.size()));
-        links_.push_back({head, n, t});
+        // Most files have about one unique vertex per position.
+        if (links_.size() == links_.capacity())
+            links_.reserve(std::max(positions_.size(), 2 * links_.size()));
+        links_.push_back({head, static_cast<std::uint32_t>(position), n, t});
         head = index;
-        data_.uvertices.push_back(positions_[static_cast<std::size_t>(position)]);
-        const std::int64_t normal = std::int64_t{n} - 1, texture = std::int64_t{t} - 1;
-        if (normal >= 0 && normal < static_cast<std::int64_t>(normals_.size())) {
-            data_.unormals.push_back(normals_[static_cast<std::size_t>(normal)]);
-            data_.hasNormals = true;
-        } else {
-            data_.unormals.push_back(Vector3::zero());
-        }
-        const bool hasUv = texture >= 0 && texture < static_cast<std::int64_t>(uvs_.size());
-        data_.uuvs.push_back(hasUv ? uvs_[static_cast<std::size_t>(texture)] : Vector2(0, 0));
         return index;
-    }
-
-    // Room for `count` unique vertices: most files have about one per position.
-    void Reserve(std::size_t count) {
-        links_.reserve(count);
-        data_.uvertices.reserve(count);
-        data_.unormals.reserve(count);
-        data_.uuvs.reserve(count);
     }
 
     void AddPosition(const Vector3& position) {
@@ -417,13 +482,15 @@ class Parser {
 
     void AddTriangles() {
         for (std::size_t j = 1; j + 1 < corners_.size(); ++j)
-            triangles_.push_back(
-                {currentMaterial_, currentObject_, {corners_[0], corners_[j], corners_[j + 1]}});
+            data_.faceList.Add(currentMaterial_, currentObject_, {corners_[0], corners_[j], corners_[j + 1]});
     }
 
-    // One unique corner: the next corner of the same position, and its numbers as written.
+    // One unique corner: the next corner of the same position, its position, and its normal and
+    // texture numbers as written.
     struct Link {
-        std::int32_t next, normal, texture;
+        std::int32_t next;
+        std::uint32_t position;
+        std::int32_t normal, texture;
     };
 
     MeshData data_;
@@ -432,103 +499,66 @@ class Parser {
     std::vector<Vector2> uvs_;
     std::vector<std::int32_t> heads_; // per position: its newest corner, or -1
     std::vector<Link> links_;         // per unique vertex
-    std::deque<Triangle> triangles_;  // in blocks: no copies as it grows
     NamePool materials_{""}, objects_{"default"};
     std::int32_t currentMaterial_ = 0, currentObject_ = 0;
     bool defaultListed_ = false;
-    std::string collapsed_;
+    std::string collapsed_, scratch_;
     std::vector<std::string_view> tokens_;
     std::vector<std::int32_t> corners_;
 };
 
-// Index of a name in its list, remembering the last answer: faces come in long runs of one name.
-class NameIndex {
-  public:
-    explicit NameIndex(const std::vector<std::string>& names) {
-        for (std::size_t i = 0; i < names.size(); ++i)
-            indices_.emplace(names[i], static_cast<std::int32_t>(i));
-    }
-    std::int32_t Find(const std::string& name) {
-        if (last_ && *last_ == name) return lastIndex_;
-        const auto found = indices_.find(name);
-        last_ = &name;
-        lastIndex_ = found == indices_.end() ? -1 : found->second;
-        return lastIndex_;
-    }
-
-  private:
-    NameMap indices_;
-    const std::string* last_ = nullptr;
-    std::int32_t lastIndex_ = -1;
-};
-
 // The triangles to build, grouped by object, within it by material in list order, within that
-// in file order: two stable counting passes.
+// in file order: the runs of the face list in that order.
 class BuildPlan {
   public:
     explicit BuildPlan(const MeshData& data) : data_(data), renumbered_(data.uvertices.size(), -1) {
-        const std::size_t faces = data.faceList.size();
-        const std::size_t objectCount = data.objectNames.size(), materialCount = data.materialNames.size();
-        // Per face while planning only: the plan is gone before the meshes pile up.
-        std::vector<std::int32_t> objectOf(faces), materialOf(faces);
-        NameIndex objects(data.objectNames), materials(data.materialNames);
-        std::vector<std::size_t> perMaterial(materialCount + 1, 0);
-        objectStart_.assign(objectCount + 1, 0);
-        for (std::size_t f = 0; f < faces; ++f) {
-            objectOf[f] = objects.Find(data.faceList[f].meshName);
-            materialOf[f] = objectOf[f] < 0 ? -1 : materials.Find(data.faceList[f].materialName);
-            if (materialOf[f] < 0) continue;
-            ++perMaterial[static_cast<std::size_t>(materialOf[f]) + 1];
-            ++objectStart_[static_cast<std::size_t>(objectOf[f]) + 1];
+        const OBJFaceList& faces = data.faceList;
+        const std::vector<std::int32_t> materialOf = Listed(faces.materialNames(), data.materialNames);
+        const std::vector<std::int32_t> objectOf = Listed(faces.objectNames(), data.objectNames);
+        const std::vector<OBJFaceList::Run>& runs = faces.runs();
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const std::int32_t material = materialOf[static_cast<std::size_t>(runs[r].material)];
+            const std::int32_t object = objectOf[static_cast<std::size_t>(runs[r].object)];
+            const std::size_t last = r + 1 < runs.size() ? runs[r + 1].first : faces.size();
+            if (material >= 0 && object >= 0) pieces_.push_back({runs[r].first, last, object, material});
         }
-        for (std::size_t m = 0; m < materialCount; ++m)
-            perMaterial[m + 1] += perMaterial[m];
-        for (std::size_t o = 0; o < objectCount; ++o)
-            objectStart_[o + 1] += objectStart_[o];
-        std::vector<std::uint32_t> byMaterial(perMaterial[materialCount]);
-        for (std::size_t f = 0; f < faces; ++f)
-            if (materialOf[f] >= 0)
-                byMaterial[perMaterial[static_cast<std::size_t>(materialOf[f])]++] =
-                    static_cast<std::uint32_t>(f);
-
-        // Stable by object: within each, the materials in order, each in file order. A run starts
-        // where an object meets a new material.
-        order_.resize(byMaterial.size());
-        std::vector<std::size_t> next(objectStart_.begin(), objectStart_.end() - 1);
-        std::vector<std::int32_t> lastMaterial(objectCount, -1);
-        runs_.resize(objectCount);
-        for (const std::uint32_t f : byMaterial) {
-            const auto object = static_cast<std::size_t>(objectOf[f]);
-            if (std::exchange(lastMaterial[object], materialOf[f]) != materialOf[f])
-                runs_[object].push_back(next[object]);
-            order_[next[object]++] = f;
-        }
+        std::stable_sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) {
+            return a.object != b.object ? a.object < b.object : a.material < b.material;
+        });
+        objectStart_.assign(data.objectNames.size() + 1, 0);
+        for (const Piece& piece : pieces_)
+            ++objectStart_[static_cast<std::size_t>(piece.object) + 1];
+        for (std::size_t o = 1; o < objectStart_.size(); ++o)
+            objectStart_[o] += objectStart_[o - 1];
     }
 
-    bool empty() const { return order_.empty(); }
+    bool empty() const { return pieces_.empty(); }
     std::size_t objectCount() const { return data_.objectNames.size(); }
 
     // The object's mesh over only the vertices its triangles use, numbered as the submeshes meet them.
     std::shared_ptr<engine::Mesh> Build(std::size_t object) {
         auto mesh = std::make_shared<engine::Mesh>();
         mesh->name = data_.objectNames[object];
-        const std::size_t last = objectStart_[object + 1];
+        const OBJFaceList& faces = data_.faceList;
         std::vector<std::vector<std::uint32_t>> submeshes;
         used_.clear();
-        const std::vector<std::size_t>& runs = runs_[object];
-        for (std::size_t r = 0; r < runs.size(); ++r) {
-            const std::size_t runEnd = r + 1 < runs.size() ? runs[r + 1] : last;
-            std::vector<std::uint32_t>& triangles = submeshes.emplace_back(3 * (runEnd - runs[r]));
+        for (std::size_t p = objectStart_[object], stop = objectStart_[object + 1]; p < stop;) {
+            // One submesh per material: the pieces of the same material in a row.
+            std::size_t q = p, triangles = 0;
+            for (; q < stop && pieces_[q].material == pieces_[p].material; ++q)
+                triangles += pieces_[q].last - pieces_[q].first;
+            std::vector<std::uint32_t>& indices = submeshes.emplace_back(3 * triangles);
             std::size_t k = 0;
-            for (std::size_t run = runs[r]; run < runEnd; ++run)
-                for (const std::int32_t unique : data_.faceList[order_[run]].indexes) {
-                    std::int32_t& index = renumbered_[static_cast<std::size_t>(unique)];
-                    if (index < 0) {
-                        index = static_cast<std::int32_t>(used_.size());
-                        used_.push_back(unique);
+            for (; p < q; ++p)
+                for (std::size_t t = pieces_[p].first; t < pieces_[p].last; ++t)
+                    for (const std::int32_t unique : faces.indexes(t)) {
+                        std::int32_t& index = renumbered_[static_cast<std::size_t>(unique)];
+                        if (index < 0) {
+                            index = static_cast<std::int32_t>(used_.size());
+                            used_.push_back(unique);
+                        }
+                        indices[k++] = static_cast<std::uint32_t>(index);
                     }
-                    triangles[k++] = static_cast<std::uint32_t>(index);
-                }
         }
         mesh->vertices.resize(used_.size());
         mesh->uv.resize(used_.size());
@@ -558,12 +588,29 @@ class BuildPlan {
     }
 
   private:
+    // Triangles first to last, of one object and one material by their numbers in the lists.
+    struct Piece {
+        std::size_t first, last;
+        std::int32_t object, material;
+    };
+
+    // For each name of the pool, its index in the listed names, or -1.
+    static std::vector<std::int32_t> Listed(const std::vector<std::string>& pool,
+                                            const std::vector<std::string>& listed) {
+        NameMap index;
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            index.emplace(listed[i], static_cast<std::int32_t>(i));
+        std::vector<std::int32_t> numbers(pool.size(), -1);
+        for (std::size_t i = 0; i < pool.size(); ++i)
+            if (const auto found = index.find(pool[i]); found != index.end()) numbers[i] = found->second;
+        return numbers;
+    }
+
     const MeshData& data_;
-    std::vector<std::size_t> objectStart_;       // per object, into order_
-    std::vector<std::uint32_t> order_;           // face indices
-    std::vector<std::vector<std::size_t>> runs_; // per object, where each submesh starts in order_
-    std::vector<std::int32_t> renumbered_;       // per unique vertex, -1 outside the object being built
-    std::vector<std::int32_t> used_;             // the unique vertices of that object, in its order
+    std::vector<Piece> pieces_;            // by object, then material, then file order
+    std::vector<std::size_t> objectStart_; // per object, into pieces_
+    std::vector<std::int32_t> renumbered_; // per unique vertex, -1 outside the object being built
+    std::vector<std::int32_t> used_;       // the unique vertices of that object, in its order
 };
 
 MeshData ParseOrThrow(std::string_view text) {
@@ -576,6 +623,51 @@ MeshData ParseOrThrow(std::string_view text) {
 constexpr const char* kNothingToBuild = "OBJLoader: the model has no triangles with a material";
 
 } // namespace
+
+OBJFaceList::Iterator::Iterator(const OBJFaceList& list, std::size_t index)
+    : list_(&list), index_(index), run_(0) {
+    if (index >= list.size()) return;
+    const auto after = std::upper_bound(list.runs_.begin(), list.runs_.end(), index,
+                                        [](std::size_t i, const Run& run) { return i < run.first; });
+    run_ = static_cast<std::size_t>(after - list.runs_.begin()) - 1;
+}
+
+OBJFace OBJFaceList::Iterator::operator*() const {
+    return list_->Make(index_, list_->runs_[run_]);
+}
+
+OBJFaceList::Iterator& OBJFaceList::Iterator::operator++() {
+    // Every run holds a triangle: the next index is in this run or the next.
+    if (++index_ < list_->size_ && run_ + 1 < list_->runs_.size() && list_->runs_[run_ + 1].first <= index_)
+        ++run_;
+    return *this;
+}
+
+OBJFace OBJFaceList::operator[](std::size_t index) const {
+    return *Iterator(*this, index);
+}
+
+OBJFace OBJFaceList::Make(std::size_t index, const Run& run) const {
+    return {materials_[static_cast<std::size_t>(run.material)],
+            objects_[static_cast<std::size_t>(run.object)], indexes(index)};
+}
+
+void OBJFaceList::Add(std::int32_t material, std::int32_t object, const Indexes& indexes) {
+    if (runs_.empty() || runs_.back().material != material || runs_.back().object != object)
+        runs_.push_back({size_, material, object});
+    if ((size_ & kBlockMask) == 0) {
+        // The first block grows as needed, which keeps small models small; the others are full size.
+        blocks_.emplace_back();
+        if (size_ > 0) blocks_.back().reserve(kBlockMask + 1);
+    }
+    blocks_.back().push_back(indexes);
+    ++size_;
+}
+
+void OBJFaceList::SetNames(std::vector<std::string> materials, std::vector<std::string> objects) {
+    materials_ = std::move(materials);
+    objects_ = std::move(objects);
+}
 
 std::optional<Vector3> OBJLoader::ParseVectorFromCMPS(const std::vector<std::string_view>& cmps) {
     if (cmps.size() < 3) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,72 @@ struct OBJFace {
     std::array<std::int32_t, 3> indexes{}; // into the unique-vertex lists of MeshData
 };
 
+// The triangles of one parse in file order. Each is held as its three indices, the names once per
+// run of triangles that share them; a triangle's OBJFace is made when it is asked for.
+class OBJFaceList {
+  public:
+    using Indexes = std::array<std::int32_t, 3>;
+    // Triangles from `first` up to the next run's first share a material and an object, numbers
+    // into the names given to SetNames.
+    struct Run {
+        std::size_t first;
+        std::int32_t material, object;
+    };
+
+    // Yields each triangle's OBJFace by value.
+    class Iterator {
+      public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = OBJFace;
+        using difference_type = std::ptrdiff_t;
+        using reference = OBJFace;
+        using pointer = void;
+
+        Iterator(const OBJFaceList& list, std::size_t index);
+        OBJFace operator*() const;
+        Iterator& operator++();
+        Iterator operator++(int) {
+            Iterator previous = *this;
+            ++*this;
+            return previous;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+      private:
+        const OBJFaceList* list_;
+        std::size_t index_, run_;
+    };
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    OBJFace operator[](std::size_t index) const;
+    Iterator begin() const { return Iterator(*this, 0); }
+    Iterator end() const { return Iterator(*this, size_); }
+
+    // A triangle, with its material and object by their numbers in the names SetNames gives.
+    void Add(std::int32_t material, std::int32_t object, const Indexes& indexes);
+    // Every name the numbers refer to, those the MeshData does not list too (the empty material,
+    // "default" before any object line).
+    void SetNames(std::vector<std::string> materials, std::vector<std::string> objects);
+    const std::vector<Run>& runs() const { return runs_; }
+    const Indexes& indexes(std::size_t index) const {
+        return blocks_[index >> kBlockBits][index & kBlockMask];
+    }
+    const std::vector<std::string>& materialNames() const { return materials_; }
+    const std::vector<std::string>& objectNames() const { return objects_; }
+
+  private:
+    // Fixed blocks: the list grows without copies, and by at most one block more than it holds.
+    static constexpr std::size_t kBlockBits = 13, kBlockMask = (std::size_t{1} << kBlockBits) - 1;
+
+    OBJFace Make(std::size_t index, const Run& run) const;
+
+    std::vector<std::vector<Indexes>> blocks_;
+    std::size_t size_ = 0;
+    std::vector<Run> runs_;
+    std::vector<std::string> materials_, objects_;
+};
+
 // The result of one parse. A unique vertex is one distinct corner (position, normal, texture
 // coordinate); the three unique-vertex lists always have the same length.
 struct MeshData {
@@ -35,7 +102,7 @@ struct MeshData {
     std::vector<engine::Vector3> unormals;  // (0, 0, 0) where the corner named none or one out of range
     std::vector<engine::Vector2> uuvs;      // (0, 0) likewise
     std::vector<std::string> objectNames;   // in order of first appearance
-    std::vector<OBJFace> faceList;          // in file order
+    OBJFaceList faceList;                   // in file order
     bool hasNormals = false;                // some corner took a normal from the file
     std::vector<std::string> materialNames; // in order of their first "usemtl" line
 };

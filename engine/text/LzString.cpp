@@ -98,6 +98,76 @@ inline void CopyRun(char* to, const char* from, std::size_t length) {
     }
 }
 
+// The writing pass's dictionary, in little more than two bytes an entry: where each entry's run
+// starts (16 bits from a base per block of entries, or all 32 bits for a block whose runs lie far
+// apart) and whether it is a literal. Where a run ends follows from the output: a literal is one
+// unit; any other entry, made of a run and the first unit of the run after it, ends after the
+// first unit of the next entry that is no literal, which starts there (or, for the newest entry,
+// after the first unit of the run just decoded).
+class Entries {
+  public:
+    explicit Entries(std::size_t count) {
+        starts_.reserve(count);
+        blocks_.reserve(count / kBlock + 1);
+        literals_.reserve(count / 64 + 1);
+        // Codes 0-2 are the literal and end markers.
+        for (int code = 0; code < 3; ++code)
+            Add(0, true);
+    }
+
+    std::size_t size() const { return starts_.size(); }
+
+    void Add(std::uint32_t start, bool literal) {
+        const std::size_t k = starts_.size();
+        if (k % kBlock == 0) blocks_.push_back({start, kNarrow});
+        if (k % 64 == 0) literals_.push_back(0);
+        literals_.back() |= std::uint64_t{literal} << (k % 64);
+        Block& block = blocks_.back();
+        const std::int64_t offset = std::int64_t{start} - block.base;
+        if (block.wide == kNarrow && offset >= INT16_MIN && offset <= INT16_MAX) {
+            starts_.push_back(static_cast<std::int16_t>(offset));
+            return;
+        }
+        if (block.wide == kNarrow) {
+            // The block's starts so far move to full width.
+            block.wide = static_cast<std::uint32_t>(wide_.size());
+            for (std::size_t i = k - k % kBlock; i < k; ++i)
+                wide_.push_back(block.base + static_cast<std::uint32_t>(starts_[i]));
+        }
+        starts_.push_back(0);
+        wide_.push_back(start);
+    }
+
+    // The run of entry `code`, with `newest` the run decoded last.
+    Run Load(std::uint32_t code, const Run& newest, const char* out) const {
+        const std::uint32_t start = Start(code);
+        if (Literal(code)) return {start, UnitLengthAt(out + start)};
+        const std::size_t next = code + 1 < size() ? code + (Literal(code + 1) ? 2 : 1) : 0;
+        const std::uint32_t after = next ? Start(next) : newest.start;
+        return {start, after + UnitLengthAt(out + after) - start};
+    }
+
+  private:
+    static constexpr std::size_t kBlock = 64;
+    static constexpr std::uint32_t kNarrow = 0xFFFFFFFF;
+    struct Block {
+        std::uint32_t base;
+        std::uint32_t wide; // where the block's starts are in wide_, or kNarrow
+    };
+
+    std::uint32_t Start(std::size_t k) const {
+        const Block& block = blocks_[k / kBlock];
+        return block.wide == kNarrow ? block.base + static_cast<std::uint32_t>(starts_[k])
+                                     : wide_[block.wide + k % kBlock];
+    }
+    bool Literal(std::size_t k) const { return (literals_[k / 64] >> (k % 64)) & 1; }
+
+    std::vector<std::int16_t> starts_; // from the block's base; 0 in a wide block
+    std::vector<Block> blocks_;
+    std::vector<std::uint64_t> literals_;
+    std::vector<std::uint32_t> wide_;
+};
+
 // What one pass found: the output's size and the dictionary's.
 struct Measure {
     std::size_t size = 0, entries = 0;
@@ -108,23 +178,29 @@ struct Measure {
 // writes to `out`, which has the measured size and kSlack bytes more.
 template <bool kWrite> Result Decode(std::string_view input, std::size_t limit, char* out, Measure& measure) {
     BitReader reader(input);
-    // The measuring pass packs an entry in 32 bits, the first unit's length lowest: less memory
-    // to wander through.
-    using Stored = std::conditional_t<kWrite, Run, std::uint32_t>;
-    std::vector<Stored> dictionary(3); // codes 0-2 are the literal and end markers
-    const auto store = [&](const Run& run) {
+    // The measuring pass packs an entry in 32 bits, the first unit's length lowest.
+    using Dictionary = std::conditional_t<kWrite, Entries, std::vector<std::uint32_t>>;
+    Dictionary dictionary = [&] {
+        if constexpr (kWrite) {
+            return Entries(measure.entries);
+        } else {
+            std::vector<std::uint32_t> entries(3); // codes 0-2 are the literal and end markers
+            entries.reserve(input.size() / 3 + 16);
+            return entries;
+        }
+    }();
+    const auto store = [&](const Run& run, bool literal) {
         if constexpr (kWrite)
-            dictionary.push_back(run);
+            dictionary.Add(run.start, literal);
         else
             dictionary.push_back(run.length << 2 | run.start);
     };
-    const auto load = [&](std::uint32_t code) -> Run {
+    const auto load = [&](std::uint32_t code, const Run& newest) -> Run {
         if constexpr (kWrite)
-            return dictionary[code];
+            return dictionary.Load(code, newest, out);
         else
             return {dictionary[code] & 3, dictionary[code] >> 2};
     };
-    dictionary.reserve(kWrite ? measure.entries : input.size() / 3 + 16);
     std::size_t at = 0;
     int numBits = 3;
     std::uint32_t enlargeIn = 4;
@@ -164,7 +240,7 @@ template <bool kWrite> Result Decode(std::string_view input, std::size_t limit, 
     if (code == 2) return done();
     Run previous{};
     if (const Result result = literal(code, previous); result != Result::Done) return result;
-    store(previous);
+    store(previous, true);
 
     while (true) {
         if (numBits > 32 || !reader.Read(numBits, code)) return Result::Bad;
@@ -172,12 +248,12 @@ template <bool kWrite> Result Decode(std::string_view input, std::size_t limit, 
         Run current{};
         if (code < 2) {
             if (const Result result = literal(code, current); result != Result::Done) return result;
-            store(current);
+            store(current, true);
             grow();
         } else if (code <= dictionary.size()) {
             // A known entry, or the one being defined: the previous run and its own first unit.
             const bool known = code < dictionary.size();
-            const Run source = known ? load(code) : previous;
+            const Run source = known ? load(code, previous) : previous;
             const std::uint32_t length = source.length + (known ? 0 : first(previous));
             if (at + length > limit) return Result::TooLarge;
             if constexpr (kWrite) {
@@ -191,7 +267,7 @@ template <bool kWrite> Result Decode(std::string_view input, std::size_t limit, 
             return Result::Bad;
         }
         // The previous run and this one's first unit, which the output holds right after it.
-        store({previous.start, previous.length + first(current)});
+        store({previous.start, previous.length + first(current)}, false);
         grow();
         previous = current;
     }

@@ -197,6 +197,16 @@ TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
         "v 1\t2 3",
         "\tv 1 2 3\r",
         " v 1 2 3 \t",
+        "v 1 2 3\r",
+        "v 1 2 3 ",
+        "v 1 2\r",
+        "v 1\r2 3",
+        "v 1 2 3\r\r",
+        "v 1.5x 2 3",
+        "v 1.5.5 2 3",
+        "v 1e5e 2 3",
+        "vt 0.5 0.5\r",
+        "vn 1 2 3 ",
         "vn 0 0 1",
         "vt 0.5",
         "vt 0.5 0.5 x",
@@ -230,6 +240,11 @@ TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
         "f 1/4294967296 2 3",
         "f 1/-2147483648/-2147483648 2 3",
         "f 1 2 3\r",
+        "f 1/1/1 2/2/2 3/2/2\r",
+        "f 1 2 3 ",
+        "f 1 2 3\r\r",
+        "f 1 2\r3",
+        "f 1/2/3/4\r 2 3",
         "f 1 2 3.0",
         "f 1 2 3a",
         "f 1\t2 3",
@@ -241,15 +256,18 @@ TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
         "fo 1 2 3",
     };
     for (const std::string line : lines) {
-        std::string fastError, slowError;
         // The corner takes the last position and a third normal and texture coordinate, if the line gave
         // them.
         const std::string face = "\nf -1/3/3 1 2\n";
-        const auto fast = OBJLoader::Parse(prefix + line + face, fastError);
-        const auto slow = OBJLoader::Parse(prefix + Doubled(line) + face, slowError);
-        EXPECT_EQ(Dump(fast), Dump(slow)) << line;
-        EXPECT_EQ(fastError, slowError) << line;
-        EXPECT_EQ(Numbers(fast), Numbers(slow)) << line;
+        // Within the text and as its last line, without a line feed.
+        for (const std::string& after : {face, std::string()}) {
+            std::string fastError, slowError;
+            const auto fast = OBJLoader::Parse(prefix + line + after, fastError);
+            const auto slow = OBJLoader::Parse(prefix + Doubled(line) + after, slowError);
+            EXPECT_EQ(Dump(fast), Dump(slow)) << line;
+            EXPECT_EQ(fastError, slowError) << line;
+            EXPECT_EQ(Numbers(fast), Numbers(slow)) << line;
+        }
     }
     // Decimals of every length, which the fast path reads without from_chars, to the last bit.
     unsigned seed = 5;

@@ -46,24 +46,40 @@ TEST(LzString, ArbitraryInputNeverCrashes) {
 
 namespace {
 
-// Writes lz-string's Base64 form code by code, keeping the dictionary's count as the decoder does.
+// Writes lz-string's Base64 form code by code, keeping the dictionary's count as the decoder does;
+// with `keepsText`, its runs and the decoded text too, for units below 0x80.
 class Writer {
   public:
+    explicit Writer(bool keepsText = false) : keepsText_(keepsText) {}
+
     // A literal UTF-16 unit, in 8 bits when it fits.
     void Literal(std::uint32_t unit) {
         const bool wide = unit > 0xFF;
         Write(wide ? 1 : 0, first_ ? 2 : numBits_);
         Write(unit, wide ? 16 : 8);
-        if (!std::exchange(first_, false)) {
-            Grow(); // the literal's own entry
-            Grow(); // the previous run and its first unit
+        const std::string run(1, static_cast<char>(unit));
+        // The literal's own entry.
+        const bool first = std::exchange(first_, false);
+        if (first) {
+            runs_[3] = run;
+        } else {
+            if (keepsText_) runs_.push_back(run);
+            Grow();
         }
+        Decoded(run, first);
     }
     // The entry being defined: the previous run and its own first unit.
-    void RepeatPrevious() {
-        Write(entries_, numBits_);
-        Grow();
+    void RepeatPrevious() { Entry(entries_); }
+    // A known entry, or the one being defined.
+    void Entry(std::uint32_t code) {
+        Write(code, numBits_);
+        Decoded(!keepsText_       ? std::string()
+                : code < entries_ ? runs_[code]
+                                  : previous_ + previous_[0],
+                false);
     }
+    std::uint32_t entries() const { return entries_; }
+    const std::string& text() const { return text_; }
     std::string Finish() {
         Write(2, numBits_);
         bits_.resize((bits_.size() + 5) / 6 * 6, '0');
@@ -76,6 +92,19 @@ class Writer {
     }
 
   private:
+    // After the first, the previous run and the first unit of this one make an entry.
+    void Decoded(const std::string& run, bool first) {
+        if (first) {
+            previous_ = run;
+            text_ = run;
+            return;
+        }
+        Grow();
+        if (!keepsText_) return;
+        runs_.push_back(previous_ + run[0]);
+        text_ += run;
+        previous_ = run;
+    }
     void Write(std::uint32_t value, int count) {
         for (int i = 0; i < count; ++i)
             bits_ += (value >> i) & 1 ? '1' : '0';
@@ -86,6 +115,9 @@ class Writer {
     }
 
     std::string bits_; // in reading order
+    bool keepsText_;
+    std::vector<std::string> runs_{"", "", "", ""}; // codes 0-2 are markers; 3 is the first literal
+    std::string previous_, text_;
     bool first_ = true;
     std::uint32_t entries_ = 4, enlargeIn_ = 4;
     int numBits_ = 3;
@@ -122,6 +154,25 @@ TEST(LzString, OutputsAboveTheLimitAreRefused) {
     // Under the default limit: 170 KB of text that would decode to 1.8 GB.
     LzString::maxOutputBytes = guard.saved;
     EXPECT_EQ(LzString::decompressFromBase64(Bomb(60000)), std::nullopt);
+}
+
+// Long runs far apart, short ones near each other, and literals between: every entry copied from
+// where it starts, to its end.
+TEST(LzString, EntriesNearAndFarAreCopiedWhole) {
+    Writer writer(true);
+    for (const char letter : {'a', 'b', 'c'})
+        writer.Literal(letter);
+    writer.Entry(5); // "ab"
+    for (int i = 0; i < 1000; ++i)
+        writer.RepeatPrevious();
+    unsigned seed = 3;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245 + 12345;
+        if (seed % 5 == 0) writer.Literal('d' + (seed >> 8) % 20);
+        writer.Entry(3 + (seed >> 4) % (writer.entries() - 3));
+    }
+    ASSERT_GT(writer.text().size(), 500000u);
+    EXPECT_EQ(LzString::decompressFromBase64(writer.Finish()), writer.text());
 }
 
 TEST(LzString, SurrogatePairsJoinAndLoneSurrogatesBecomeReplacementCharacters) {
