@@ -109,6 +109,12 @@ void RotController::Update() {
     }
 }
 
+// Hidden by a selection change before it saw the release (a quick tap on the ring deselects), the
+// ring still gives the touches back.
+void RotController::OnDisable() {
+    if (pointerDown) PonterUp();
+}
+
 void RotController::PointerDown() {
     const std::optional<engine::Ray> ray = ProductsController::PointerRay(engine::Pointer::position());
     engine::RaycastHit hit;

@@ -54,6 +54,7 @@ class RotController : public RotAndHighController<RotController> {
 
   protected:
     void Update() override;
+    void OnDisable() override;
 
   private:
     // A finished drag of a loaded product is recorded; then PonterUp.
