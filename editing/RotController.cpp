@@ -50,6 +50,7 @@ RotController::Action RotController::Placing(engine::Transform* product) {
         if (!selected) return;
         const auto* self = ring.GetComponent<RotController>();
         if (const engine::Camera* camera = engine::Camera::main(); camera && self) {
+            // Linear in distance and field of view: the ring keeps its size on the screen.
             const float distance =
                 engine::Vector3::Distance(camera->transform()->position(), selected->position());
             ring.transform()->localScale =
