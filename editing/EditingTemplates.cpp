@@ -20,8 +20,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -69,14 +72,10 @@ void BuildSliderHighController(SceneObject& root) {
 }
 
 // Gizmo shapes are flat and seen from either side (a ceiling product's ring from below), so each
-// triangle goes in both windings, with vertices of its own so that each side keeps its normal.
+// triangle goes in both windings, with vertices of its own so that each side keeps its normal; the
+// vertices, three a triangle, become the triangles when the shape is drawn.
 void AddTwoSided(engine::Mesh& mesh, Vector3 a, Vector3 b, Vector3 c) {
-    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
     mesh.vertices.insert(mesh.vertices.end(), {a, b, c, a, c, b});
-    std::vector<std::uint32_t> triangles = mesh.GetTriangles(0);
-    for (std::uint32_t i = 0; i < 6; ++i)
-        triangles.push_back(first + i);
-    mesh.SetTriangles(std::move(triangles), 0);
 }
 
 // A point of the gizmos' plane y = 0 at the radius and the angle in degrees from +x towards +z.
@@ -103,6 +102,9 @@ std::shared_ptr<engine::Mesh> NewMesh(std::string name) {
 }
 
 void Draw(SceneObject& object, std::shared_ptr<engine::Mesh> mesh, Color color) {
+    std::vector<std::uint32_t> triangles(mesh->vertices.size());
+    std::iota(triangles.begin(), triangles.end(), 0u);
+    mesh->SetTriangles(std::move(triangles), 0);
     mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     object.AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
