@@ -163,6 +163,23 @@ TEST_F(RotControllerTest, ADragTurnsTheProductAndRecordsOneTurn) {
     EXPECT_EQ(product->rotation(), engine::Quaternion::identity());
 }
 
+// The ring stands on the gizmos' layer: a press inside it is the ring's, not a tap on the product
+// beneath.
+TEST_F(RotControllerTest, ATapOnAProductInsideTheRingSelectsNothing) {
+    engine::Transform* inside = Place({0.9f, 0, 0});
+    controller->SetCurrentProduct(product);
+    const std::size_t before = Records();
+    const engine::Vector3 top = camera->WorldToScreenPoint({0.9f, 0.5f, 0});
+    Tap({top.x, top.y}, 15);
+    EXPECT_EQ(controller->CurrentProduct(), product);
+    EXPECT_EQ(Records(), before);
+    EXPECT_TRUE(controller->execute);
+
+    controller->SetCurrentProduct(nullptr);
+    Tap({top.x, top.y});
+    EXPECT_EQ(controller->CurrentProduct(), inside); // without the ring it is a tap on the product
+}
+
 // No record for a product still loading, for a press and release without a move, or for a press
 // beside the ring, whose release still gives the touches back.
 TEST_F(RotControllerTest, OnlyTurnsOfLoadedProductsAreRecorded) {
