@@ -8,6 +8,8 @@
 #include "tests/editing/EditingFixture.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
 namespace app::editing_test {
 namespace {
