@@ -2,14 +2,31 @@
 
 #include "editing/HighControllerSlider.h"
 #include "editing/HighSliderPointDownUp.h"
+#include "editing/RotController.h"
+#include "editing/ShowHighController.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -17,6 +34,7 @@ namespace {
 using engine::Color;
 using engine::SceneObject;
 using engine::Vector2;
+using engine::Vector3;
 
 SceneObject& Child(SceneObject& parent, std::string name, Vector2 size, Vector2 position) {
     SceneObject* child = SceneObject::Create(std::move(name));
@@ -53,10 +71,134 @@ void BuildSliderHighController(SceneObject& root) {
     Arrow(track, "Image_Down", {-440, 0});
 }
 
+// Gizmo shapes are flat and seen from either side (a ceiling product's ring from below), so each
+// triangle goes in both windings, with vertices of its own so that each side keeps its normal; the
+// vertices, three a triangle, become the triangles when the shape is drawn.
+void AddTwoSided(engine::Mesh& mesh, Vector3 a, Vector3 b, Vector3 c) {
+    mesh.vertices.insert(mesh.vertices.end(), {a, b, c, a, c, b});
+}
+
+// A point of the gizmos' plane y = 0 at the radius and the angle in degrees from +x towards +z.
+Vector3 Polar(float radius, float degrees) {
+    const float a = degrees * engine::Mathf::Deg2Rad;
+    return {radius * std::cos(a), 0, radius * std::sin(a)};
+}
+
+// A flat band between two radii over the angles from a0 to a1 degrees.
+void AddArc(engine::Mesh& mesh, float inner, float outer, float a0, float a1, int segments) {
+    for (int i = 0; i < segments; ++i) {
+        const float from = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(segments);
+        const float to = a0 + (a1 - a0) * static_cast<float>(i + 1) / static_cast<float>(segments);
+        AddTwoSided(mesh, Polar(inner, from), Polar(outer, to), Polar(outer, from));
+        AddTwoSided(mesh, Polar(inner, from), Polar(inner, to), Polar(outer, to));
+    }
+}
+
+std::shared_ptr<engine::Mesh> NewMesh(std::string name) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = std::move(name);
+    mesh->SetSubMeshCount(1);
+    return mesh;
+}
+
+void Draw(SceneObject& object, std::shared_ptr<engine::Mesh> mesh, Color color) {
+    std::vector<std::uint32_t> triangles(mesh->vertices.size());
+    std::iota(triangles.begin(), triangles.end(), 0u);
+    mesh->SetTriangles(std::move(triangles), 0);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    object.AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
+    auto material = std::make_shared<engine::Material>("Standard");
+    material->SetColor("_Color", color);
+    auto* renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer->shadowCastingMode = engine::ShadowCastingMode::Off;
+    renderer->SetSharedMaterial(std::move(material));
+}
+
+SceneObject& GizmoChild(SceneObject& parent, std::string name) {
+    SceneObject* child = SceneObject::Create(std::move(name));
+    child->layer = parent.layer;
+    child->transform()->SetParent(parent.transform(), false);
+    return *child;
+}
+
+constexpr float kRingInner = 0.46f;
+constexpr float kRingOuter = 0.5f;
+// Around the arrows too.
+constexpr float kColliderRadius = 0.62f;
+constexpr Color kRingColor{0.11f, 0.6f, 0.97f, 1};
+
+// The ring of radius 0.5 in its plane, with a double arrow at its forward side (turned towards the
+// camera) that lies in the plane, and an upright one for views along the plane.
+void BuildTube001(SceneObject& root) {
+    root.layer = engine::LayerMask::NameToLayer("Gizmo");
+    auto* box = root.AddComponent<engine::BoxCollider>();
+    box->size = {2 * kColliderRadius, 0, 2 * kColliderRadius};
+    auto ring = NewMesh("Tube001");
+    AddArc(*ring, kRingInner, kRingOuter, 0, 360, 64);
+    Draw(root, std::move(ring), kRingColor);
+
+    SceneObject& arrows = GizmoChild(root, "jiantou");
+    auto lying = NewMesh("Line2029253916");
+    constexpr float half = 25, head = 9, r0 = 0.53f, r1 = 0.58f, w = 0.04f;
+    AddArc(*lying, r0, r1, 90 - half, 90 + half, 12);
+    for (const float side : {-1.0f, 1.0f})
+        AddTwoSided(*lying, Polar(r0 - w, 90 + side * half), Polar((r0 + r1) / 2, 90 + side * (half + head)),
+                    Polar(r1 + w, 90 + side * half));
+    Draw(GizmoChild(arrows, "Line2029253916"), std::move(lying), RotController::kIdleTint);
+
+    auto upright = NewMesh("Line2029253916shu");
+    constexpr float z = (r0 + r1) / 2, length = 0.22f, thick = 0.025f, tip = 0.3f, barb = 0.06f;
+    AddTwoSided(*upright, {-length, -thick, z}, {length, thick, z}, {length, -thick, z});
+    AddTwoSided(*upright, {-length, -thick, z}, {-length, thick, z}, {length, thick, z});
+    for (const float side : {-1.0f, 1.0f})
+        AddTwoSided(*upright, {side * length, -barb, z}, {side * length, barb, z}, {side * tip, 0, z});
+    SceneObject& standing = GizmoChild(arrows, "Line2029253916shu");
+    Draw(standing, std::move(upright), RotController::kIdleTint);
+    standing.SetActive(false);
+
+    root.AddComponent<RotController>()->layer = engine::LayerMask::GetMask("Gizmo");
+}
+
+// Dashes along the line: the texture's first half opaque, the second clear.
+std::shared_ptr<engine::Texture2D> DashTexture() {
+    constexpr int kWidth = 16;
+    auto texture = std::make_shared<engine::Texture2D>(kWidth, 1);
+    std::vector<Color> texels(kWidth, Color::clear());
+    std::fill_n(texels.begin(), kWidth / 2, Color::white());
+    texture->SetPixels(texels);
+    return texture;
+}
+
+// The floor mark, a small ring of radius 0.15, the inner ring "neiquan" shown while the product is
+// lifted, and the dashed line up to the product's bottom (off until then).
+void BuildXuXian(SceneObject& root) {
+    root.layer = engine::LayerMask::NameToLayer("Gizmo");
+    auto mark = NewMesh("XuXian");
+    AddArc(*mark, 0.12f, 0.15f, 0, 360, 32);
+    Draw(root, std::move(mark), kRingColor);
+    auto inner = NewMesh("neiquan");
+    AddArc(*inner, 0.05f, 0.08f, 0, 360, 24);
+    SceneObject& neiquan = GizmoChild(root, "neiquan");
+    Draw(neiquan, std::move(inner), kRingColor);
+    neiquan.SetActive(false);
+
+    auto* line = root.AddComponent<engine::LineRenderer>();
+    auto material = std::make_shared<engine::Material>("Standard");
+    material->SetColor("_Color", RotController::kIdleTint);
+    material->SetTexture("_MainTex", DashTexture());
+    line->SetSharedMaterial(std::move(material));
+    line->SetPositionCount(2);
+    line->SetEnabled(false);
+    root.AddComponent<ShowHighController>();
+}
+
 } // namespace
 
 void RegisterEditingTemplates() {
     engine::Resources::RegisterTemplate("Prefabs/Slider_HighController", BuildSliderHighController);
+    engine::Resources::RegisterTemplate("Prefabs/Tube001", BuildTube001);
+    engine::Resources::RegisterTemplate("Prefabs/XuXian", BuildXuXian);
 }
 
 } // namespace app

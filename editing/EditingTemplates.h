@@ -2,8 +2,8 @@
 
 namespace app {
 
-// Registers room editing's UI templates (the height slider) under their resource paths. Run once
-// at start; repeating it is harmless.
+// Registers room editing's templates (the height slider, the rotation ring, the height marker)
+// under their resource paths. Run once at start; repeating it is harmless.
 void RegisterEditingTemplates();
 
 } // namespace app

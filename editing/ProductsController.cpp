@@ -6,6 +6,9 @@
 #include "editing/HighControllerSlider.h"
 #include "editing/ProductHighlightingController.h"
 #include "editing/ProductsInfo.h"
+#include "editing/RoomFloor.h"
+#include "editing/RotController.h"
+#include "editing/ShowHighController.h"
 #include "editing/ZheDang.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -135,14 +138,22 @@ void ProductsController::ShowMenus() {
 }
 
 void ProductsController::InitController(engine::Transform* product) {
+    RotController* ring = RotController::Instance();
+    ShowHighController* marker = ShowHighController::Instance();
+    if (!ring || !marker) return;
+    ring->target = product;
     const ProductItemData* record = product ? Record(*product) : nullptr;
     const int placement = record ? record->productsType() : 1;
     if (placement == 0 || placement == 2) {
-        SetShown(rotationRing, true);
-        SetShown(heightLine, true);
+        marker->InitPosition(true, ShowHighController::Placing(product));
+        marker->FollowFunction(ShowHighController::Following(product));
+        marker->ExecuteFollowFunction();
+        const RotController::Action placing = RotController::Placing(product);
+        ring->InitPosition(true, placing);
+        ring->FollowFunction(placing);
     } else if (placement == 1) {
-        SetShown(rotationRing, false);
-        SetShown(heightLine, false);
+        marker->InitPosition(false, nullptr);
+        ring->InitPosition(false, nullptr);
     }
 }
 
@@ -191,15 +202,14 @@ void ProductsController::SetV_Up(engine::Vector3 value) {
 void ProductsController::LiftProduct(engine::Transform& product, int high) {
     ProductItemData* record = Record(product);
     if (!record) return;
-    const SceneDataController* scene = SceneDataController::Instance();
-    const float s = SceneScale();
-    const float floorY = scene && !scene->pointers.empty() ? scene->pointers.front().y : 0;
-    // A ceiling product's pivot is its top.
-    const float pivot = record->productsType() == 2 ? record->Size.z * s / 1000 : 0;
     engine::Vector3 position = product.position();
-    position.y = floorY + pivot + static_cast<float>(high) * s / 100;
+    position.y = RoomFloor::Y() + RoomFloor::PivotAboveBottom(*record) +
+                 static_cast<float>(high) * RoomFloor::SceneScale() / 100;
     product.SetPosition(position);
     record->High = high;
+    if (&product != CurrentProduct()) return;
+    if (ShowHighController* marker = ShowHighController::Instance()) marker->ExecuteFollowFunction();
+    if (RotController* ring = RotController::Instance()) ring->ExecuteFollowFunction();
 }
 
 void ProductsController::RemoveProduct(const engine::Transform* product) {

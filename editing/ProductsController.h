@@ -70,9 +70,6 @@ class ProductsController : public engine::Component {
     engine::LayerMask objectLayer;
     engine::LayerMask jiaohuLayer;
     engine::LayerMask wallLayer;
-    // Scene-set: the gizmos of a floor or ceiling selection, shown and hidden with it.
-    engine::Ref<engine::SceneObject> rotationRing;
-    engine::Ref<engine::SceneObject> heightLine;
     // Footprint corners of the selection in its own frame before scale (see SetCurrentProduct_Size).
     std::vector<engine::Vector3> product_points;
     // World distance from a wall line to the centre of a snapped floor or ceiling product.
@@ -138,10 +135,12 @@ class ProductsController : public engine::Component {
     // A new facing turns the selection so that its forward axis is the value.
     void SetV_Up(engine::Vector3 value);
 
-    // Shows the gizmos for a floor or ceiling product, hides them for a wall product or none.
+    // Gives the rotation ring its target and shows the gizmos at a floor or ceiling product, with
+    // follow functions that keep them there; hides them for a wall product or none.
     void InitController(engine::Transform* product);
 
-    // Puts the product's bottom `high` cm above the floor and stores it as its High.
+    // Puts the product's bottom `high` cm above the floor and stores it as its High; the gizmos
+    // follow the selection.
     void LiftProduct(engine::Transform& product, int high);
 
     // Takes the product out of products, together with entries whose objects are gone.

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, LayerMask::layerCount> kNames = {"Default", "Floor", "Wall",
-                                                                        "Ceiling"};
+                                                                        "Ceiling", "",      "Gizmo"};
 
 } // namespace
 

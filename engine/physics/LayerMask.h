@@ -6,7 +6,7 @@
 namespace engine {
 
 // A set of layers as bits (bit n is layer n). Layers 0 to 31 are named by a fixed table: "Default",
-// "Floor", "Wall" and "Ceiling"; the others are unnamed.
+// "Floor", "Wall" and "Ceiling" (0 to 3) and "Gizmo" (5); the others are unnamed.
 struct LayerMask {
     static constexpr int layerCount = 32;
 

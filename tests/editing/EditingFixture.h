@@ -6,6 +6,7 @@
 #include "editing/ProductsController.h"
 #include "editing/ProductsInfo.h"
 #include "editing/RevocationCantroller.h"
+#include "editing/RotController.h"
 #include "editing/ZheDang.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -31,10 +32,14 @@ namespace app::editing_test {
 // An editor scene without pictures: the main camera at (0, 0, -10) looking along +z and drawing to
 // the screen (so screen points are not mapped), a UI root carrying ZheDang with the event system
 // and ClickToCancel, the history, and the controller with products on the Default layer and
-// gizmos on layer 5. Frames are whole fixed steps unless a test says otherwise.
+// gizmos on layer 5 ("Gizmo"). The camera looks along the plane the products stand in, where the
+// rotation ring is seen edge-on and owns every touch near a selected floor product, so the ring
+// stays out of the touches' way unless a test puts it back (SetRingInTheWay). Frames are whole
+// fixed steps unless a test says otherwise.
 class EditingTest : public testing::Test {
   protected:
     static constexpr int kGizmoLayer = 5;
+    static constexpr int kAsideLayer = 6;               // in no mask of the controller
     static constexpr engine::Vector2 kCentre{540, 960}; // the screen's centre: straight along +z
 
     EditingTest() {
@@ -62,10 +67,9 @@ class EditingTest : public testing::Test {
         controller->panal_ProductsController = engine::SceneObject::Create("panal_ProductsController");
         controller->panal_ProductsController->SetActive(false);
         controller->panel_Menu = engine::SceneObject::Create("panel_Menu");
-        controller->rotationRing = engine::SceneObject::Create("rotationRing");
-        controller->heightLine = engine::SceneObject::Create("heightLine");
         scene = SceneDataController::Instance();
         scene->high = 3;
+        SetRingInTheWay(false);
     }
     ~EditingTest() override { engine::Input::Reset(); }
 
@@ -94,6 +98,14 @@ class EditingTest : public testing::Test {
         Child(object, "placeholder")->AddComponent<engine::MeshRenderer>()->SetEnabled(loading);
         controller->products.emplace_back(object->transform());
         return object->transform();
+    }
+
+    // Whether the ring is pressed and blocks taps where it stands, as in the editor.
+    static void SetRingInTheWay(bool inTheWay) {
+        RotController* ring = RotController::Instance();
+        ASSERT_NE(ring, nullptr);
+        ring->layer = inTheWay ? engine::LayerMask(1 << kGizmoLayer) : engine::LayerMask(0);
+        ring->gameObject()->layer = inTheWay ? kGizmoLayer : kAsideLayer;
     }
 
     static ProductItemData& RecordOf(engine::Transform* product) {

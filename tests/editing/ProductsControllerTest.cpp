@@ -5,6 +5,8 @@
 #include "editing/HighControllerSlider.h"
 #include "editing/ProductHighlightingController.h"
 #include "editing/ProductsInfo.h"
+#include "editing/RotController.h"
+#include "editing/ShowHighController.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/editing/EditingFixture.h"
 #include "tests/support/Harness.h"
@@ -138,8 +140,8 @@ TEST_F(CurrentProductTest, SelectingAFloorProductShowsItsPanelSliderGizmosAndMen
     EXPECT_EQ(raised, std::vector<engine::Transform*>{product});
     EXPECT_FALSE(product->GetComponent<engine::Rigidbody>()->isKinematic);
     EXPECT_TRUE(product->GetComponent<ProductHighlightingController>()->ho()->constant);
-    EXPECT_TRUE(controller->rotationRing->activeSelf());
-    EXPECT_TRUE(controller->heightLine->activeSelf());
+    EXPECT_TRUE(RotController::Instance()->gameObject()->activeSelf());
+    EXPECT_TRUE(ShowHighController::Instance()->gameObject()->activeSelf());
     // The slider, made once under the edit panel, bounded by the room height left above the product.
     ASSERT_NE(Slider(), nullptr);
     EXPECT_EQ(Slider()->transform()->parent(), controller->panal_ProductsController->transform());
@@ -176,8 +178,8 @@ TEST_F(CurrentProductTest, AWallProductHidesTheSliderAndBothGizmos) {
     controller->SetCurrentProduct(floor);
     controller->SetCurrentProduct(wall);
     EXPECT_FALSE(Slider()->gameObject()->activeSelf());
-    EXPECT_FALSE(controller->rotationRing->activeSelf());
-    EXPECT_FALSE(controller->heightLine->activeSelf());
+    EXPECT_FALSE(RotController::Instance()->gameObject()->activeSelf());
+    EXPECT_FALSE(ShowHighController::Instance()->gameObject()->activeSelf());
     EXPECT_FALSE(controller->button_CustomMade->gameObject()->activeSelf());
     EXPECT_EQ(controller->type, 1);
     // The hidden slider moves nothing.
@@ -194,13 +196,13 @@ TEST_F(CurrentProductTest, SelectingNoneHidesTheEditPanelAndStillRaises) {
     EXPECT_EQ(raised, std::vector<engine::Transform*>{nullptr});
     EXPECT_FALSE(controller->panal_ProductsController->activeSelf());
     EXPECT_FALSE(controller->panel_Menu->activeSelf()); // menus untouched
-    EXPECT_FALSE(controller->rotationRing->activeSelf());
+    EXPECT_FALSE(RotController::Instance()->gameObject()->activeSelf());
 
     engine::Transform* ceiling = Place({0, 2, 0}, 2);
     controller->SetCurrentProduct(ceiling);
     controller->SetCurrentProduct(nullptr);
     EXPECT_FALSE(controller->panal_ProductsController->activeSelf());
-    EXPECT_FALSE(controller->heightLine->activeSelf());
+    EXPECT_FALSE(ShowHighController::Instance()->gameObject()->activeSelf());
     EXPECT_EQ(controller->type, 2); // kept
     EXPECT_EQ(raised.back(), nullptr);
 }

@@ -6,7 +6,7 @@
 using engine::LayerMask;
 
 TEST(LayerMask, NamesAndLayersMapBothWays) {
-    for (const char* name : {"Default", "Floor", "Wall", "Ceiling"}) {
+    for (const char* name : {"Default", "Floor", "Wall", "Ceiling", "Gizmo"}) {
         const int layer = LayerMask::NameToLayer(name);
         ASSERT_GE(layer, 0) << name;
         ASSERT_LT(layer, 32) << name;
