@@ -294,7 +294,8 @@ void ProductsController::LatchPointer() {
     latchedFrame = engine::Time::frameCount();
     if (engine::Pointer::down()) ismove = false;
     if (engine::Pointer::up())
-        pendingRelease = Release{engine::Pointer::position(), PointerOverUI(), ismove || isotherplaying};
+        pendingRelease =
+            Release{engine::Pointer::position(), PointerOverUI(), ismove || isotherplaying || !execute};
 }
 
 void ProductsController::Update() {
@@ -509,6 +510,9 @@ void ProductsController::OnTwoFingerSwipe(const Gesture& gesture) {
 }
 
 void ProductsController::OnTwoFingerTouchUp(const Gesture&) {
+    // The tap test sees the release while the two fingers still hold the touches, also in a frame
+    // without a fixed step.
+    LatchPointer();
     // A dialog or the ring that held the touches before the two fingers keeps them.
     if (executeBeforeTwoFingers) execute = *executeBeforeTwoFingers;
     executeBeforeTwoFingers.reset();

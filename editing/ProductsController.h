@@ -206,7 +206,7 @@ class ProductsController : public engine::Component {
     struct Release {
         engine::Vector2 position;
         bool overUI = false;
-        bool blocked = false; // ismove or isotherplaying
+        bool blocked = false; // ismove, isotherplaying or execute cleared
     };
     std::optional<Release> pendingRelease;
     int latchedFrame = -1;
