@@ -172,8 +172,11 @@ class ProductsController : public engine::Component {
     // room's corners and kept between floor and ceiling with use_Adsorb.
     void WallProductsMoveFunction(engine::Vector2 swipe, engine::Vector3 sideways, engine::Vector3 up);
 
-    // The edit panel's buttons and the clear-all dialog's confirmation.
+    // The edit panel's buttons and the clear-all dialog's confirmation. Edits of a loading product
+    // are not recorded; a loading product is not copied (its units are still being built), and
+    // deleting or clearing it cancels its load, its description timer and its description.
     void Button_Cancel();
+    // The copy stands where the selection stands, owns its record, card and timer, and is selected.
     void Button_Copy();
     // The copy of AR mode: 0.5 units aside from the source in a random direction.
     void Button_CopyAR();
