@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/gestures/GestureRecogniser.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Button.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -115,6 +117,9 @@ class ProductsController : public engine::Component {
     ProductItemType productItemType = ProductItemType::Normal;
     // Accumulator of the two-finger height swipe.
     float val = 0;
+    // Scene-set: the model assembly's cancel of a product's queued load, by uid (room editing sits
+    // below the model assembly). What it throws is logged and the delete goes on.
+    std::function<void(std::int64_t uid)> stopObjfile;
 
     engine::Transform* CurrentProduct() const { return currentProduct.get(); }
     // The only way to select (a product) or deselect (none).
@@ -153,10 +158,40 @@ class ProductsController : public engine::Component {
     // camera or for a point off the picture.
     static std::optional<engine::Ray> PointerRay(engine::Vector2 screenPoint);
 
+    // Whether a footprint corner of the selection, in the world, lies outside a wall line (each
+    // edge taken as an infinite line); lineIndex gets that line, or -1.
+    bool OutOfRange(int& lineIndex) const;
+    // Whether a footprint corner of the selection lies above the ceiling (upOrDown 1) or below the
+    // floor (upOrDown 0).
+    bool OutOfHeight(int& upOrDown) const;
+    // One move step of a floor or ceiling selection by the swipe vector (pixels) along the camera's
+    // horizontal forward and right, snapping to and sliding along the wall lines with use_Adsorb.
+    void GroundProductsMoveFunction(engine::Vector2 swipe, engine::Vector3 forward, engine::Vector3 right);
+    // One move step of a wall selection along its wall (sideways axis and up), snapping to the
+    // room's corners and kept between floor and ceiling with use_Adsorb.
+    void WallProductsMoveFunction(engine::Vector2 swipe, engine::Vector3 sideways, engine::Vector3 up);
+
+    // The edit panel's buttons and the clear-all dialog's confirmation. Edits of a loading product
+    // are not recorded; a loading product is not copied (its units are still being built), and
+    // deleting or clearing it cancels its load, its description timer and its description.
+    void Button_Cancel();
+    // The copy stands where the selection stands, owns its record, card and timer, and is selected.
+    void Button_Copy();
+    // The copy of AR mode: 0.5 units aside from the source in a random direction.
+    void Button_CopyAR();
+    void Button_Delete();
+    void ClearAllProducts();
+    // A random point on the circle of the radius around the origin.
+    engine::Vector2 GetCirclePoint(float radius);
+    // Uniform in [min, max).
+    double GetRandomValue(double min, double max);
+
   protected:
     void Awake() override;
+    void Start() override;
     void FixedUpdate() override;
     void Update() override;
+    void OnDestroy() override;
 
   private:
     // The pointer's edges of the frame, kept until a fixed step has used the release.
@@ -173,10 +208,47 @@ class ProductsController : public engine::Component {
     struct Release {
         engine::Vector2 position;
         bool overUI = false;
-        bool blocked = false; // ismove or isotherplaying
+        bool blocked = false; // ismove, isotherplaying or execute cleared
     };
     std::optional<Release> pendingRelease;
     int latchedFrame = -1;
+
+    // Gesture handling: the always-on handlers from Start to destruction, the selection handlers
+    // while a product is selected.
+    using Gesture = engine::gestures::Gesture;
+    using GestureEvent = engine::Event<const Gesture&>;
+    struct GestureHandler {
+        GestureEvent* event;
+        GestureEvent::Id id;
+    };
+    void Subscribe(std::vector<GestureHandler>& into, GestureEvent& event,
+                   void (ProductsController::*handler)(const Gesture&));
+    static void Unsubscribe(std::vector<GestureHandler>& handlers);
+    void OnSelection(engine::Transform* product);
+    void OnOtherGesture(const Gesture& gesture);
+    void OnTouchDown(const Gesture& gesture);
+    void OnTouchUp(const Gesture& gesture);
+    void OnSwipeStart(const Gesture& gesture);
+    void OnSwipe(const Gesture& gesture);
+    void OnSwipeEnd(const Gesture& gesture);
+    void OnTwoFingerTouchStart(const Gesture& gesture);
+    void OnTwoFingerSwipeStart(const Gesture& gesture);
+    void OnTwist(const Gesture& gesture);
+    void OnTwoFingerSwipe(const Gesture& gesture);
+    void OnTwoFingerTouchUp(const Gesture& gesture);
+
+    // Copies the selection (aside: 0.5 units off in a random direction), selects and records it.
+    void CopySelection(bool aside);
+    // Cancels the product's queued load, and for a loading product its description timer and a
+    // description still to come.
+    void CancelLoad(engine::Transform& product);
+    // The next value of random, uniform in [0, 1).
+    double NextRandom();
+
+    std::vector<GestureHandler> alwaysOnHandlers;
+    std::vector<GestureHandler> selectionHandlers;
+    // What execute was when the current two-finger touch began, restored when it ends.
+    std::optional<bool> executeBeforeTwoFingers;
 
     static inline engine::Ref<ProductsController> s_instance;
 };

@@ -21,6 +21,10 @@ class Wall_Line {
 
     Wall_Line(engine::Vector3 from, engine::Vector3 to);
 
+    // Whether the point lies on the products' side of the edge's infinite line (or on it); every
+    // point does for a zero-length edge.
+    bool Inside(engine::Vector3 point) const { return engine::Vector3::Dot(Normal, point - anyPointer) >= 0; }
+
     // One line per outline point, from point i to point (i + 1) mod n; none without points.
     static std::vector<Wall_Line> Outline(const std::vector<engine::Vector3>& points);
 };
