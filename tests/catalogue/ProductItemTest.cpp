@@ -240,6 +240,39 @@ TEST_F(ProductItemTest, ASecondTileOfTheProductTakesTheCachedThumbnail) {
     EXPECT_FALSE(bare.image->texture);
 }
 
+TEST_F(ProductItemTest, ALongNameIsFittedOnlyWithAThumbnail) {
+    const std::string name = "An extraordinarily long name of a corner sofa";
+    ProductItem& bare = MakeTile();
+    ASSERT_TRUE(bare.InitData({{"type", "sku"}, {"id", "p1"}, {"name", name}}, nullptr, {250, 250}));
+    EXPECT_EQ(bare.tname->text, name);
+    ProductItem& pictured = MakeTile();
+    ASSERT_TRUE(pictured.InitData(
+        {{"type", "sku"}, {"id", "p1"}, {"name", name}, {"filesrc", "models/oak.png"}}, nullptr, {250, 250}));
+    EXPECT_TRUE(pictured.tname->text.ends_with("…"));
+    EXPECT_LT(pictured.tname->text.size(), name.size());
+}
+
+TEST_F(ProductItemTest, ARelatedGoodsEntryReadsLess) {
+    ProductItem& tile = MakeTile();
+    tile.productItemData.Size = {1, 2, 3};
+    ASSERT_TRUE(tile.InitData_RelatedGoods(
+        {{"type", "sku"},
+         {"_id", {{"$id", "r1"}}},
+         {"name", "Armchair"},
+         {"anchor", "2"},
+         {"brand_id", "Lumora"},
+         {"info", {{"model_data", {{"model_size-x", "0"}, {"model_size-y", "0"}, {"model_size-z", "0"}}}}}},
+        nullptr, {220, 220}));
+    const app::ProductItemData& record = tile.productItemData;
+    EXPECT_EQ(record.id, "r1");
+    EXPECT_EQ(record.Size, engine::Vector3(1, 2, 3)) << "kept when the model data are all 0";
+    EXPECT_EQ(record.productsType(), 0) << "read only with a thumbnail file";
+    EXPECT_EQ(tile.tname->text, "") << "named only by the thumbnail's fitting";
+    EXPECT_FALSE(tile.feiMaiPin->activeSelf());
+    EXPECT_TRUE(tile.zhanwei->activeSelf());
+    EXPECT_FALSE(tile.image->gameObject()->activeSelf());
+}
+
 TEST_F(ProductItemTest, InDownloadModeTheFirstTapDownloadsAndTheSecondPicks) {
     ProductItem& tile = MakeTile(true);
     ASSERT_TRUE(tile.InitData({{"type", "sku"}, {"id", "three"}}, nullptr, {250, 250}));
