@@ -65,9 +65,12 @@ void ProductItem::Update() {
 
 bool ProductItem::Describable(const Json& entry, const std::string& type, const std::string& id) {
     if ((type == "sku" || type == "spu") && !id.empty()) return true;
-    engine::Debug::LogError(
-        "ProductItem: the list entry " + entry.dump() + " is skipped: " +
-        (id.empty() ? "it has no product id" : "its type \"" + type + "\" is no product type"));
+    const std::string why = type.empty() ? "it has no product type"
+                            : id.empty() ? "it has no product id"
+                                         : "its type \"" + type + "\" is no product type";
+    engine::Debug::LogError("ProductItem: the list entry " +
+                            entry.dump(-1, ' ', false, Json::error_handler_t::replace) +
+                            " is skipped: " + why);
     return false;
 }
 
@@ -171,9 +174,10 @@ void ProductItem::InitResource() {
 
 void ProductItem::ShowThumbnail(const std::string& key) {
     const ResourceManager* cache = ResourceManager::Instance();
-    const auto found = cache ? cache->MTextures.find(key) : decltype(cache->MTextures)::const_iterator();
+    if (!cache || !image) return;
+    const auto found = cache->MTextures.find(key);
     // A failed download leaves nothing under the key: the placeholder stays.
-    if (!cache || found == cache->MTextures.end() || !found->second || !image) return;
+    if (found == cache->MTextures.end() || !found->second) return;
     image->texture = found->second;
     Show(image, true);
     image->SetNativeSize();

@@ -64,7 +64,7 @@ class ProductItem : public engine::Component {
     void Update() override;
 
   private:
-    // The record's type and id, required; false with a logged error without them.
+    // An "sku" or "spu" type and an id, which a description needs; false with a logged error otherwise.
     static bool Describable(const Json& entry, const std::string& type, const std::string& id);
     void ShowThumbnail(const std::string& key);
     void ShowPlaceholder();
