@@ -117,6 +117,28 @@ TEST(ExampleCatalogue, PagesTheFurnitureAndFiltersIt) {
     EXPECT_TRUE(Page(server, "not json").is_null());
 }
 
+TEST(ExampleCatalogue, AnswersTheCategoryTreeOfAModule) {
+    StandInServer server;
+    server.ServeCatalogue(Catalogue());
+    const auto ask = [&](const Json& val) {
+        const Json message = {
+            {"cmd", "fennickcommon"}, {"subcmd", "productcategory"}, {"err", 0}, {"val", val}};
+        httplib::Client client(server.Address());
+        const auto reply =
+            client.Post("/command", "input=" + message.dump(), "application/x-www-form-urlencoded");
+        return reply && reply->status == 200 ? Json::parse(reply->body, nullptr, false) : Json();
+    };
+    const Json c8 = ask({{"module", "C8"}});
+    EXPECT_EQ(c8["err"], 200);
+    EXPECT_EQ(c8["val"], Stored("categories.json")["C8"]["tree"]);
+    for (const Json& val : {Json{{"module", "C9"}}, Json{{"module", 8}}, Json()}) {
+        SCOPED_TRACE(val.dump());
+        const Json refused = ask(val);
+        EXPECT_EQ(refused["err"], 404);
+        EXPECT_FALSE(refused.contains("val"));
+    }
+}
+
 TEST(ExampleCatalogue, EveryThumbnailIsServed) {
     for (const Json& product : Stored("products.json")["list"]) {
         if (product["filesrc"].is_null()) continue;
