@@ -169,6 +169,27 @@ TEST_F(ProductItemTest, AnEntryFillsTheRecord) {
     EXPECT_NE(sized.productItemData.uid, record.uid);
 }
 
+TEST_F(ProductItemTest, ValuesOfOtherShapesReadAsMissing) {
+    ProductItem& tile = MakeTile();
+    ASSERT_TRUE(tile.InitData({{"type", "sku"},
+                               {"id", "p1"},
+                               {"anchor", "wall"},
+                               {"move_status", "yes"},
+                               {"info", "none"},
+                               {"name", Json::array({1})}},
+                              nullptr, {250, 250}));
+    const app::ProductItemData& record = tile.productItemData;
+    EXPECT_EQ(record.productsType(), 0);
+    EXPECT_FALSE(record.isontables);
+    EXPECT_EQ(record.Size, engine::Vector3());
+    ProductItem& other = MakeTile();
+    EXPECT_TRUE(other.InitData(
+        {{"type", "spu"}, {"id", "p2"}, {"info", {{"model_data", Json::array()}, {"modelx", "x"}}}}, nullptr,
+        {250, 250}));
+    EXPECT_EQ(other.productItemData.Size, engine::Vector3());
+    EXPECT_FALSE(MakeTile().InitData(Json::array({1, 2}), nullptr, {250, 250}));
+}
+
 TEST_F(ProductItemTest, BadgesShowTheAppsOwnItemsAndCustomProducts) {
     const struct {
         const char* type;
