@@ -41,7 +41,8 @@ std::vector<std::string> Ids(const Json& page) {
 
 std::vector<std::string> Brands(const char* module) {
     std::vector<std::string> identifies;
-    for (const auto& [key, brand] : Stored("categories.json")[module]["tree"]["brandList"].items())
+    const Json categories = Stored("categories.json");
+    for (const auto& [key, brand] : categories[module]["tree"]["brandList"].items())
         identifies.push_back(brand["identify"]);
     return identifies;
 }
@@ -140,7 +141,8 @@ TEST(ExampleCatalogue, AnswersTheCategoryTreeOfAModule) {
 }
 
 TEST(ExampleCatalogue, EveryThumbnailIsServed) {
-    for (const Json& product : Stored("products.json")["list"]) {
+    const Json products = Stored("products.json");
+    for (const Json& product : products["list"]) {
         if (product["filesrc"].is_null()) continue;
         const std::string file = product["filesrc"];
         EXPECT_TRUE(std::filesystem::is_regular_file(Catalogue().parent_path() / file)) << file;
