@@ -10,6 +10,7 @@
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 
@@ -117,6 +118,91 @@ std::string ContentType(const std::filesystem::path& file) {
     return "application/octet-stream";
 }
 
+using Json = StandInServer::Json;
+
+Json ReadJsonFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), nullptr, false);
+}
+
+// The object under key, or an empty object.
+const Json& Object(const Json& table, const char* key) {
+    static const Json empty = Json::object();
+    const auto found = table.is_object() ? table.find(key) : table.end();
+    return found != table.end() && found->is_object() ? *found : empty;
+}
+
+int Integer(const Json& table, const char* key, int fallback) {
+    const auto found = table.find(key);
+    return found != table.end() && found->is_number_integer() ? found->get<int>() : fallback;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The third-level category identifies under a category name of the tree: every item of a function of
+// that name, or the item of that name.
+std::set<std::string> CategoryIdentifies(const Json& tree, const std::string& name) {
+    std::set<std::string> identifies;
+    for (const auto& [key, function] : Object(tree, "functionList").items())
+        for (const auto& [itemKey, item] : Object(function, "items").items())
+            if (Text(function, "name") == name || Text(item, "name") == name)
+                identifies.insert(Text(item, "identify"));
+    return identifies;
+}
+
+// The lifestyle keys under a lifestyle name of any brand: the lifestyle of that name, with the items
+// of a group of that name.
+std::set<std::string> LifestyleKeys(const Json& tree, const std::string& name) {
+    std::set<std::string> keys;
+    for (const auto& [brand, styles] : Object(tree, "lifestyleList").items())
+        for (const auto& [key, style] : styles.items()) {
+            const bool group = Text(style, "name") == name;
+            if (group) keys.insert(key);
+            for (const auto& [itemKey, item] : Object(style, "items").items())
+                if (group || Text(item, "name") == name) keys.insert(itemKey);
+        }
+    return keys;
+}
+
+// Whether a product entry answers the product-list query in the module's tree.
+bool Matches(const Json& product, const Json& tree, const Json& query) {
+    const std::string third = Text(product, "third_classify");
+    bool inModule = false;
+    for (const auto& [key, function] : Object(tree, "functionList").items())
+        for (const auto& [itemKey, item] : Object(function, "items").items())
+            inModule = inModule || Text(item, "identify") == third;
+    if (!inModule) return false;
+
+    const std::string brandId = Text(product, "brand_id");
+    if (const std::string brand = Text(query, "brand"); !brand.empty()) {
+        if (brand != brandId) return false;
+    } else if (const auto brands = query.find("brands");
+               brands != query.end() && brands->is_array() && !brands->empty()) {
+        bool listed = false;
+        for (const auto& [key, entry] : Object(tree, "brandList").items())
+            listed = listed || (Text(entry, "brand_id") == brandId &&
+                                std::find(brands->begin(), brands->end(), Json(Text(entry, "identify"))) !=
+                                    brands->end());
+        if (!listed) return false;
+    }
+    if (const std::string category = Text(query, "category"); !category.empty())
+        if (!CategoryIdentifies(tree, category).contains(third)) return false;
+    if (const std::string lifestyle = Text(query, "lifestyle"); !lifestyle.empty()) {
+        const std::set<std::string> keys = LifestyleKeys(tree, lifestyle);
+        const auto styles = product.find("lifestyle");
+        if (styles == product.end() || !styles->is_array() ||
+            std::none_of(styles->begin(), styles->end(), [&](const Json& key) {
+                return key.is_string() && keys.contains(key.get<std::string>());
+            }))
+            return false;
+    }
+    if (const std::string search = Lower(Text(query, "search")); !search.empty())
+        if (Lower(Text(product, "name")).find(search) == std::string::npos) return false;
+    return true;
+}
 } // namespace
 
 struct StandInServer::KeyPair {
@@ -233,6 +319,43 @@ void StandInServer::ServeDescriptions(std::filesystem::path folder) {
             return CommandReply(message, section ? Json{{"sectionitem", Json::array()}} : description);
         });
     }
+}
+
+void StandInServer::ServeCatalogue(std::filesystem::path folder) {
+    OnCommand("fennickcommon", "productcategory", [folder](const Json& message) {
+        const std::string code = Text(Object(message, "val"), "module");
+        const Json categories = ReadJsonFile(folder / "categories.json");
+        const Json& module = Object(categories, code.c_str());
+        if (module.empty()) return CommandError(message, "No category tree for the module \"" + code + "\"");
+        return CommandReply(message, Object(module, "tree"));
+    });
+    OnPath("/fennick/common/new_product_list", [folder](const std::string& body) {
+        const Json query = Json::parse(body, nullptr, false);
+        if (!query.is_object()) return Reply{400, "The product-list query is no JSON object", "text/plain"};
+        const Json categories = ReadJsonFile(folder / "categories.json");
+        const Json products = ReadJsonFile(folder / "products.json");
+        const Json* tree = nullptr;
+        if (categories.is_object())
+            for (const auto& [code, module] : categories.items())
+                if (Text(module, "name") == Text(query, "module")) tree = &Object(module, "tree");
+        Json matching = Json::array();
+        const auto list = products.is_object() ? products.find("list") : products.end();
+        if (tree && list != products.end() && list->is_array())
+            for (const Json& product : *list)
+                if (product.is_object() && Matches(product, *tree, query)) matching.push_back(product);
+
+        const int page = std::max(0, Integer(query, "page", 0));
+        const int limit = std::max(1, Integer(query, "limit", 15));
+        const int count = static_cast<int>(matching.size());
+        Json shown = Json::array();
+        for (long long i = static_cast<long long>(page) * limit; i < count && i < (page + 1LL) * limit; ++i)
+            shown.push_back(matching[static_cast<std::size_t>(i)]);
+        return Val({{"pagetotal", (count + limit - 1) / limit},
+                    {"page", page},
+                    {"limit", limit},
+                    {"count", count},
+                    {"list", std::move(shown)}});
+    });
 }
 
 std::vector<std::string> StandInServer::Fetched() const {

@@ -85,6 +85,12 @@ class StandInServer {
     // getSection names no spu. An id that is unknown or not a plain file name gets the channel's error
     // reply.
     void ServeDescriptions(std::filesystem::path folder);
+    // Answers the catalogue from folder (read at each request): the category command ("fennickcommon":
+    // "productcategory") with the tree of the module code asked for, from categories.json, and the
+    // product list with one page of the entries of products.json that the query's module, brand or
+    // brands, category, lifestyle and search text match. A module code or name that categories.json
+    // lacks gets the channel's error reply or an empty list.
+    void ServeCatalogue(std::filesystem::path folder);
     std::vector<Received> Commands() const;
     std::vector<Posted> Posts() const;
     // Paths of the GETs, in the order they arrived.
