@@ -272,7 +272,10 @@ void ProductsController::LiftProduct(engine::Transform& product, int high) {
                  static_cast<float>(high) * RoomFloor::SceneScale() / 100;
     product.SetPosition(position);
     record->High = high;
-    if (&product != CurrentProduct()) return;
+    if (&product == CurrentProduct()) FollowGizmos();
+}
+
+void ProductsController::FollowGizmos() {
     if (ShowHighController* marker = ShowHighController::Instance()) marker->ExecuteFollowFunction();
     if (RotController* ring = RotController::Instance()) ring->ExecuteFollowFunction();
 }
@@ -635,6 +638,7 @@ void ProductsController::GroundProductsMoveFunction(engine::Vector2 swipe, engin
     if (const Wall_Line* line = snapLine();
         line && engine::Vector3::Dot(d.normalized(), line->Normal) < 0.1f && OutOfRange(outside))
         product->SetPosition(old_Position);
+    FollowGizmos();
 }
 
 void ProductsController::WallProductsMoveFunction(engine::Vector2 swipe, engine::Vector3 sideways,

@@ -194,6 +194,8 @@ class ProductsController : public engine::Component {
     void OnDestroy() override;
 
   private:
+    // The height marker and the rotation ring back at the selection after it moved.
+    void FollowGizmos();
     // The pointer's edges of the frame, kept until a fixed step has used the release.
     void LatchPointer();
     void TapSelection();

@@ -1,5 +1,7 @@
 #include "editing/HighControllerSlider.h"
 #include "editing/RevocationBehaviour.h"
+#include "editing/RotController.h"
+#include "editing/ShowHighController.h"
 #include "editing/Wall_Line.h"
 #include "engine/gestures/GestureRecogniser.h"
 #include "engine/physics/LayerMask.h"
@@ -222,6 +224,9 @@ TEST_F(TouchGesturesTest, FloorStepsThatCrossAWallOrLeaveNoOutlineBehave) {
     Ground({0, 3000});
     ExpectNear(product->position(), {0, 0, 9});
     EXPECT_FALSE(controller->adsorb);
+    // The ring and the height mark come along.
+    ExpectNear(RotController::Instance()->transform()->position(), {0, 0, 9});
+    ExpectNear(ShowHighController::Instance()->transform()->position(), {0, 0.01f, 9});
     // A wall between the old and the new place: the step is undone.
     Wall({0, 0, 9.5f}, {4, 4, 0.1f});
     Ground({0, 300});
