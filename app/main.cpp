@@ -1,6 +1,7 @@
 // The desktop host of a design session: hands the session record, the language and the server map to
 // the 3D part, runs its frame loop in a window where a display exists (headless otherwise), and tells
 // in plain words what the session does.
+#include "app/ScriptedSteps.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
@@ -77,66 +78,6 @@ bool Parse(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Scripted input, one step a line: "SECONDS pinch X Y FROM TO" (two fingers about X Y, FROM pixels
-// apart, moved to TO apart over ten frames), "SECONDS swipe X Y DX" (one finger moved by DX over ten
-// frames) or "SECONDS snapshot FILE.png"; seconds from the start, steps in the order given.
-struct Step {
-    double at = 0;
-    std::string verb;
-    std::vector<float> numbers;
-    std::string file;
-};
-
-std::optional<std::vector<Step>> ReadSteps(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
-    std::vector<Step> steps;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        Step step;
-        if (!(words >> step.at >> step.verb)) continue; // blank lines
-        const std::size_t count = step.verb == "pinch" ? 4 : step.verb == "swipe" ? 3 : 0;
-        float number = 0;
-        while (step.numbers.size() < count && words >> number)
-            step.numbers.push_back(number);
-        if (step.verb == "snapshot") words >> step.file;
-        if (step.numbers.size() != count || (step.verb == "snapshot") == step.file.empty() ||
-            (count == 0 && step.verb != "snapshot"))
-            return std::nullopt;
-        steps.push_back(std::move(step));
-    }
-    return steps;
-}
-
-// The touches of a gesture, one frame's worth each.
-std::deque<std::function<void()>> Gesture(const Step& step) {
-    constexpr int kFrames = 10;
-    std::deque<std::function<void()>> frames;
-    const float x = step.numbers[0], y = step.numbers[1];
-    const int fingers = step.verb == "pinch" ? 2 : 1;
-    // Finger positions after k of kFrames frames.
-    const auto at = [&step, x, y](int finger, int k) {
-        const float t = static_cast<float>(k) / kFrames;
-        if (step.verb == "swipe") return engine::Vector2(x + step.numbers[2] * t, y);
-        const float apart = step.numbers[2] + (step.numbers[3] - step.numbers[2]) * t;
-        return engine::Vector2(x + (finger ? 0.5f : -0.5f) * apart, y);
-    };
-    frames.emplace_back([=] {
-        for (int finger = 0; finger < fingers; ++finger)
-            engine::Input::BeginTouch(finger, at(finger, 0));
-    });
-    for (int k = 1; k <= kFrames; ++k)
-        frames.emplace_back([=] {
-            for (int finger = 0; finger < fingers; ++finger)
-                engine::Input::MoveTouch(finger, at(finger, k));
-        });
-    frames.emplace_back([=] {
-        for (int finger = 0; finger < fingers; ++finger)
-            engine::Input::EndTouch(finger);
-    });
-    return frames;
-}
-
 // Engine log lines worth telling, by their start, and how to tell them.
 struct Telling {
     std::string_view start;
@@ -184,9 +125,9 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    std::vector<Step> steps;
+    std::vector<app::ScriptedStep> steps;
     if (!options.steps.empty()) {
-        const std::optional<std::vector<Step>> read = ReadSteps(options.steps);
+        const std::optional<std::vector<app::ScriptedStep>> read = app::ReadSteps(options.steps);
         if (!read) {
             std::fprintf(stderr, "roomdesign: %s is no readable list of steps\n", options.steps.c_str());
             return 2;
@@ -244,7 +185,7 @@ int main(int argc, char** argv) {
                    clock.Now() - start >= steps[next].at;
         };
         runtime.inputHooks.Add([&] {
-            if (touches.empty() && due(false)) touches = Gesture(steps[next++]);
+            if (touches.empty() && due(false)) touches = app::Touches(steps[next++]);
             if (touches.empty()) return;
             touches.front()();
             touches.pop_front();

@@ -67,7 +67,11 @@ engine::SceneObject* AddButton(engine::SceneObject& canvas, const char* name) {
 ProductsController& AddProductsAssembly() {
     auto* products = engine::SceneObject::Create("ProductsController")->AddComponent<ProductsController>();
     engine::SceneObject::Create("RevocationCantroller")->AddComponent<RevocationCantroller>();
-    engine::SceneObject::Create("ModelPool")->AddComponent<ModelPool>();
+    auto* pool = engine::SceneObject::Create("ModelPool")->AddComponent<ModelPool>();
+    // Deleting a product that is still loading takes its load out of the queue.
+    products->stopObjfile = [pool = engine::Ref<ModelPool>(pool)](std::int64_t uid) {
+        if (pool) pool->StopObjfile(uid);
+    };
     return *products;
 }
 
@@ -229,6 +233,7 @@ void BuildEditorScene() {
     AddEditPanel(*canvas, products);
     AddClickToCancel(root);
     products.objectLayer = engine::LayerMask::GetMask("Default");
+    products.jiaohuLayer = engine::LayerMask::GetMask("Gizmo");
     products.wallLayer = engine::LayerMask::GetMask("Wall");
 }
 

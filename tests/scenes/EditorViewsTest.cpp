@@ -1,4 +1,5 @@
 #include "editing/ProductsController.h"
+#include "editing/ProductsInfo.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -189,10 +190,15 @@ TEST_F(EditorViewsTest, TheViewShowsThePhotoTheProductsAndTheSelection) {
         return renderer.ScreenPicture().GetPixel(static_cast<int>(point.x), static_cast<int>(point.y));
     };
 
-    // A product moved onto the floor in the middle of the view.
-    engine::Transform* product = products.products.front().get();
+    // A product moved onto the floor in the lower middle of the view, near the camera.
+    // The floor product: the sofa's fabric stands out from the photo's floor.
+    engine::Transform* product = nullptr;
+    for (const auto& placed : products.products)
+        if (placed->GetComponent<app::ProductsInfo>()->productItemData->productsType() == 0)
+            product = placed.get();
+    ASSERT_NE(product, nullptr);
     const Vector2 middle{static_cast<float>(camera.targetTexture->width()) / 2,
-                         static_cast<float>(camera.targetTexture->height()) / 2};
+                         static_cast<float>(camera.targetTexture->height()) / 4};
     engine::RaycastHit floor;
     ASSERT_TRUE(engine::Physics::Raycast(camera.ScreenPointToRay({middle.x, middle.y, 0}), floor, 1000,
                                          engine::LayerMask::GetMask("Floor")));

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "session/DataManager.h"
@@ -163,6 +164,8 @@ TEST_F(SceneBuildListTest, EditorWiresTheSelection) {
     for (const engine::Ref<engine::Button>* button : {&products->button_Cancel, &products->button_Copy,
                                                       &products->button_Delete, &products->button_Recommend})
         EXPECT_TRUE(*button);
+    EXPECT_EQ(products->jiaohuLayer.value, engine::LayerMask::GetMask("Gizmo"));
+    EXPECT_TRUE(products->stopObjfile);
     ASSERT_TRUE(products->panal_ProductsController);
     EXPECT_FALSE(products->panal_ProductsController->activeSelf());
     ASSERT_NE(app::UIRoot::Instance(), nullptr);

@@ -53,8 +53,8 @@ TEST_F(CameraSettingDataTest, StoredRoomIsReadIntoTheSceneState) {
 
     EXPECT_EQ(hub->camera_Count, 3);
     const app::CameraData& camera = scene->cameraData;
-    ExpectNear(camera.position, {1, 1.5f, 2});
-    ExpectSameTurn(camera.rotation, engine::Quaternion::Euler(90, 0, 0));
+    ExpectNear(camera.position, {2, 1.5f, 0.1f});
+    ExpectSameTurn(camera.rotation, engine::Quaternion::Euler(25, 0, 0));
     EXPECT_FLOAT_EQ(camera.fov, 60);
     EXPECT_FLOAT_EQ(camera.near, 0.1f) << "an empty clip text keeps the default";
     EXPECT_FLOAT_EQ(camera.far, 50);

@@ -66,7 +66,7 @@ TEST_F(DesignProductsTest, ReplyProductsBecomeRecords) {
     EXPECT_FALSE(CameraSettingData::Instace().IsContainKsy(before));
 
     EXPECT_EQ(sofa.sourceIndex, 2);
-    EXPECT_EQ(sofa.model_Position, engine::Vector3(1200, 800, 0));
+    EXPECT_EQ(sofa.model_Position, engine::Vector3(800, 2200, 0));
     EXPECT_EQ(sofa.model_angle, engine::Vector3(0, 0, -90));
     EXPECT_EQ(sofa.type, "sku");
     EXPECT_EQ(sofa.name, "Sofa");
