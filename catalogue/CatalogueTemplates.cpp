@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "models/DownLoadTip.h"
+#include "shell/ShellTemplates.h"
 
 #include <string>
 
@@ -27,11 +28,7 @@ constexpr Color kClear{0, 0, 0, 0};
 // A centred element of the given size at position from its parent's centre, filled with a colour
 // unless it is clear.
 SceneObject& Child(SceneObject& parent, std::string name, Vector2 size, Vector2 position, Color fill) {
-    SceneObject* child = SceneObject::Create(std::move(name));
-    child->transform()->SetParent(parent.transform(), false);
-    engine::RectTransform& rect = engine::RectTransform::Of(*child);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
+    SceneObject* child = &TemplateChild(parent, std::move(name), size, position);
     if (fill.a > 0) {
         auto* image = child->AddComponent<engine::Image>();
         image->color = fill;

@@ -35,6 +35,17 @@ bool HasThumbnail(const Json& entry) {
     return found != entry.end() && !found->is_null();
 }
 
+// What both kinds of entry give the record: a new uid, the kind, the classes, the id, brand and name.
+void FillRecord(ProductItemData& record, const Json& entry, const std::string& type, const std::string& id) {
+    record.uid = ProductItemData::NextUid();
+    record.type = type;
+    record.third_classify = Text(&entry, "third_classify");
+    record.classify = Text(&entry, "classify");
+    record.id = id;
+    record.brand_id = Text(&entry, "brand_id");
+    record.name = Text(&entry, "name");
+}
+
 void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
@@ -84,13 +95,7 @@ bool ProductItem::InitData(const Json& entry, const Report& report, engine::Vect
     data = entry;
     ShowPlaceholder();
     ProductItemData& record = productItemData;
-    record.uid = ProductItemData::NextUid();
-    record.type = type;
-    record.third_classify = Text(&entry, "third_classify");
-    record.classify = Text(&entry, "classify");
-    record.id = id;
-    record.brand_id = Text(&entry, "brand_id");
-    record.name = Text(&entry, "name");
+    FillRecord(record, entry, type, id);
     record.brand_log = Text(&entry, "brand_log");
     if (const auto moves = entry.find("move_status"); moves != entry.end() && moves->is_boolean() && *moves)
         record.isontables = true;
@@ -128,13 +133,7 @@ bool ProductItem::InitData_RelatedGoods(const Json& entry, const Report& report,
     data = entry;
     Show(image, false);
     ProductItemData& record = productItemData;
-    record.uid = ProductItemData::NextUid();
-    record.type = type;
-    record.third_classify = Text(&entry, "third_classify");
-    record.classify = Text(&entry, "classify");
-    record.id = id;
-    record.brand_id = Text(&entry, "brand_id");
-    record.name = Text(&entry, "name");
+    FillRecord(record, entry, type, id);
 
     _size = size;
     if (const engine::Vector3 model = ModelDataSize(ExtensionMethods::GetHashtable(&entry, "info"));

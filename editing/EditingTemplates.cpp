@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "shell/ShellTemplates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,17 +37,8 @@ using engine::SceneObject;
 using engine::Vector2;
 using engine::Vector3;
 
-SceneObject& Child(SceneObject& parent, std::string name, Vector2 size, Vector2 position) {
-    SceneObject* child = SceneObject::Create(std::move(name));
-    child->transform()->SetParent(parent.transform(), false);
-    engine::RectTransform& rect = engine::RectTransform::Of(*child);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return *child;
-}
-
 engine::Image& Arrow(SceneObject& slider, std::string name, Vector2 position) {
-    SceneObject& arrow = Child(slider, std::move(name), {60, 60}, position);
+    SceneObject& arrow = TemplateChild(slider, std::move(name), {60, 60}, position);
     auto* image = arrow.AddComponent<engine::Image>();
     image->color = {0.2f, 0.6f, 1, 1};
     image->raycastTarget = false;
@@ -58,11 +50,11 @@ engine::Image& Arrow(SceneObject& slider, std::string name, Vector2 position) {
 void BuildSliderHighController(SceneObject& root) {
     engine::RectTransform::Of(root).SetSizeDelta({900, 160});
     root.AddComponent<HighControllerSlider>();
-    SceneObject& track = Child(root, "Slider", {800, 60}, {0, 0});
+    SceneObject& track = TemplateChild(root, "Slider", {800, 60}, {0, 0});
     track.AddComponent<engine::Image>()->color = {0.85f, 0.85f, 0.85f, 1};
     track.AddComponent<engine::Slider>();
     track.AddComponent<HighSliderPointDownUp>();
-    auto* value = Child(track, "Text_value", {240, 80}, {0, 80}).AddComponent<engine::Text>();
+    auto* value = TemplateChild(track, "Text_value", {240, 80}, {0, 80}).AddComponent<engine::Text>();
     value->fontSize = 48;
     value->color = Color::white();
     value->alignment = engine::TextAnchor::MiddleCenter;

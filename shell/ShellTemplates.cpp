@@ -47,18 +47,8 @@ void Stretch(SceneObject& element) {
     rect.SetAnchoredPosition({0, 0});
 }
 
-// A centred element of the given size at position from its parent's centre.
-SceneObject& Child(SceneObject& parent, std::string name, Vector2 size, Vector2 position = {0, 0}) {
-    SceneObject* child = SceneObject::Create(std::move(name));
-    child->transform()->SetParent(parent.transform(), false);
-    engine::RectTransform& rect = engine::RectTransform::Of(*child);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return *child;
-}
-
 SceneObject& StretchedChild(SceneObject& parent, std::string name) {
-    SceneObject& child = Child(parent, std::move(name), {0, 0});
+    SceneObject& child = TemplateChild(parent, std::move(name), {0, 0});
     Stretch(child);
     return child;
 }
@@ -82,7 +72,7 @@ engine::Text& Label(SceneObject& element, std::string text, int fontSize = 56) {
 // A button with its label on the child "Text".
 engine::Button& ButtonWithLabel(SceneObject& parent, std::string name, Vector2 position,
                                 std::string text = {}, Vector2 size = {560, 160}) {
-    SceneObject& object = Child(parent, std::move(name), size, position);
+    SceneObject& object = TemplateChild(parent, std::move(name), size, position);
     Fill(object, {0.9f, 0.9f, 0.9f, 1});
     Label(StretchedChild(object, "Text"), std::move(text));
     return *object.AddComponent<engine::Button>();
@@ -98,7 +88,7 @@ void Backdrop(SceneObject& root) {
 template <class T> void DialogOnBackdrop(SceneObject& root, Vector2 size = {1600, 800}) {
     Backdrop(root);
     root.AddComponent<T>();
-    Fill(Child(root, "Panel", size), kPanel).raycastTarget = false;
+    Fill(TemplateChild(root, "Panel", size), kPanel).raycastTarget = false;
 }
 
 // A small toast that lets taps through; its label on the child `labelName`.
@@ -120,7 +110,7 @@ void BuildUIRoot(SceneObject& root) {
     ui->Image = &Fill(image, Color::white());
     image.SetActive(false);
     // Brings hidden menus back; the editor binds it and shows it while the menus are hidden.
-    SceneObject& showButtons = Child(root, "Button_Showbuttons", {200, 200}, {-160, 160});
+    SceneObject& showButtons = TemplateChild(root, "Button_Showbuttons", {200, 200}, {-160, 160});
     engine::RectTransform::Of(showButtons).SetAnchorMin({1, 0});
     engine::RectTransform::Of(showButtons).SetAnchorMax({1, 0});
     Fill(showButtons, {0.9f, 0.9f, 0.9f, 1});
@@ -132,22 +122,22 @@ void BuildUIRoot(SceneObject& root) {
     SceneObject& veil = StretchedChild(root, "LoadingImage");
     Fill(veil, Color::white());
     ui->LoadingImage = veil.transform();
-    SceneObject& sliderObject = Child(veil, "Slider", {1400, 60}, {0, -400});
+    SceneObject& sliderObject = TemplateChild(veil, "Slider", {1400, 60}, {0, -400});
     Fill(sliderObject, {0.85f, 0.85f, 0.85f, 1});
     auto* slider = sliderObject.AddComponent<engine::Slider>();
     slider->SetMaxValue(100);
     slider->SetWholeNumbers(true);
     slider->interactable = false;
-    SceneObject& percent = Child(veil, "Text", {600, 120}, {0, -280});
+    SceneObject& percent = TemplateChild(veil, "Text", {600, 120}, {0, -280});
     Label(percent, "0%");
     percent.AddComponent<LoadingPercent>()->slider = slider;
 }
 
 void BuildPanelWarning(SceneObject& root) {
     Backdrop(root);
-    SceneObject& panel = Child(root, "Panel", {1600, 800});
+    SceneObject& panel = TemplateChild(root, "Panel", {1600, 800});
     Fill(panel, kPanel);
-    Label(Child(panel, "Text_Contont", {1400, 400}, {0, 120}), SessionHub::Language("loadfailed"));
+    Label(TemplateChild(panel, "Text_Contont", {1400, 400}, {0, 120}), SessionHub::Language("loadfailed"));
     engine::Ref<SceneObject> self(&root);
     ButtonWithLabel(panel, "Button_Ok", {0, -260}, SessionHub::Language("quit")).onClick.Add([self] {
         engine::Destroy(self.get());
@@ -157,35 +147,35 @@ void BuildPanelWarning(SceneObject& root) {
 
 void BuildClickToCancle(SceneObject& root) {
     Backdrop(root);
-    engine::Text& warning = Label(Child(root, "Text", {1800, 200}, {0, 600}), {}, 48);
+    engine::Text& warning = Label(TemplateChild(root, "Text", {1800, 200}, {0, 600}), {}, 48);
     warning.color = Color::white();
     root.AddComponent<WarningWindowClicked>()->warning_text = &warning;
 }
 
 void BuildMessage(SceneObject& root) {
     DialogOnBackdrop<Message>(root);
-    Label(Child(root, "Text_Title", {1400, 120}, {0, 300}), {}, 64);
-    Label(Child(root, "Text_Contont", {1400, 300}, {0, 80}), {});
+    Label(TemplateChild(root, "Text_Title", {1400, 120}, {0, 300}), {}, 64);
+    Label(TemplateChild(root, "Text_Contont", {1400, 300}, {0, 80}), {});
     ButtonWithLabel(root, "Button_Cancle", {-360, -260});
     ButtonWithLabel(root, "Button_Ok", {360, -260});
 }
 
 void BuildMessageNoTitle(SceneObject& root) {
     DialogOnBackdrop<MessageNoTitle>(root);
-    Label(Child(root, "Text_Contont", {1400, 400}, {0, 120}), {});
+    Label(TemplateChild(root, "Text_Contont", {1400, 400}, {0, 120}), {});
     ButtonWithLabel(root, "Button_Cancle", {-360, -260});
     ButtonWithLabel(root, "Button_GoOn", {360, -260});
 }
 
 void BuildMessageInput(SceneObject& root) {
     DialogOnBackdrop<MessageInput>(root, {1600, 1100});
-    Label(Child(root, "Text_Title", {1400, 120}, {0, 420}), {}, 64);
+    Label(TemplateChild(root, "Text_Title", {1400, 120}, {0, 420}), {}, 64);
     ButtonWithLabel(root, "Button_Close", {720, 470}, "X", {120, 120});
-    SceneObject& input = Child(root, "InputField", {1300, 140}, {0, 200});
+    SceneObject& input = TemplateChild(root, "InputField", {1300, 140}, {0, 200});
     Fill(input, {0.95f, 0.95f, 0.95f, 1});
     input.AddComponent<engine::InputField>()->SetCharacterLimit(30);
     Label(StretchedChild(input, "Placeholder"), {}).color = {0.6f, 0.6f, 0.6f, 1};
-    SceneObject& dropdown = Child(root, "Dropdown", {1300, 140}, {0, 0});
+    SceneObject& dropdown = TemplateChild(root, "Dropdown", {1300, 140}, {0, 0});
     Fill(dropdown, {0.95f, 0.95f, 0.95f, 1});
     dropdown.AddComponent<engine::Dropdown>();
     ButtonWithLabel(root, "Button_Cancle", {-360, -380});
@@ -206,7 +196,8 @@ void BuildWarningMessage(SceneObject& root) {
 
 void BuildWarningPanel(SceneObject& root) {
     DialogOnBackdrop<WarningPanel>(root);
-    root.GetComponent<WarningPanel>()->Text_Contont = &Label(Child(root, "Text_Contont", {1400, 600}), {});
+    root.GetComponent<WarningPanel>()->Text_Contont =
+        &Label(TemplateChild(root, "Text_Contont", {1400, 600}), {});
 }
 
 void BuildDelayedMessage(SceneObject& root) {
@@ -223,11 +214,11 @@ void BuildLogPanel(SceneObject& root) {
     Stretch(root);
     Fill(root, kPanel);
     auto* panel = root.AddComponent<LogPanel>();
-    engine::Text& content = Label(Child(root, "Text", {1900, 3000}), {}, 36);
+    engine::Text& content = Label(TemplateChild(root, "Text", {1900, 3000}), {}, 36);
     content.alignment = engine::TextAnchor::UpperLeft;
     panel->contentlabel = &content;
     panel->closebutton = &ButtonWithLabel(root, "Button_Close", {860, 1600}, "X", {160, 160});
-    SceneObject& input = Child(root, "InputField", {1900, 3000});
+    SceneObject& input = TemplateChild(root, "InputField", {1900, 3000});
     Fill(input, {0.95f, 0.95f, 0.95f, 1});
     panel->inputField = input.AddComponent<engine::InputField>();
     panel->closeinputbutton = &ButtonWithLabel(input, "Button_CloseInput", {860, 1600}, "X", {160, 160});
@@ -249,6 +240,16 @@ void RegisterShellTemplates() {
     engine::Resources::RegisterTemplate("Prefabs/Common/DelayedMessage", BuildDelayedMessage);
     engine::Resources::RegisterTemplate("Prefabs/Common/LogPanel", BuildLogPanel);
     engine::Resources::RegisterTemplate("ErrMsg", BuildErrMsg);
+}
+
+engine::SceneObject& TemplateChild(engine::SceneObject& parent, std::string name, engine::Vector2 size,
+                                   engine::Vector2 position) {
+    engine::SceneObject* child = engine::SceneObject::Create(std::move(name));
+    child->transform()->SetParent(parent.transform(), false);
+    engine::RectTransform& rect = engine::RectTransform::Of(*child);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return *child;
 }
 
 } // namespace app

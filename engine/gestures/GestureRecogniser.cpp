@@ -15,6 +15,15 @@
 namespace engine::gestures {
 namespace {
 
+// A two-finger measure that starts once its travel reaches the threshold: the starting event
+// carries the whole travel, later ones the change.
+float StartedChange(bool& started, float& travel, float change, float threshold) {
+    if (started) return change;
+    travel += change;
+    started = std::abs(travel) >= threshold;
+    return travel;
+}
+
 bool Ending(TouchPhase phase) {
     return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
 }
@@ -155,23 +164,11 @@ void GestureRecogniser::StepTwoFingers() {
     const Vector2 line = second.finger.position - first.finger.position;
     const Vector2 lastLine = line - d1 + d0;
     const float stretch = line.magnitude() - lastLine.magnitude();
-    if (pair_.pinching) {
-        gesture.deltaPinch = stretch;
-    } else {
-        pair_.pinchTravel += stretch;
-        pair_.pinching = std::abs(pair_.pinchTravel) >= pinchStartDistance;
-        gesture.deltaPinch = pair_.pinchTravel;
-    }
+    gesture.deltaPinch = StartedChange(pair_.pinching, pair_.pinchTravel, stretch, pinchStartDistance);
     if (pair_.pinching && gesture.deltaPinch != 0) Raise(pinch, gesture, "pinch");
     if (!twistEnabled_) return;
     const float turn = Turn(lastLine, line);
-    if (pair_.twisting) {
-        gesture.twistAngle = turn;
-    } else {
-        pair_.twistTravel += turn;
-        pair_.twisting = std::abs(pair_.twistTravel) >= twistStartAngle;
-        gesture.twistAngle = pair_.twistTravel;
-    }
+    gesture.twistAngle = StartedChange(pair_.twisting, pair_.twistTravel, turn, twistStartAngle);
     if (pair_.twisting && gesture.twistAngle != 0) Raise(twist, gesture, "twist");
 }
 
