@@ -33,7 +33,7 @@ class EditorSession {
         server.ServeCameraSetting(examples / "rooms" / "camerasetting.json");
         server.ServeFolder("/files/", examples);
         server.ServeDescriptions(examples / "catalogue" / "descriptions");
-        host.language = "1";
+        host.language = std::string("1"); // a literal here trips a false -Wrestrict at -O2
         host.serverAddress = nlohmann::ordered_json{{"Tarnwell", server.ChannelAddress()},
                                                     {"Durrak", server.Address()},
                                                     {"File", server.Address() + "/files/"}}
