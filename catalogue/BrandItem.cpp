@@ -5,7 +5,6 @@
 namespace app {
 
 void BrandItem::Awake() {
-    ProductBaseButton::Awake();
     BindButton([self = engine::Ref<BrandItem>(this)] {
         if (self) self->OnClick();
     });

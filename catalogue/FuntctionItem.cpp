@@ -10,7 +10,6 @@ engine::Ref<FuntctionItem>& FuntctionItem::Selected() {
 }
 
 void FuntctionItem::Awake() {
-    ProductBaseButton::Awake();
     BindButton([self = engine::Ref<FuntctionItem>(this)] {
         if (self) self->OnClick();
     });

@@ -5,7 +5,6 @@
 namespace app {
 
 void LiefStyleItem::Awake() {
-    ProductBaseButton::Awake();
     BindButton([self = engine::Ref<LiefStyleItem>(this)] {
         if (self) self->OnClick();
     });

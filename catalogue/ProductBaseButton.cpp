@@ -13,11 +13,9 @@ constexpr engine::Color kText{0.19607843f, 0.19607843f, 0.19607843f, 1};
 
 } // namespace
 
-void ProductBaseButton::Awake() {
-    limage = GetComponent<engine::Image>();
-}
-
 void ProductBaseButton::SetStatus(bool selected) {
+    // Taken here, as a chip may be painted before it was first shown.
+    limage = GetComponent<engine::Image>();
     if (limage) limage->color = selected ? kSelected : kBackground;
     if (lname) lname->color = selected ? kSelected : kText;
 }

@@ -19,8 +19,6 @@ class ProductBaseButton : public engine::Component {
     void SetStatus(bool selected);
 
   protected:
-    // The chip's own background; a copy of a chip must not paint its original's.
-    void Awake() override;
     // Binds the chip's own button to onClick. A copied button carries its original's listeners,
     // which would tap the original chip, so they are dropped first.
     void BindButton(std::function<void()> onClick);
