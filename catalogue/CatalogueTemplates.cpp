@@ -204,11 +204,11 @@ void BuildPanelSelectFunction(SceneObject& root) {
     panel->panelSelectFunctionChild_Customized = &BuildFunctionPage(root, "Page_Customized");
     panel->panelSelectFunctionChild_Furniture = &BuildFunctionPage(root, "Page_Furniture");
     panel->panelSelectFunctionChild_Ornaments = &BuildFunctionPage(root, "Page_Ornaments");
-    panel->Toggle_Furniture = &BuildTab(root, "Toggle_Furniture", SessionHub::Language("C4"), {-340, 580},
+    panel->Toggle_Furniture = &BuildTab(root, "Toggle_Furniture", SessionHub::Language("allFurniture"), {-340, 580},
                                         *panel->panelSelectFunctionChild_Furniture);
-    panel->Toggle_Ornaments = &BuildTab(root, "Toggle_Ornaments", SessionHub::Language("C3"), {0, 580},
+    panel->Toggle_Ornaments = &BuildTab(root, "Toggle_Ornaments", SessionHub::Language("allOrnaments"), {0, 580},
                                         *panel->panelSelectFunctionChild_Ornaments);
-    panel->Toggle_Customized = &BuildTab(root, "Toggle_Customized", SessionHub::Language("C8"), {340, 580},
+    panel->Toggle_Customized = &BuildTab(root, "Toggle_Customized", SessionHub::Language("allCustomized"), {340, 580},
                                          *panel->panelSelectFunctionChild_Customized);
 }
 
