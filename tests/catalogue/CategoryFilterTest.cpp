@@ -156,6 +156,17 @@ TEST_F(CategoryFilterTest, TappingAChipChoosesItsCategory) {
     EXPECT_TRUE(closes.empty());
 }
 
+TEST_F(CategoryFilterTest, TheWholeModuleButtonOnlyClearsTheCategory) {
+    RecordChanges();
+    manager.Function("s2");
+    auto& panel = Open<PanelSelectFunction>("Prefabs/ProductPanel/Panel_SelectFunction");
+    panel.panelSelectFunctionChild_Furniture->btn_all->onClick.Raise();
+    EXPECT_EQ(manager.Function(), "");
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(panel.gameObject()->activeSelf());
+    EXPECT_FALSE(panel.isExe);
+}
+
 TEST_F(CategoryFilterTest, WithoutAListenerThePanelStaysOpen) {
     auto& panel = Open<PanelSelectFunction>("Prefabs/ProductPanel/Panel_SelectFunction");
     Tap(*panel.panelSelectFunctionChild_Furniture->list[0]->list[0]);
