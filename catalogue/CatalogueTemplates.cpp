@@ -1,14 +1,29 @@
 #include "catalogue/CatalogueTemplates.h"
 
+#include "catalogue/BrandItem.h"
+#include "catalogue/FunctionGroup.h"
+#include "catalogue/FuntctionItem.h"
+#include "catalogue/LiefStyleItem.h"
+#include "catalogue/LiefStyleItemGroup.h"
+#include "catalogue/LiefStyleItemPanel.h"
+#include "catalogue/PanelBrandLiefStyle.h"
+#include "catalogue/PanelSelectFunction.h"
+#include "catalogue/PanelSelectFunctionChild.h"
 #include "catalogue/ProductItem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "models/DownLoadTip.h"
+#include "shell/MSGrid.h"
+#include "shell/MScrollView.h"
+#include "shell/MToggle.h"
+#include "shell/SessionHub.h"
 #include "shell/ShellTemplates.h"
 
 #include <string>
@@ -74,10 +89,195 @@ void BuildProductItem(SceneObject& root) {
     ar.SetActive(false);
 }
 
+constexpr Vector2 kChip{220, 80};
+constexpr Vector2 kChipSpacing{30, 30};
+constexpr Vector2 kPopup{1080, 1500};
+constexpr Color kTextGrey{0.19607843f, 0.19607843f, 0.19607843f, 1};
+
+engine::Text& Label(SceneObject& parent, std::string name, Vector2 size, Vector2 position, int fontSize) {
+    auto* text = Child(parent, std::move(name), size, position, kClear).AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->color = kTextGrey;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    return *text;
+}
+
+engine::Button& TextButton(SceneObject& parent, std::string name, Vector2 size, Vector2 position,
+                           Color fill) {
+    SceneObject& object = Child(parent, std::move(name), size, position, fill);
+    Label(object, "Text", size, {0, 0}, 30);
+    return *object.AddComponent<engine::Button>();
+}
+
+// A filter chip: a white background that takes the taps, with its text "lname".
+template <class Chip> Chip& BuildChip(SceneObject& root) {
+    root.AddComponent<engine::Image>()->color = Color::white();
+    root.AddComponent<engine::Button>();
+    Label(root, "lname", engine::RectTransform::Of(root).sizeDelta(), {0, 0}, 28);
+    return *root.AddComponent<Chip>();
+}
+
+template <class Chip> void BuildChipTemplate(SceneObject& root) {
+    engine::RectTransform::Of(root).SetSizeDelta(kChip);
+    BuildChip<Chip>(root);
+}
+
+// A grid of chips four columns wide, filled from the top left.
+engine::GridLayoutGroup& ChipGridOf(SceneObject& grid) {
+    auto* layout = grid.AddComponent<engine::GridLayoutGroup>();
+    layout->cellSize = kChip;
+    layout->spacing = kChipSpacing;
+    layout->constraintCount = 4;
+    return *layout;
+}
+
+// A vertical scroll view over a content anchored at its top.
+engine::ScrollRect& Scroll(SceneObject& parent, Vector2 size, Vector2 position) {
+    SceneObject& view = TemplateChild(parent, "Scroll", size, position);
+    SceneObject& content = TemplateChild(view, "Content", {size.x, size.y});
+    auto& rect = engine::RectTransform::Of(content);
+    rect.SetAnchorMin({0.5f, 1});
+    rect.SetAnchorMax({0.5f, 1});
+    rect.SetPivot({0.5f, 1});
+    auto* scroll = view.AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->content = &rect;
+    return *scroll;
+}
+
+// A module page: the whole-module button over a scrolled stack of function blocks. The block
+// template, hidden, is the content's first child: a title, the chip grid led by the "all" chip and
+// the separator line.
+PanelSelectFunctionChild& BuildFunctionPage(SceneObject& parent, std::string name) {
+    SceneObject& page = TemplateChild(parent, std::move(name), {kPopup.x, 1200}, {0, -100});
+    auto* child = page.AddComponent<PanelSelectFunctionChild>();
+    child->btn_all = &TextButton(page, "btn_all", {kChip.x, 70}, {-380, 560}, Color::white());
+    engine::ScrollRect& scroll = Scroll(page, {kPopup.x, 1100}, {0, -50});
+    child->MScrollView = scroll.gameObject()->AddComponent<MScrollView>();
+
+    SceneObject& block = TemplateChild(*scroll.content->gameObject(), "FunctionGroup", {kPopup.x, 0});
+    auto& blockRect = engine::RectTransform::Of(block);
+    blockRect.SetAnchorMin({0.5f, 1});
+    blockRect.SetAnchorMax({0.5f, 1});
+    blockRect.SetPivot({0.5f, 1});
+    child->FunctionGroup = block.AddComponent<FunctionGroup>();
+    Label(block, "Tip", {kPopup.x - 80, 60}, {0, -50}, 32).alignment = engine::TextAnchor::MiddleLeft;
+    SceneObject& grid = TemplateChild(block, "Grid", {4 * kChip.x + 3 * kChipSpacing.x, 0}, {0, -100});
+    auto& gridRect = engine::RectTransform::Of(grid);
+    gridRect.SetAnchorMin({0.5f, 1});
+    gridRect.SetAnchorMax({0.5f, 1});
+    gridRect.SetPivot({0.5f, 1});
+    ChipGridOf(grid);
+    BuildChip<FuntctionItem>(TemplateChild(grid, "FuntctionItem", kChip));
+    Child(block, "Line", {kPopup.x - 80, 2}, {0, 0}, {0.9f, 0.9f, 0.9f, 1});
+    block.SetActive(false);
+    return *child;
+}
+
+// A module tab: a radio toggle whose on state shows its page.
+MToggle& BuildTab(SceneObject& parent, std::string name, const std::string& label, Vector2 position,
+                  PanelSelectFunctionChild& page) {
+    engine::Button& button = TextButton(parent, std::move(name), {300, 90}, position, Color::white());
+    auto* text = button.gameObject()->GetComponentInChildren<engine::Text>();
+    text->text = label;
+    auto* tab = button.gameObject()->AddComponent<MToggle>();
+    tab->mToggleType = MToggleType::MustChooseOne;
+    tab->selectObject = {page.gameObject()};
+    return *tab;
+}
+
+// The module and category pop-up: the current category's chip, the search and close buttons, the
+// three module tabs and their pages.
+void BuildPanelSelectFunction(SceneObject& root) {
+    engine::RectTransform::Of(root).SetSizeDelta(kPopup);
+    root.AddComponent<engine::Image>()->color = Color::white();
+    auto* panel = root.AddComponent<PanelSelectFunction>();
+
+    engine::Button& function = TextButton(root, "BtnFunction", {400, 80}, {-300, 700}, Color::white());
+    Child(*function.gameObject(), "Image", {60, 60}, {-160, 0}, kClear).AddComponent<engine::Image>();
+    panel->BtnFunction = &function;
+    panel->Button_Search = &TextButton(root, "Button_Search", {200, 80}, {200, 700}, Color::white());
+    panel->Button_Close = &TextButton(root, "Button_Close", {80, 80}, {480, 700}, kClear);
+    panel->Button_Close_1 = &TextButton(root, "Button_Close_1", {kPopup.x, 60}, {0, -720}, kClear);
+
+    panel->panelSelectFunctionChild_Customized = &BuildFunctionPage(root, "Page_Customized");
+    panel->panelSelectFunctionChild_Furniture = &BuildFunctionPage(root, "Page_Furniture");
+    panel->panelSelectFunctionChild_Ornaments = &BuildFunctionPage(root, "Page_Ornaments");
+    panel->Toggle_Furniture = &BuildTab(root, "Toggle_Furniture", SessionHub::Language("allFurniture"), {-340, 580},
+                                        *panel->panelSelectFunctionChild_Furniture);
+    panel->Toggle_Ornaments = &BuildTab(root, "Toggle_Ornaments", SessionHub::Language("allOrnaments"), {0, 580},
+                                        *panel->panelSelectFunctionChild_Ornaments);
+    panel->Toggle_Customized = &BuildTab(root, "Toggle_Customized", SessionHub::Language("allCustomized"), {340, 580},
+                                         *panel->panelSelectFunctionChild_Customized);
+}
+
+// A top-anchored, horizontally stretched element of the scroll content.
+SceneObject& ContentBlock(SceneObject& content, std::string name, float y) {
+    SceneObject& block = TemplateChild(content, std::move(name), {0, 0});
+    auto& rect = engine::RectTransform::Of(block);
+    rect.SetAnchorMin({0, 1});
+    rect.SetAnchorMax({1, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetAnchoredPosition({0, y});
+    return block;
+}
+
+// The brand and lifestyle pop-up: the two labels, the close button, and a scroll view over the
+// brand block and the chosen brand's lifestyle area below it.
+void BuildPanelBrandLiefStyle(SceneObject& root) {
+    engine::RectTransform::Of(root).SetSizeDelta(kPopup);
+    root.AddComponent<engine::Image>()->color = Color::white();
+    auto* panel = root.AddComponent<PanelBrandLiefStyle>();
+    panel->brand = &Label(root, "brand", {400, 80}, {-300, 700}, 32);
+    panel->lifeStyle = &Label(root, "lifeStyle", {400, 80}, {150, 700}, 32);
+    panel->BtnClose = &TextButton(root, "BtnClose", {80, 80}, {480, 700}, kClear);
+    engine::ScrollRect& scroll = Scroll(root, {1000, 1300}, {0, -50});
+    panel->scrollRect = &scroll;
+    SceneObject& content = *scroll.content->gameObject();
+
+    SceneObject& brands = ContentBlock(content, "BrandItemGroup", 0);
+    auto* brandGroup = brands.AddComponent<BrandItemGroup>();
+    SceneObject& brandGrid = TemplateChild(brands, "Grid", {4 * kChip.x + 3 * kChipSpacing.x, 0}, {0, -200});
+    brandGroup->gridLayoutGroup = &ChipGridOf(brandGrid);
+    brandGroup->UIBrandItem = &BuildChip<BrandItem>(TemplateChild(brandGrid, "BrandItem", kChip));
+    panel->brandItemGroup = brandGroup;
+
+    SceneObject& area = ContentBlock(content, "LiefStyleItemPanel", 0);
+    auto* lifeStyles = area.AddComponent<LiefStyleItemPanel>();
+    SceneObject& all = TemplateChild(area, "AllButton", {200, kChip.y}, {-400, -150});
+    BuildChip<LiefStyleItem>(all);
+    lifeStyles->AllButton = &all;
+    SceneObject& groups = ContentBlock(area, "Groups", -300);
+    lifeStyles->gridLayoutGroup = groups.AddComponent<MSGrid>();
+    SceneObject& group = ContentBlock(groups, "LiefStyleItemGroup", 0);
+    auto* groupBlock = group.AddComponent<LiefStyleItemGroup>();
+    Label(group, "Tip", {600, 60}, {0, -45}, 30).alignment = engine::TextAnchor::MiddleLeft;
+    SceneObject& groupGrid = TemplateChild(group, "Grid", {4 * kChip.x + 3 * kChipSpacing.x, 0}, {0, -90});
+    ChipGridOf(groupGrid);
+    BuildChip<LiefStyleItem>(TemplateChild(groupGrid, "LiefStyleItem", kChip));
+    group.SetActive(false);
+    lifeStyles->LiefStyleItemGroup = groupBlock;
+    panel->liefStyleItemPanel = lifeStyles;
+}
+
+void RegisterFilterTemplates() {
+    engine::Resources::RegisterTemplate("Prefabs/ProductPanel/Panel_SelectFunction",
+                                        BuildPanelSelectFunction);
+    engine::Resources::RegisterTemplate("Prefabs/ProductPanel/Panel_Brand_LiefStyle",
+                                        BuildPanelBrandLiefStyle);
+    engine::Resources::RegisterTemplate("Prefabs/ProductPanel/FuntctionItem",
+                                        BuildChipTemplate<FuntctionItem>);
+    engine::Resources::RegisterTemplate("Prefabs/ProductPanel/BrandItem", BuildChipTemplate<BrandItem>);
+    engine::Resources::RegisterTemplate("Prefabs/ProductPanel/LiefStyleItem",
+                                        BuildChipTemplate<LiefStyleItem>);
+}
+
 } // namespace
 
 void RegisterCatalogueTemplates() {
     engine::Resources::RegisterTemplate("Prefabs/ProductPanel/ProductItem", BuildProductItem);
+    RegisterFilterTemplates();
 }
 
 } // namespace app
