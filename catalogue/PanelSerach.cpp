@@ -39,6 +39,10 @@ void PanelSerach::OnEnable() {
     if (started_ && msGrid) msGrid->SortItem();
 }
 
+std::size_t PanelSerach::Limit() const {
+    return static_cast<std::size_t>(std::max(limit, 0));
+}
+
 void PanelSerach::InitTips() {
     strtip = DBFileManager::GetSingle().GetSetValue(kHistoryKey);
     tips.clear();
@@ -47,7 +51,7 @@ void PanelSerach::InitTips() {
         std::string word = strtip.substr(begin, end - begin);
         begin = end + 1;
         if (word.empty() || std::ranges::find(tips, word) != tips.end()) continue;
-        if (tips.size() >= static_cast<std::size_t>(std::max(limit, 0))) break;
+        if (tips.size() >= Limit()) break;
         tips.push_back(std::move(word));
     }
     for (const std::string& word : tips)
@@ -91,7 +95,7 @@ void PanelSerach::InputFieldonValueChanged(const std::string& text) {
 }
 
 void PanelSerach::Record(const std::string& word) {
-    if (!tips.empty() && tips.size() >= static_cast<std::size_t>(std::max(limit, 0))) {
+    if (!tips.empty() && tips.size() >= Limit()) {
         const auto oldest = list.find(tips.front());
         if (oldest != list.end()) {
             if (oldest->second) engine::Destroy(oldest->second->gameObject());

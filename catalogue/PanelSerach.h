@@ -60,6 +60,7 @@ class PanelSerach : public engine::Component {
     void OnEnable() override;
 
   private:
+    std::size_t Limit() const;
     void Record(const std::string& word);
     void OnSortFinish();
 

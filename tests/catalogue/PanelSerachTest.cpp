@@ -123,7 +123,8 @@ TEST_F(PanelSerachTest, WithoutHistoryTheFirstWordIsStoredAloneAndSearched) {
     EXPECT_EQ(filter.Search(), "sofa");
     EXPECT_EQ(panel.inputfile->text(), "");
 
-    // An empty submit does nothing.
+    // An empty submit does nothing, whether the box or the keyboard sends it.
+    Submit(panel, "");
     panel.InputFieldonValueChanged("");
     EXPECT_EQ(searched.size(), 1u);
     EXPECT_EQ(Stored(), "sofa");
