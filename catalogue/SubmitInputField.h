@@ -8,7 +8,7 @@
 namespace app {
 
 // A text box that hands its text on when the user submits it. This host has no on-screen keyboard,
-// so a submit is a frame in which Return is held while the box holds text.
+// so a submit is a press of Return while the box holds text.
 class SubmitInputField : public engine::InputField {
   public:
     std::function<void(const std::string&)> OnEditorFinish;

@@ -226,6 +226,14 @@ TEST_F(PanelSerachTest, ViewerWordsShowTheLogsAndAreNeitherSearchedNorKept) {
         engine::Destroy(viewer->gameObject());
         harness.Frame();
     }
+
+    // A held key submits once: one viewer, however long it is held.
+    panel.inputfile->SetText("#http");
+    engine::Input::SetKey(engine::KeyCode::Return, true);
+    harness.Advance(0.2);
+    engine::Input::SetKey(engine::KeyCode::Return, false);
+    harness.Frame();
+    EXPECT_EQ(app::UIRoot::Instance()->gameObject()->GetComponentsInChildren<app::LogPanel>().size(), 1u);
 }
 
 TEST_F(PanelSerachTest, AWordWithACommaIsSearchedButNotKept) {
