@@ -9,12 +9,17 @@
 #include "catalogue/PanelBrandLiefStyle.h"
 #include "catalogue/PanelSelectFunction.h"
 #include "catalogue/PanelSelectFunctionChild.h"
+#include "catalogue/PanelSerach.h"
 #include "catalogue/ProductItem.h"
+#include "catalogue/SubmitInputField.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -23,6 +28,7 @@
 #include "shell/MSGrid.h"
 #include "shell/MScrollView.h"
 #include "shell/MToggle.h"
+#include "shell/RoundRect.h"
 #include "shell/SessionHub.h"
 #include "shell/ShellTemplates.h"
 
@@ -204,12 +210,12 @@ void BuildPanelSelectFunction(SceneObject& root) {
     panel->panelSelectFunctionChild_Customized = &BuildFunctionPage(root, "Page_Customized");
     panel->panelSelectFunctionChild_Furniture = &BuildFunctionPage(root, "Page_Furniture");
     panel->panelSelectFunctionChild_Ornaments = &BuildFunctionPage(root, "Page_Ornaments");
-    panel->Toggle_Furniture = &BuildTab(root, "Toggle_Furniture", SessionHub::Language("allFurniture"), {-340, 580},
-                                        *panel->panelSelectFunctionChild_Furniture);
-    panel->Toggle_Ornaments = &BuildTab(root, "Toggle_Ornaments", SessionHub::Language("allOrnaments"), {0, 580},
-                                        *panel->panelSelectFunctionChild_Ornaments);
-    panel->Toggle_Customized = &BuildTab(root, "Toggle_Customized", SessionHub::Language("allCustomized"), {340, 580},
-                                         *panel->panelSelectFunctionChild_Customized);
+    panel->Toggle_Furniture = &BuildTab(root, "Toggle_Furniture", SessionHub::Language("allFurniture"),
+                                        {-340, 580}, *panel->panelSelectFunctionChild_Furniture);
+    panel->Toggle_Ornaments = &BuildTab(root, "Toggle_Ornaments", SessionHub::Language("allOrnaments"),
+                                        {0, 580}, *panel->panelSelectFunctionChild_Ornaments);
+    panel->Toggle_Customized = &BuildTab(root, "Toggle_Customized", SessionHub::Language("allCustomized"),
+                                         {340, 580}, *panel->panelSelectFunctionChild_Customized);
 }
 
 // A top-anchored, horizontally stretched element of the scroll content.
@@ -273,11 +279,65 @@ void RegisterFilterTemplates() {
                                         BuildChipTemplate<LiefStyleItem>);
 }
 
+// The search panel: the box and cancel along the top, the history chips flowing below. The chip
+// template and the text inside it take the width of the word; the grid wraps them into rows.
+void BuildPanelSerach(SceneObject& root) {
+    engine::RectTransform::Of(root).SetSizeDelta({1800, 900});
+    root.AddComponent<engine::Image>()->color = Color::white();
+    auto* panel = root.AddComponent<PanelSerach>();
+    // Developer words that show the app's logs.
+    panel->passwords = {{"#modelerrlog", "log/modelerrlog"},
+                        {"#httplog", "log/httplog"},
+                        {"#modelloadlog", "log/modelloadlog"}};
+
+    SceneObject& box = Child(root, "InputField", {1300, 120}, {-200, 350}, {0.95f, 0.95f, 0.95f, 1});
+    box.GetComponent<engine::Image>()->raycastTarget = true;
+    panel->inputfile = box.AddComponent<SubmitInputField>();
+
+    SceneObject& cancel = Child(root, "Button_Cancle", {300, 120}, {700, 350}, {0.9f, 0.9f, 0.9f, 1});
+    cancel.GetComponent<engine::Image>()->raycastTarget = true;
+    panel->Button_Cancle = cancel.AddComponent<engine::Button>();
+    auto* caption = TemplateChild(cancel, "Text", {300, 120}).AddComponent<engine::Text>();
+    caption->text = SessionHub::Language("cancle");
+    caption->fontSize = 40;
+    caption->alignment = engine::TextAnchor::MiddleCenter;
+    caption->raycastTarget = false;
+
+    SceneObject& grid = TemplateChild(root, "Grid", {1700, 0}, {-850, 250});
+    engine::RectTransform::Of(grid).SetPivot({0, 1});
+    panel->msGrid = grid.AddComponent<MSGrid>();
+    panel->msGrid->spacingx = 30;
+    panel->msGrid->spacingy = 30;
+
+    SceneObject& chip = Child(grid, "Button_Tip", {0, 90}, {0, 0}, {0.93f, 0.93f, 0.93f, 1});
+    engine::RectTransform::Of(chip).SetPivot({0, 1});
+    chip.GetComponent<engine::Image>()->raycastTarget = true;
+    panel->Button_Tip = chip.AddComponent<engine::Button>();
+    chip.AddComponent<RoundRect>()->_RoundRadius = 0.5f;
+    auto* row = chip.AddComponent<engine::HorizontalLayoutGroup>();
+    row->padding = {40, 40, 0, 0};
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
+    chip.AddComponent<engine::ContentSizeFitter>()->horizontalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    chip.AddComponent<engine::LayoutElement>()->preferredHeight = 90;
+    SceneObject& label = TemplateChild(chip, "Text", {0, 90});
+    auto* text = label.AddComponent<engine::Text>();
+    text->fontSize = 36;
+    text->color = {0.2f, 0.2f, 0.2f, 1};
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    text->raycastTarget = false;
+    label.AddComponent<engine::ContentSizeFitter>()->horizontalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    chip.SetActive(false);
+}
+
 } // namespace
 
 void RegisterCatalogueTemplates() {
     engine::Resources::RegisterTemplate("Prefabs/ProductPanel/ProductItem", BuildProductItem);
     RegisterFilterTemplates();
+    engine::Resources::RegisterTemplate("Prefabs/ProductPanel/Panel_Sreach", BuildPanelSerach);
 }
 
 } // namespace app
