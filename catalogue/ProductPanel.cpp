@@ -125,7 +125,12 @@ void ProductPanel::OnDisable() {
         ScrollRect_Product->OnScrollOverLimit = nullptr;
     }
     closePending_ = false;
-    nomoreproduct_Enum = 0;
+    if (nomoreproduct_Enum) {
+        // The banner was cut short.
+        nomoreproduct_Enum = 0;
+        SetActive(NoMoreObject, false);
+        if (ScrollRect_Product) ScrollRect_Product->Enable = true;
+    }
     if (tiles_) {
         // The page's tiles were cut short: the next showing starts again from the top.
         tiles_ = 0;
@@ -153,11 +158,14 @@ void ProductPanel::OnMtoggleChange(CategoryType, const std::string&) {
 }
 
 void ProductPanel::ToTop() {
-    if (!ScrollRect_Product) return;
-    engine::ScrollRect* scroll = ScrollRect_Product->GetComponent<engine::ScrollRect>();
-    if (!scroll) return;
+    engine::ScrollRect* scroll =
+        ScrollRect_Product ? ScrollRect_Product->GetComponent<engine::ScrollRect>() : nullptr;
+    if (!scroll || !scroll->content) return;
     scroll->StopMovement();
-    scroll->SetNormalizedPosition({scroll->normalizedPosition().x, 1});
+    // The content's upper offset to zero: its top right corner on its anchors'.
+    engine::RectTransform& content = *scroll->content;
+    const engine::Vector2 size = content.sizeDelta(), pivot = content.pivot();
+    content.SetAnchoredPosition({-size.x * (1 - pivot.x), -size.y * (1 - pivot.y)});
 }
 
 void ProductPanel::InitOnePageiItem() {
@@ -166,8 +174,9 @@ void ProductPanel::InitOnePageiItem() {
     SetActive(LoadPanel, true);
     waiting_ = true;
     if (!StartRoutine(SendWhenReady())) {
-        // Hidden: nothing can load now.
+        // Hidden: the next showing loads from the top.
         waiting_ = false;
+        needRefsh = true;
         EndLoad(false);
     }
 }

@@ -198,6 +198,29 @@ TEST_F(ProductPanelTest, AReplyThatComesWhileHiddenReloadsOnTheNextShowing) {
     Loaded(panel, 3, 15);
     EXPECT_EQ(LastBody()["brand"], "b1");
     EXPECT_EQ(LastBody()["page"], 0);
+
+    // Hidden while waiting for the category tree, and a change while hidden: the next showing loads.
+    query.isInitFinish = false;
+    query.Brand("b2");
+    EXPECT_FALSE(panel.finishOnePage);
+    panel.Close();
+    EXPECT_TRUE(panel.finishOnePage);
+    query.isInitFinish = true;
+    query.Brand("b3");
+    Settle();
+    EXPECT_EQ(Posts(), 3u);
+    panel.gameObject()->SetActive(true);
+    Loaded(panel, 4, 15);
+    EXPECT_EQ(FirstId(panel), "b3-0");
+
+    // Without a session nothing can be sent, and the load ends at once.
+    engine::Destroy(app::DataManager::Instance()->gameObject());
+    harness.Frame();
+    query.Brand("b4");
+    harness.Frame();
+    EXPECT_TRUE(panel.finishOnePage);
+    EXPECT_FALSE(panel.LoadPanel->activeSelf());
+    EXPECT_EQ(Posts(), 4u);
 }
 
 TEST_F(ProductPanelTest, ATapHandsTheTileOverOnceAndTheNextShowingGivesFreshRecords) {
@@ -272,28 +295,37 @@ TEST_F(ProductPanelTest, AReloadNeverShowsTheOldQuerysProducts) {
     query.isInitFinish = true;
     Loaded(panel, 2, 15);
     EXPECT_EQ(FirstId(panel), "b2-0");
+    EXPECT_EQ(LastBody()["module"], "家具");
+    EXPECT_FALSE(LastBody().contains("brands"));
+
+    // A change goes back to the top.
+    engine::RectTransform& content = *panel.ScrollRect_Product->GetComponent<engine::ScrollRect>()->content;
+    content.SetAnchoredPosition({0, 500});
+    query.Brand("b2a");
+    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 0);
+    Loaded(panel, 3, 15);
 
     // Sent and not yet answered: no second request until the old one is back, and its reply is dropped.
     hold = true;
     query.Brand("b3");
-    ASSERT_TRUE(harness.RunUntilReal([&] { return Posts() == 3; }));
+    ASSERT_TRUE(harness.RunUntilReal([&] { return Posts() == 4; }));
     query.Brand("b4");
     EXPECT_TRUE(panel.productList.empty());
     Settle();
-    EXPECT_EQ(Posts(), 3u);
+    EXPECT_EQ(Posts(), 4u);
     release.set_value();
-    Loaded(panel, 4, 15);
+    Loaded(panel, 5, 15);
     EXPECT_EQ(LastBody()["brand"], "b4");
     EXPECT_EQ(LastBody()["page"], 0);
     EXPECT_EQ(FirstId(panel), "b4-0");
 
     // Answered and its tiles still being made: they go, and the new query's page 0 comes.
     query.Brand("b5");
-    ASSERT_TRUE(harness.RunUntilReal([&] { return Posts() == 5 && !panel.productList.empty(); }));
+    ASSERT_TRUE(harness.RunUntilReal([&] { return Posts() == 6 && !panel.productList.empty(); }));
     ASSERT_FALSE(panel.finishOnePage);
     query.Brand("b6");
     EXPECT_TRUE(panel.productList.empty());
-    Loaded(panel, 6, 15);
+    Loaded(panel, 7, 15);
     EXPECT_EQ(FirstId(panel), "b6-0");
     EXPECT_TRUE(panel.finishOnePage);
 }
