@@ -93,7 +93,7 @@ struct ProductPanelTest : testing::Test {
         if (hold) release.set_value();
         query.OnValueChange = nullptr;
         query.CleanWhenExit();
-        app::ProductCategoryManager::Instance().Search("");
+        app::ProductCategoryManager::Instance().Clean();
         app::EventManager::ResetInstance();
     }
 
@@ -328,6 +328,30 @@ TEST_F(ProductPanelTest, AReloadNeverShowsTheOldQuerysProducts) {
     Loaded(panel, 7, 15);
     EXPECT_EQ(FirstId(panel), "b6-0");
     EXPECT_TRUE(panel.finishOnePage);
+}
+
+TEST_F(ProductPanelTest, AFilterChangeHandsOnlyWhatFitsTheModuleToTheQuery) {
+    ProductPanel& panel = Show();
+    Loaded(panel, 1, 15);
+    app::ProductCategoryManager& filter = app::ProductCategoryManager::Instance();
+    filter.module = "C3";
+    filter.brand = "not-in-module";
+    filter.lifeStyle = "l1";
+    filter.function = "f1";
+    query.Page(2);
+    panel.EmptyObject->SetActive(true);
+    filter.OnFilterChange.Raise(0, "ignored");
+    EXPECT_FALSE(panel.EmptyObject->activeSelf());
+    EXPECT_EQ(filter.Brand(), "");
+    EXPECT_EQ(filter.LifeStyle(), "");
+    EXPECT_EQ(query.Module(), "C3");
+    EXPECT_EQ(query.Function(), "f1");
+    EXPECT_FALSE(panel.needRefsh);
+    Loaded(panel, 2, 15);
+    const Json body = LastBody();
+    EXPECT_EQ(body["page"], 0);
+    EXPECT_EQ(body["module"], "装饰物");
+    EXPECT_FALSE(body.contains("brand"));
 }
 
 TEST_F(ProductPanelTest, ASubPanelIsMadeOnFirstUseAndOneThatCannotBeMadeIsReported) {
