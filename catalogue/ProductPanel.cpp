@@ -131,13 +131,11 @@ void ProductPanel::OnDisable() {
         SetActive(NoMoreObject, false);
         if (ScrollRect_Product) ScrollRect_Product->Enable = true;
     }
-    if (tiles_) {
-        // The page's tiles were cut short: the next showing starts again from the top.
+    if (tiles_ || waiting_) {
+        // A load cut short: the next showing starts again from the top.
         tiles_ = 0;
-        needRefsh = true;
-        EndLoad(false);
-    } else if (waiting_) {
         waiting_ = false;
+        needRefsh = true;
         EndLoad(false);
     }
 }

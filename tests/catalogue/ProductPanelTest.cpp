@@ -206,11 +206,17 @@ TEST_F(ProductPanelTest, AReplyThatComesWhileHiddenReloadsOnTheNextShowing) {
     panel.Close();
     EXPECT_TRUE(panel.finishOnePage);
     query.isInitFinish = true;
-    query.Brand("b3");
     Settle();
     EXPECT_EQ(Posts(), 3u);
     panel.gameObject()->SetActive(true);
     Loaded(panel, 4, 15);
+    EXPECT_EQ(FirstId(panel), "b2-0");
+    panel.Close();
+    query.Brand("b3");
+    Settle();
+    EXPECT_EQ(Posts(), 4u);
+    panel.gameObject()->SetActive(true);
+    Loaded(panel, 5, 15);
     EXPECT_EQ(FirstId(panel), "b3-0");
 
     // Without a session nothing can be sent, and the load ends at once.
@@ -220,7 +226,7 @@ TEST_F(ProductPanelTest, AReplyThatComesWhileHiddenReloadsOnTheNextShowing) {
     harness.Frame();
     EXPECT_TRUE(panel.finishOnePage);
     EXPECT_FALSE(panel.LoadPanel->activeSelf());
-    EXPECT_EQ(Posts(), 4u);
+    EXPECT_EQ(Posts(), 5u);
 }
 
 TEST_F(ProductPanelTest, ATapHandsTheTileOverOnceAndTheNextShowingGivesFreshRecords) {
