@@ -12,7 +12,6 @@
 #include "shell/DelayedMessage.h"
 #include "shell/EventManager.h"
 #include "shell/ExtensionMethods.h"
-#include "shell/SessionHub.h"
 #include "shell/UIRoot.h"
 
 #include <memory>
@@ -69,8 +68,7 @@ void ProductPanel::Init() {
         if (tab)
             tab->onClick.Add([] {
                 UIRoot* root = UIRoot::Instance();
-                DelayedMessage::ShowMessage(root ? root->transform() : nullptr,
-                                            SessionHub::Language("developing"), 1);
+                DelayedMessage::ShowMessage(root ? root->transform() : nullptr, "developing", 1);
             });
     ProductPanelData::Instance().OnValueChange = [self](CategoryType type, const std::string& value) {
         if (self) self->OnMtoggleChange(type, value);

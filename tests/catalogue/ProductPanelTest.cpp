@@ -4,11 +4,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "framework/GlobalData.h"
 #include "session/DataManager.h"
 #include "session/Interface.h"
 #include "session/ProductCategoryManager.h"
 #include "shell/EventManager.h"
+#include "shell/ShellTemplates.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingHost.h"
@@ -358,6 +360,27 @@ TEST_F(ProductPanelTest, AFilterChangeHandsOnlyWhatFitsTheModuleToTheQuery) {
     EXPECT_EQ(body["page"], 0);
     EXPECT_EQ(body["module"], "装饰物");
     EXPECT_FALSE(body.contains("brand"));
+}
+
+TEST_F(ProductPanelTest, TheTabsInTheWorksOnlyShowAToastUnderTheUIRoot) {
+    app::RegisterShellTemplates();
+    engine::Transform* root = engine::Resources::Instantiate("Prefabs/UIRoot")->transform();
+    ProductPanel& panel = Show();
+    Loaded(panel, 1, 15);
+    for (const engine::Ref<engine::Button>& tab :
+         {panel.Btn_Customized, panel.Btn_Collection, panel.Btn_UseHistory}) {
+        const int before = root->childCount();
+        tab->onClick.Raise();
+        ASSERT_EQ(root->childCount(), before + 1);
+        engine::Ref<SceneObject> toast(root->GetChild(before)->gameObject());
+        EXPECT_EQ(toast->GetComponentInChildren<engine::Text>()->text, "功能开发中，敬请期待");
+        harness.Advance(1.1);
+        EXPECT_FALSE(toast);
+    }
+    EXPECT_TRUE(panel.gameObject()->activeSelf());
+    EXPECT_EQ(panel.productList.size(), 15u);
+    Settle();
+    EXPECT_EQ(Posts(), 1u);
 }
 
 TEST_F(ProductPanelTest, ASubPanelIsMadeOnFirstUseAndOneThatCannotBeMadeIsReported) {
