@@ -33,7 +33,7 @@ using testing_support::StandInServer;
 using Json = nlohmann::ordered_json;
 
 // How the stand-in server answers the next product-list request.
-enum class Answer { Pages, NoVal, NoPages, NoProducts, NoList, Fail };
+enum class Answer { Pages, NoVal, NoPages, NoProducts, NoList, Fail, Undescribable };
 
 // A catalogue made from its template, against the stand-in server's product list: 40 products of
 // the asked brand, 15 a page. `hold` keeps the next answer back until `release`.
@@ -81,6 +81,13 @@ struct ProductPanelTest : testing::Test {
                 return StandInServer::Val({{"pagetotal", 1}, {"page", 0}, {"count", 0}});
             case Answer::NoList:
                 return StandInServer::Val({{"pagetotal", 1}, {"page", 0}, {"count", 5}});
+            case Answer::Undescribable:
+                return StandInServer::Val({{"pagetotal", 1},
+                                           {"page", 0},
+                                           {"count", 3},
+                                           {"list", Json::array({{{"id", "a"}, {"type", "sku"}},
+                                                                 {{"id", "no-type"}},
+                                                                 {{"id", "c"}, {"type", "sku"}}})}});
             case Answer::Pages:
                 break;
             }
@@ -182,6 +189,16 @@ TEST_F(ProductPanelTest, AnEmptyOrFailedLoadLeavesThePanelReadyForTheNext) {
         engine::Destroy(panel.gameObject());
         harness.Frame();
     }
+}
+
+TEST_F(ProductPanelTest, AnEntryThatCannotBeDescribedGetsNoTile) {
+    next = Answer::Undescribable;
+    ProductPanel& panel = Show();
+    Loaded(panel, 1, 2);
+    EXPECT_EQ(panel.ProductControler->childCount(), 2);
+    EXPECT_EQ(FirstId(panel), "a");
+    EXPECT_EQ(panel.productList[1]->GetComponent<ProductItem>()->data.value("id", ""), "c");
+    EXPECT_FALSE(panel.LoadPanel->activeSelf());
 }
 
 TEST_F(ProductPanelTest, AReplyThatComesWhileHiddenReloadsOnTheNextShowing) {
