@@ -11,6 +11,7 @@
 #include "catalogue/PanelSelectFunctionChild.h"
 #include "catalogue/PanelSerach.h"
 #include "catalogue/ProductItem.h"
+#include "catalogue/ProductPanel.h"
 #include "catalogue/SubmitInputField.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
@@ -332,10 +333,113 @@ void BuildPanelSerach(SceneObject& root) {
     chip.SetActive(false);
 }
 
+// An element stretched over its parent but for the given insets (left, bottom, right, top).
+SceneObject& Band(SceneObject& parent, std::string name, float left, float bottom, float right, float top,
+                  Color fill) {
+    SceneObject& band = Child(parent, std::move(name), {0, 0}, {0, 0}, fill);
+    engine::RectTransform& rect = engine::RectTransform::Of(band);
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({-(left + right), -(bottom + top)});
+    rect.SetAnchoredPosition({(left - right) / 2, (bottom - top) / 2});
+    return band;
+}
+
+// A labelled button of the given size, anchored to the parent's top edge.
+engine::Button& TopButton(SceneObject& parent, std::string name, std::string label, Vector2 size, float x,
+                          float y, Color fill) {
+    SceneObject& object = Child(parent, std::move(name), size, {x, -y}, fill);
+    engine::RectTransform& rect = engine::RectTransform::Of(object);
+    rect.SetAnchorMin({0.5f, 1});
+    rect.SetAnchorMax({0.5f, 1});
+    object.GetComponent<engine::Image>()->raycastTarget = true;
+    auto* text = Child(object, "Text", size, {0, 0}, kClear).AddComponent<engine::Text>();
+    text->fontSize = 26;
+    text->color = {0.2f, 0.2f, 0.2f, 1};
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    text->text = std::move(label);
+    return *object.AddComponent<engine::Button>();
+}
+
+// The catalogue: tabs and close button on top, the category chip and the chip rows below them,
+// then the tile grid with its loading, empty and end notices; the sub-panel holder covers it all.
+void BuildProductPanel(SceneObject& root) {
+    constexpr Color kBar{0.96f, 0.96f, 0.96f, 1};
+    constexpr Color kChip{0.9f, 0.9f, 0.9f, 1};
+    constexpr float kHeader = 260;
+    Band(root, "Background", 0, 0, 0, 0, Color::white()).GetComponent<engine::Image>()->raycastTarget = true;
+    auto* panel = root.AddComponent<ProductPanel>();
+    engine::RectTransform& rect = engine::RectTransform::Of(root);
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+
+    SceneObject& top = Band(root, "Top", 0, 0, 0, 0, kClear);
+    engine::Button& library = TopButton(top, "Btn_Productlibrary", "", {180, 70}, -330, 50, kBar);
+    panel->Btn_Productlibrary = library.gameObject()->AddComponent<MToggle>();
+    panel->Btn_Productlibrary->button = &library;
+    panel->Btn_Customized = &TopButton(top, "Btn_Customized", "", {180, 70}, -130, 50, kBar);
+    panel->Btn_Collection = &TopButton(top, "Btn_Collection", "", {180, 70}, 70, 50, kBar);
+    panel->Btn_UseHistory = &TopButton(top, "Btn_UseHistory", "", {180, 70}, 270, 50, kBar);
+    panel->Button_Search = &TopButton(top, "Button_Search", "", {70, 70}, 410, 50, kChip);
+    panel->Button_Close = &TopButton(top, "Button_Close", "X", {70, 70}, 490, 50, kChip);
+
+    panel->BtnFunction = TopButton(top, "BtnFunction", "", {240, 60}, -300, 130, kChip).gameObject();
+    Child(*panel->BtnFunction, "Image", {44, 44}, {-90, 0}, Color::white());
+    panel->Filteritems = &Band(root, "Filteritems", 0, 0, 0, 0, kClear);
+    panel->Filteritems->SetActive(false);
+    panel->FilteritemsTwo = &Band(root, "FilteritemsTwo", 0, 0, 0, 0, kClear);
+
+    SceneObject& view = Band(root, "ScrollRect_Product", 0, 0, 0, kHeader, kClear);
+    view.AddComponent<engine::Image>()->color = kClear; // takes the drags between tiles
+    SceneObject& content = Child(view, "Content", {0, 0}, {0, 0}, kClear);
+    engine::RectTransform& contentRect = engine::RectTransform::Of(content);
+    contentRect.SetAnchorMin({0, 1});
+    contentRect.SetAnchorMax({1, 1});
+    contentRect.SetPivot({0.5f, 1});
+    auto* grid = content.AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = kTile;
+    grid->spacing = {20, 20};
+    grid->constraintCount = 4;
+    content.AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = view.AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->viewport = &engine::RectTransform::Of(view);
+    scroll->content = &contentRect;
+    panel->ScrollRect_Product = view.AddComponent<MScrollView>();
+    panel->ScrollRect_Product->limit = kTile.y;
+    panel->ProductControler = content.transform();
+
+    panel->LoadPanel = &Child(view, "LoadPanel", {400, 60}, {0, 0}, kBar);
+    engine::RectTransform::Of(*panel->LoadPanel).SetAnchorMin({0.5f, 0});
+    engine::RectTransform::Of(*panel->LoadPanel).SetAnchorMax({0.5f, 0});
+    panel->EmptyObject = &Child(view, "EmptyObject", {400, 200}, {0, 0}, kBar);
+    panel->NoMoreObject = &Child(view, "NoMoreObject", {400, 60}, {0, 0}, kChip);
+    engine::RectTransform::Of(*panel->NoMoreObject).SetAnchorMin({0.5f, 0});
+    engine::RectTransform::Of(*panel->NoMoreObject).SetAnchorMax({0.5f, 0});
+    panel->LoadPanel->SetActive(false);
+    panel->EmptyObject->SetActive(false);
+    panel->NoMoreObject->SetActive(false);
+    SceneObject& back = Child(view, "toTop", {80, 80}, {0, 0}, kChip);
+    engine::RectTransform::Of(back).SetAnchorMin({1, 0});
+    engine::RectTransform::Of(back).SetAnchorMax({1, 0});
+    engine::RectTransform::Of(back).SetAnchoredPosition({-60, 60});
+    back.GetComponent<engine::Image>()->raycastTarget = true;
+    panel->toTop = back.AddComponent<engine::Button>();
+    back.SetActive(false);
+
+    SceneObject& holder = Band(root, "PrefabController", 0, 0, 0, 0, kClear);
+    panel->PrefabController = holder.transform();
+    holder.SetActive(false);
+}
+
 } // namespace
 
 void RegisterCatalogueTemplates() {
     engine::Resources::RegisterTemplate("Prefabs/ProductPanel/ProductItem", BuildProductItem);
+    engine::Resources::RegisterTemplate(std::string(ProductPanel::kTemplate), BuildProductPanel);
     RegisterFilterTemplates();
     engine::Resources::RegisterTemplate("Prefabs/ProductPanel/Panel_Sreach", BuildPanelSerach);
 }
