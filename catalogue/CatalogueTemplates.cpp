@@ -187,7 +187,7 @@ PanelSelectFunctionChild& BuildFunctionPage(SceneObject& parent, std::string nam
 MToggle& BuildTab(SceneObject& parent, std::string name, const std::string& label, Vector2 position,
                   PanelSelectFunctionChild& page) {
     engine::Button& button = TextButton(parent, std::move(name), {300, 90}, position, Color::white());
-    auto* text = button.gameObject()->GetComponentInChildren<engine::Text>();
+    auto* text = button.gameObject()->GetComponentInChildren<engine::Text>(true);
     text->text = label;
     auto* tab = button.gameObject()->AddComponent<MToggle>();
     tab->mToggleType = MToggleType::MustChooseOne;
