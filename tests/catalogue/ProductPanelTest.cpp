@@ -448,6 +448,18 @@ struct CatalogueWiringTest : ProductPanelTest {
     }
 };
 
+TEST_F(CatalogueWiringTest, PastTheLineTheChipRowTakesTheCategoryChipsPlace) {
+    ProductPanel& panel = Show();
+    Loaded(panel, 1, 15);
+    for (const bool over : {true, false, true}) {
+        panel.ScrollRect_Product->OnScrollOverLimit(over);
+        EXPECT_EQ(panel.Filteritems->gameObject()->activeSelf(), over);
+        EXPECT_EQ(panel.BtnFunction->activeSelf(), !over);
+        EXPECT_EQ(panel.toTop->gameObject()->activeSelf(), over);
+    }
+    EXPECT_TRUE(panel.FilteritemsTwo->gameObject()->activeSelf());
+}
+
 TEST_F(CatalogueWiringTest, ACategoryPickReloadsFromTheTopAndTheChipsShowIt) {
     ProductPanel& panel = Show();
     Loaded(panel, 1, 15);
