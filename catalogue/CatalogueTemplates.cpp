@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueTemplates.h"
 
 #include "catalogue/BrandItem.h"
+#include "catalogue/Filteritems.h"
 #include "catalogue/FunctionGroup.h"
 #include "catalogue/FuntctionItem.h"
 #include "catalogue/LiefStyleItem.h"
@@ -186,7 +187,7 @@ PanelSelectFunctionChild& BuildFunctionPage(SceneObject& parent, std::string nam
 MToggle& BuildTab(SceneObject& parent, std::string name, const std::string& label, Vector2 position,
                   PanelSelectFunctionChild& page) {
     engine::Button& button = TextButton(parent, std::move(name), {300, 90}, position, Color::white());
-    auto* text = button.gameObject()->GetComponentInChildren<engine::Text>();
+    auto* text = button.gameObject()->GetComponentInChildren<engine::Text>(true);
     text->text = label;
     auto* tab = button.gameObject()->AddComponent<MToggle>();
     tab->mToggleType = MToggleType::MustChooseOne;
@@ -362,6 +363,30 @@ engine::Button& TopButton(SceneObject& parent, std::string name, std::string lab
     return *object.AddComponent<engine::Button>();
 }
 
+// A row of active-filter chips across the header, y below its top, laid out left to right; the
+// category chip and the all-brands chip only where asked for.
+Filteritems& ChipRow(SceneObject& parent, std::string name, float y, bool category, bool allBrands,
+                     Color fill) {
+    constexpr Vector2 kRowChip{220, 50};
+    SceneObject& row = Child(parent, std::move(name), {-40, kRowChip.y}, {0, -y}, kClear);
+    engine::RectTransform& rect = engine::RectTransform::Of(row);
+    rect.SetAnchorMin({0, 1});
+    rect.SetAnchorMax({1, 1});
+    row.AddComponent<engine::HorizontalLayoutGroup>()->spacing = 20;
+    auto* chips = row.AddComponent<Filteritems>();
+    auto chip = [&](std::string chipName) {
+        engine::Button& button = TextButton(row, std::move(chipName), kRowChip, {0, 0}, fill);
+        button.gameObject()->GetComponent<engine::Image>()->raycastTarget = true;
+        return &button;
+    };
+    if (category) chips->BtnFunction = chip("BtnFunction");
+    chips->BtnBrand = chip("BtnBrand");
+    if (allBrands) chips->BtnBrandAll = chip("BtnBrandAll");
+    chips->BtnlifeStyle = chip("BtnlifeStyle");
+    chips->BtnSearch = chip("BtnSearch");
+    return *chips;
+}
+
 // The catalogue: tabs and close button on top, the category chip and the chip rows below them,
 // then the tile grid with its loading, empty and end notices; the sub-panel holder covers it all.
 void BuildProductPanel(SceneObject& root) {
@@ -387,9 +412,10 @@ void BuildProductPanel(SceneObject& root) {
 
     panel->BtnFunction = TopButton(top, "BtnFunction", "", {240, 60}, -300, 130, kChip).gameObject();
     Child(*panel->BtnFunction, "Image", {44, 44}, {-90, 0}, Color::white());
-    panel->Filteritems = &Band(root, "Filteritems", 0, 0, 0, 0, kClear);
-    panel->Filteritems->SetActive(false);
-    panel->FilteritemsTwo = &Band(root, "FilteritemsTwo", 0, 0, 0, 0, kClear);
+    // The first row stands in for the category chip while the list is scrolled past its line.
+    panel->Filteritems = &ChipRow(top, "Filteritems", 130, true, false, kChip);
+    panel->Filteritems->gameObject()->SetActive(false);
+    panel->FilteritemsTwo = &ChipRow(top, "FilteritemsTwo", 205, false, true, kChip);
 
     SceneObject& view = Band(root, "ScrollRect_Product", 0, 0, 0, kHeader, kClear);
     view.AddComponent<engine::Image>()->color = kClear; // takes the drags between tiles

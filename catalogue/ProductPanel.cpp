@@ -1,5 +1,7 @@
 #include "catalogue/ProductPanel.h"
 
+#include "catalogue/PanelBrandLiefStyle.h"
+#include "catalogue/PanelSelectFunction.h"
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
@@ -63,6 +65,16 @@ void ProductPanel::Init() {
     if (BtnFunction)
         bind(engine::Ref<engine::Button>(BtnFunction->GetComponent<engine::Button>()),
              &ProductPanel::OnFunction);
+    for (const engine::Ref<app::Filteritems>& row : {Filteritems, FilteritemsTwo}) {
+        if (!row) continue;
+        bind(row->BtnBrand, &ProductPanel::OnBrand);
+        bind(row->BtnlifeStyle, &ProductPanel::OnBrand);
+    }
+    if (Filteritems) bind(Filteritems->BtnFunction, &ProductPanel::OnFunction);
+    if (FilteritemsTwo) {
+        bind(FilteritemsTwo->BtnBrandAll, &ProductPanel::OnBrand);
+        bind(FilteritemsTwo->BtnSearch, &ProductPanel::SrarchClose);
+    }
     if (Btn_Productlibrary) Btn_Productlibrary->onClick = [](MToggle&, bool) { return true; };
     for (const engine::Ref<engine::Button>& tab : {Btn_Customized, Btn_Collection, Btn_UseHistory})
         if (tab)
@@ -325,7 +337,7 @@ engine::Routine ProductPanel::NoMore_Anim() {
 }
 
 void ProductPanel::OnScrollOverLimit(bool over) {
-    SetActive(Filteritems, over);
+    if (Filteritems) Filteritems->gameObject()->SetActive(over);
     SetActive(BtnFunction, !over);
     if (toTop) toTop->gameObject()->SetActive(over);
 }
@@ -412,6 +424,8 @@ void ProductPanel::InitFiter() {
             const auto found = icons.find(query.Module());
             image->sprite = found == icons.end() ? nullptr : found->second;
         }
+    for (const engine::Ref<app::Filteritems>& row : {Filteritems, FilteritemsTwo})
+        if (row) row->InitData();
 }
 
 void ProductPanel::AddPrefab(PrefabType type) {
@@ -436,11 +450,51 @@ void ProductPanel::RemovePrefab(PrefabType type) {
 }
 
 engine::SceneObject* ProductPanel::Panel_Brand_LiefStyle() {
-    return SubPanel(panel_Brand_LiefStyle, "Prefabs/ProductPanel/Panel_Brand_LiefStyle");
+    if (panel_Brand_LiefStyle) return panel_Brand_LiefStyle.get();
+    engine::SceneObject* object =
+        SubPanel(panel_Brand_LiefStyle, "Prefabs/ProductPanel/Panel_Brand_LiefStyle");
+    if (auto* sub = object ? object->GetComponent<PanelBrandLiefStyle>() : nullptr)
+        sub->OnCloseEvent = [self = engine::Ref<ProductPanel>(this)](const std::string&, const std::string&,
+                                                                     bool isExe) {
+            if (self) self->OnBrandPanelClose(isExe);
+        };
+    return object;
 }
 
 engine::SceneObject* ProductPanel::Panel_SelectFunction() {
-    return SubPanel(panel_SelectFunction, "Prefabs/ProductPanel/Panel_SelectFunction");
+    if (panel_SelectFunction) return panel_SelectFunction.get();
+    engine::SceneObject* object = SubPanel(panel_SelectFunction, "Prefabs/ProductPanel/Panel_SelectFunction");
+    auto* sub = object ? object->GetComponent<PanelSelectFunction>() : nullptr;
+    if (!sub) return object;
+    const engine::Ref<ProductPanel> self(this);
+    sub->productPanel = this;
+    sub->OnCloseEvent = [self](bool isExe) {
+        if (self) self->OnFunctionPanelClose(isExe);
+    };
+    if (sub->Button_Search)
+        sub->Button_Search->onClick.Add([self] {
+            if (!self) return;
+            self->RemovePrefab(PrefabType::Function);
+            self->AddPrefab(PrefabType::Search);
+        });
+    return object;
+}
+
+void ProductPanel::OnBrandPanelClose(bool isExe) {
+    RemovePrefab(PrefabType::Brand);
+    if (isExe) return OnFilterChange(1, "");
+    const ProductPanelData& query = ProductPanelData::Instance();
+    ProductCategoryManager& filter = ProductCategoryManager::Instance();
+    filter.Brand(query.Brand());
+    filter.LifeStyle(query.LifeStyle());
+}
+
+void ProductPanel::OnFunctionPanelClose(bool isExe) {
+    if (isExe)
+        OnFilterChange(1, "");
+    else
+        ProductCategoryManager::Instance().Module(ProductPanelData::Instance().Module());
+    RemovePrefab(PrefabType::Function);
 }
 
 engine::SceneObject* ProductPanel::Panel_Sreach() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/Filteritems.h"
 #include "catalogue/ProductItem.h"
 #include "editing/ProductItemType.h"
 #include "engine/core/Component.h"
@@ -44,7 +45,8 @@ class ProductPanel : public engine::Component {
     engine::Ref<engine::SceneObject> NoMoreObject;
     engine::Ref<engine::Button> toTop;
     engine::RoutineHandle nomoreproduct_Enum = 0;
-    engine::Ref<engine::SceneObject> Filteritems, FilteritemsTwo; // the two chip rows
+    engine::Ref<app::Filteritems> Filteritems;       // the chip row over the list once it is scrolled
+    engine::Ref<app::Filteritems> FilteritemsTwo;    // the chip row under the category chip
     engine::Ref<engine::SceneObject> BtnFunction;    // the category chip: a text and a child "Image"
     engine::Ref<engine::Transform> PrefabController; // holder of the open sub-panel
     engine::Ref<engine::Button> Button_Search, Button_Close;
@@ -111,6 +113,9 @@ class ProductPanel : public engine::Component {
     void EndLoad(bool showEmpty);
     void ClearTiles();
     engine::SceneObject* SubPanel(engine::Ref<engine::SceneObject>& panel, std::string_view path);
+    // The sub-panels' close hand-backs: a commit reloads, anything else puts the query's values back.
+    void OnBrandPanelClose(bool isExe);
+    void OnFunctionPanelClose(bool isExe);
     static void SetActive(const engine::Ref<engine::SceneObject>& object, bool active);
 
     bool waiting_ = false;         // a load waits for the category tree

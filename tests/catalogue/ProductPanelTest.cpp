@@ -1,6 +1,9 @@
 #include "catalogue/ProductPanel.h"
 
 #include "catalogue/CatalogueTemplates.h"
+#include "catalogue/PanelBrandLiefStyle.h"
+#include "catalogue/PanelSelectFunction.h"
+#include "catalogue/PanelSerach.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -9,8 +12,10 @@
 #include "session/DataManager.h"
 #include "session/Interface.h"
 #include "session/ProductCategoryManager.h"
+#include "session/ResourceManager.h"
 #include "shell/EventManager.h"
 #include "shell/ShellTemplates.h"
+#include "tests/catalogue/FilterFixture.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingHost.h"
@@ -424,6 +429,134 @@ TEST_F(ProductPanelTest, ASubPanelIsMadeOnFirstUseAndOneThatCannotBeMadeIsReport
     panel.Search();
     EXPECT_EQ(panel.Panel_Sreach(), search); // made once
     EXPECT_TRUE(search->activeSelf());
+}
+
+// The category trees of the filter tests, furniture shown: the sub-panels have chips to offer.
+struct CatalogueWiringTest : ProductPanelTest {
+    app::ProductCategoryManager& filter = app::ProductCategoryManager::Instance();
+
+    CatalogueWiringTest() {
+        SceneObject::Create("ResourceManager")->AddComponent<app::ResourceManager>();
+        const Json furniture = filter_test::Tree(), ornaments = filter_test::OrnamentsTree();
+        filter.productCategorys["C4"].Parse("C4", &furniture);
+        filter.productCategorys["C3"].Parse("C3", &ornaments);
+        filter.Module("C4");
+        query.Module("C4");
+    }
+    static std::string ChipText(const engine::Ref<engine::Button>& chip) {
+        return chip->gameObject()->GetComponentInChildren<engine::Text>(true)->text;
+    }
+};
+
+TEST_F(CatalogueWiringTest, PastTheLineTheChipRowTakesTheCategoryChipsPlace) {
+    ProductPanel& panel = Show();
+    Loaded(panel, 1, 15);
+    for (const bool over : {true, false, true}) {
+        panel.ScrollRect_Product->OnScrollOverLimit(over);
+        EXPECT_EQ(panel.Filteritems->gameObject()->activeSelf(), over);
+        EXPECT_EQ(panel.BtnFunction->activeSelf(), !over);
+        EXPECT_EQ(panel.toTop->gameObject()->activeSelf(), over);
+    }
+    EXPECT_TRUE(panel.FilteritemsTwo->gameObject()->activeSelf());
+}
+
+TEST_F(CatalogueWiringTest, ACategoryPickReloadsFromTheTopAndTheChipsShowIt) {
+    ProductPanel& panel = Show();
+    Loaded(panel, 1, 15);
+    query.Page(2);
+    panel.BtnFunction->GetComponent<engine::Button>()->onClick.Raise();
+    harness.Frame();
+    auto* popup = panel.Panel_SelectFunction()->GetComponent<app::PanelSelectFunction>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->productPanel.get(), &panel);
+    EXPECT_TRUE(popup->gameObject()->activeInHierarchy());
+
+    // Another module's tab, then the close button: only the module is put back, nothing loads.
+    filter.Module("C3");
+    popup->Button_Close->onClick.Raise();
+    EXPECT_EQ(filter.Module(), "C4");
+    EXPECT_FALSE(panel.PrefabController->gameObject()->activeSelf());
+    Settle();
+    EXPECT_EQ(Posts(), 1u);
+
+    panel.Filteritems->BtnFunction->onClick.Raise(); // the scrolled header's chip opens it too
+    EXPECT_TRUE(popup->gameObject()->activeInHierarchy());
+    popup->OnFunctionChange("s2");
+    EXPECT_FALSE(popup->gameObject()->activeSelf());
+    Loaded(panel, 2, 15);
+    const Json body = LastBody();
+    EXPECT_EQ(body["page"], 0);
+    EXPECT_EQ(body["category"], filter.GetFunctionName("s2", false));
+    EXPECT_EQ(query.Function(), "s2");
+    const std::string shown = filter.GetFunctionName("s2", true);
+    EXPECT_EQ(panel.BtnFunction->GetComponentInChildren<engine::Text>(true)->text, shown);
+    EXPECT_EQ(ChipText(panel.Filteritems->BtnFunction), shown);
+}
+
+TEST_F(CatalogueWiringTest, TheBrandPanelsCloseCommitsAPickAndUndoesAnythingElse) {
+    ProductPanel& panel = Show();
+    Loaded(panel, 1, 15);
+    // Chosen in the filter, never committed: a close without a pick puts the query's back.
+    filter.Brand("b1");
+    filter.LifeStyle("nordic");
+    panel.FilteritemsTwo->BtnBrandAll->onClick.Raise();
+    harness.Frame();
+    engine::Ref<SceneObject> opened(panel.Panel_Brand_LiefStyle());
+    auto* brands = opened->GetComponent<app::PanelBrandLiefStyle>();
+    ASSERT_NE(brands, nullptr);
+    brands->BtnClose->onClick.Raise();
+    harness.Frame();
+    EXPECT_FALSE(opened); // made anew for each opening
+    EXPECT_FALSE(panel.PrefabController->gameObject()->activeSelf());
+    EXPECT_EQ(filter.Brand(), "");
+    EXPECT_EQ(filter.LifeStyle(), "");
+    Settle();
+    EXPECT_EQ(Posts(), 1u);
+
+    // A brand picked, then the close button: the pick goes to the list.
+    panel.FilteritemsTwo->BtnBrand->onClick.Raise();
+    harness.Frame();
+    brands = panel.Panel_Brand_LiefStyle()->GetComponent<app::PanelBrandLiefStyle>();
+    filter.OnBrandChange.Raise("b2");
+    brands->BtnClose->onClick.Raise();
+    Loaded(panel, 2, 15);
+    EXPECT_EQ(LastBody()["brand"], "b2");
+    EXPECT_EQ(FirstId(panel), "b2-0");
+    EXPECT_EQ(query.Brand(), "b2");
+    EXPECT_TRUE(panel.FilteritemsTwo->BtnBrand->gameObject()->activeSelf());
+    EXPECT_EQ(ChipText(panel.FilteritemsTwo->BtnBrand), filter.GetBrandName("b2"));
+    EXPECT_FALSE(panel.FilteritemsTwo->BtnBrandAll->gameObject()->activeSelf());
+}
+
+TEST_F(CatalogueWiringTest, ASearchReloadsClosesTheSubPanelAndItsChipClearsIt) {
+    ProductPanel& panel = Show();
+    Loaded(panel, 1, 15);
+    // Reached from the category pop-up's search button.
+    panel.OnFunction();
+    harness.Frame();
+    SceneObject* popup = panel.Panel_SelectFunction();
+    popup->GetComponent<app::PanelSelectFunction>()->Button_Search->onClick.Raise();
+    EXPECT_FALSE(popup->activeSelf());
+    SceneObject* search = panel.Panel_Sreach();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->activeInHierarchy());
+    harness.Frame();
+
+    search->GetComponent<app::PanelSerach>()->InputFieldonValueChanged("lamp");
+    EXPECT_FALSE(search->activeSelf());
+    EXPECT_FALSE(panel.PrefabController->gameObject()->activeSelf());
+    Loaded(panel, 2, 15);
+    EXPECT_EQ(LastBody()["search"], "lamp");
+    EXPECT_EQ(LastBody()["page"], 0);
+    const engine::Ref<engine::Button>& chip = panel.FilteritemsTwo->BtnSearch;
+    EXPECT_TRUE(chip->gameObject()->activeSelf());
+    EXPECT_EQ(ChipText(chip), "lamp    ");
+
+    chip->onClick.Raise();
+    Loaded(panel, 3, 15);
+    EXPECT_EQ(LastBody()["search"], "");
+    EXPECT_EQ(filter.Search(), "");
+    EXPECT_FALSE(chip->gameObject()->activeSelf());
 }
 
 } // namespace
