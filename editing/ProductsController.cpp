@@ -47,11 +47,6 @@ void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-float SceneScale() {
-    const SceneDataController* scene = SceneDataController::Instance();
-    return scene ? scene->scale : 1.0f;
-}
-
 bool PointerOverUI() {
     const ZheDang* ui = ZheDang::Instance();
     return ui && ui->CheckGuiRaycastObjects();
@@ -110,7 +105,7 @@ void StartAfresh(ProductsInfo& info, const ProductItemData& source) {
 // World distance from a wall line to the centre of a snapped floor or ceiling product of the depth
 // (mm): half its scaled depth, stretched by Width, and a margin.
 float BackToCenterSize(float depth, const ProductItemData& record) {
-    return (depth / 1000 * 0.5f * static_cast<float>(record.Width) / 100 + 0.05f) * SceneScale() *
+    return (depth / 1000 * 0.5f * static_cast<float>(record.Width) / 100 + 0.05f) * RoomFloor::SceneScale() *
            static_cast<float>(record.Scale) / 100;
 }
 
@@ -558,7 +553,7 @@ bool ProductsController::OutOfHeight(int& upOrDown) const {
     const engine::Transform* product = currentProduct.get();
     const SceneDataController* scene = SceneDataController::Instance();
     if (!product || !scene) return false;
-    const float floorY = scene->pointers.empty() ? 0 : scene->pointers.front().y;
+    const float floorY = RoomFloor::Y();
     for (const engine::Vector3& corner : product_points) {
         const float y = product->TransformPoint(corner).y;
         if (y > scene->high + floorY) {
@@ -579,7 +574,7 @@ void ProductsController::GroundProductsMoveFunction(engine::Vector2 swipe, engin
     if (!product) return;
     old_Position = product->position();
     old_Rotatin = product->rotation();
-    engine::Vector3 d = (right * swipe.x + forward * swipe.y) * (SceneScale() * 0.003f * speed);
+    engine::Vector3 d = (right * swipe.x + forward * swipe.y) * (RoomFloor::SceneScale() * 0.003f * speed);
     const auto snapLine = [this]() -> const Wall_Line* {
         return adsorb && line_index >= 0 && static_cast<std::size_t>(line_index) < wall_Lines.size()
                    ? &wall_Lines[static_cast<std::size_t>(line_index)]
@@ -648,13 +643,13 @@ void ProductsController::WallProductsMoveFunction(engine::Vector2 swipe, engine:
     if (!gg) gg = engine::SceneObject::Create("gg");
     const engine::Vector3 start = product->position();
     // The guide moves along the product's own sideways axis, whichever way its wall faces.
-    const engine::Vector3 d = (sideways * -swipe.x + up * swipe.y) * (SceneScale() * 0.003f);
+    const engine::Vector3 d = (sideways * -swipe.x + up * swipe.y) * (RoomFloor::SceneScale() * 0.003f);
     product->SetPosition(start + d);
     const ProductItemData* record = Record(*product);
     const SceneDataController* scene = SceneDataController::Instance();
     if (!use_Adsorb || !record || !scene) return;
-    const float r = record->Size.x / 2000 * SceneScale() * static_cast<float>(record->Scale) / 100 *
-                    static_cast<float>(record->Length) / 100 * 1.2f;
+    const float r = record->Size.x / 2000 * RoomFloor::SceneScale() * static_cast<float>(record->Scale) /
+                    100 * static_cast<float>(record->Length) / 100 * 1.2f;
     const auto cornerNear = [&](engine::Vector3 at) -> const engine::Vector3* {
         for (const engine::Vector3& corner : scene->pointers)
             if (HorizontalDistance(corner, at) <= r) return &corner;
