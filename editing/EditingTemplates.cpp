@@ -217,18 +217,34 @@ constexpr Vector2 kPropertyRow{1100, 120};
 // reset button.
 void PropertyRow(SceneObject& rows, std::string name, std::string_view key, float minimum, float maximum) {
     SceneObject& row = TemplateChild(rows, std::move(name), kPropertyRow);
-    RowLabel(row, "Text", {260, 100}, {-400, 0}, key);
-    SceneObject& track = TemplateChild(row, "Slider", {560, 40}, {40, 0});
+    RowLabel(row, "Text", {240, 100}, {-410, 0}, key);
+    SceneObject& track = TemplateChild(row, "Slider", {480, 40}, {100, 0});
     track.AddComponent<engine::Image>()->color = {0.85f, 0.85f, 0.85f, 1};
     auto* slider = track.AddComponent<engine::Slider>();
     slider->SetWholeNumbers(true);
     slider->SetMaxValue(maximum);
     slider->SetMinValue(minimum);
+    // The filled share and the number follow the value.
+    SceneObject& fill = TemplateChild(track, "Fill", {0, 0});
+    Stretch(fill);
+    auto* filled = fill.AddComponent<engine::Image>();
+    filled->color = {0.11f, 0.6f, 0.97f, 1};
+    filled->raycastTarget = false;
+    engine::Text& number = RowLabel(row, "Text_Value", {120, 80}, {-215, 0}, "");
+    number.alignment = engine::TextAnchor::MiddleRight;
+    const auto follow = [slider = engine::Ref<engine::Slider>(slider),
+                         filled = engine::Ref<engine::Image>(filled),
+                         number = engine::Ref<engine::Text>(&number)](float value) {
+        if (filled && slider) filled->fillAmount = slider->normalizedValue();
+        if (number) number->text = std::to_string(static_cast<int>(value));
+    };
+    slider->onValueChanged.Add(follow);
+    follow(slider->value());
     SceneObject& area = TemplateChild(track, "Handle Slide Area", {0, 0});
     Stretch(area);
     SceneObject& handle = TemplateChild(area, "Handle", {0, 0});
     Stretch(handle);
-    handle.AddComponent<engine::Image>()->color = {0.11f, 0.6f, 0.97f, 0.25f};
+    handle.AddComponent<engine::Image>()->color = {0, 0, 0, 0};
     handle.AddComponent<SliderChangedBase>();
     SceneObject& reset = TemplateChild(row, "Button_Reset", {160, 80}, {440, 0});
     reset.AddComponent<engine::Image>()->color = {0.93f, 0.93f, 0.93f, 1};
