@@ -12,6 +12,8 @@
 #include "catalogue/PanelSelectFunctionChild.h"
 #include "catalogue/PanelSerach.h"
 #include "catalogue/ProductItem.h"
+#include "catalogue/ProductList.h"
+#include "catalogue/ProductListItem.h"
 #include "catalogue/ProductPanel.h"
 #include "catalogue/SubmitInputField.h"
 #include "engine/core/SceneObject.h"
@@ -461,6 +463,58 @@ void BuildProductPanel(SceneObject& root) {
     holder.SetActive(false);
 }
 
+// The placed-products list: a card at the screen's right with its title and close button over a
+// scrolled column of rows, and the notice for an empty room. The row template, hidden, is the
+// column's first child: the thumbnail, the name and the count.
+void BuildProductListNew(SceneObject& root) {
+    constexpr Vector2 kList{800, 1500};
+    constexpr Vector2 kRow{760, 180};
+    engine::RectTransform& rect = engine::RectTransform::Of(root);
+    rect.SetSizeDelta(kList);
+    rect.SetAnchorMin({1, 0.5f});
+    rect.SetAnchorMax({1, 0.5f});
+    rect.SetAnchoredPosition({-kList.x / 2 - 20, 0});
+    auto* card = root.AddComponent<engine::Image>(); // takes the taps that miss the rows
+    card->color = Color::white();
+    auto* productList = root.AddComponent<ProductList>();
+    Label(root, "Text_Title", {600, 100}, {-80, kList.y / 2 - 70}, 40).text =
+        SessionHub::Language("productListTitle");
+    productList->closebutton =
+        &TopButton(root, "Button_Close", "X", {90, 90}, kList.x / 2 - 70, 70, {0.9f, 0.9f, 0.9f, 1});
+
+    SceneObject& view = Band(root, "ScrollView", 20, 20, 20, 140, kClear);
+    view.AddComponent<engine::Image>()->color = kClear; // takes the drags between rows
+    SceneObject& content = Child(view, "Content", {0, 0}, {0, 0}, kClear);
+    engine::RectTransform& contentRect = engine::RectTransform::Of(content);
+    contentRect.SetAnchorMin({0, 1});
+    contentRect.SetAnchorMax({1, 1});
+    contentRect.SetPivot({0.5f, 1});
+    auto* column = content.AddComponent<engine::VerticalLayoutGroup>();
+    column->spacing = 10;
+    column->childAlignment = engine::TextAnchor::UpperCenter;
+    content.AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = view.AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->viewport = &engine::RectTransform::Of(view);
+    scroll->content = &contentRect;
+
+    SceneObject& row = Child(content, "ProductListItem", kRow, {0, 0}, {0.96f, 0.96f, 0.96f, 1});
+    row.GetComponent<engine::Image>()->raycastTarget = true;
+    row.AddComponent<engine::Button>();
+    productList->producLtistItem = row.AddComponent<ProductListItem>();
+    const float picture = static_cast<float>(ProductListItem::kPictureSize);
+    SceneObject& thumbnail = Child(row, "ItemPic", {picture, picture}, {-kRow.x / 2 + 100, 0}, kClear);
+    thumbnail.AddComponent<engine::RawImage>()->raycastTarget = false;
+    Label(row, "ItemName", {400, 80}, {0, 0}, 32).alignment = engine::TextAnchor::MiddleLeft;
+    Label(row, "ItemNum", {120, 80}, {kRow.x / 2 - 80, 0}, 32);
+    row.SetActive(false);
+
+    productList->Tip = &Child(root, "Tip", {700, 120}, {0, 0}, kClear);
+    Label(*productList->Tip, "Text", {700, 120}, {0, 0}, 36).text = SessionHub::Language("productListEmpty");
+    productList->Tip->SetActive(false);
+}
+
 } // namespace
 
 void RegisterCatalogueTemplates() {
@@ -468,6 +522,7 @@ void RegisterCatalogueTemplates() {
     engine::Resources::RegisterTemplate(std::string(ProductPanel::kTemplate), BuildProductPanel);
     RegisterFilterTemplates();
     engine::Resources::RegisterTemplate("Prefabs/ProductPanel/Panel_Sreach", BuildPanelSerach);
+    engine::Resources::RegisterTemplate(std::string(ProductList::kTemplate), BuildProductListNew);
 }
 
 } // namespace app

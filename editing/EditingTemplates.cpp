@@ -2,8 +2,11 @@
 
 #include "editing/HighControllerSlider.h"
 #include "editing/HighSliderPointDownUp.h"
+#include "editing/PropertyController.h"
+#include "editing/PropertyControllerClick.h"
 #include "editing/RotController.h"
 #include "editing/ShowHighController.h"
+#include "editing/SliderChangedBase.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
@@ -15,10 +18,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "shell/SessionHub.h"
 #include "shell/ShellTemplates.h"
 
 #include <algorithm>
@@ -185,12 +191,114 @@ void BuildXuXian(SceneObject& root) {
     root.AddComponent<ShowHighController>();
 }
 
+// Stretched over its parent.
+void Stretch(SceneObject& object) {
+    engine::RectTransform& rect = engine::RectTransform::Of(object);
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+    rect.SetAnchoredPosition({0, 0});
+}
+
+engine::Text& RowLabel(SceneObject& parent, std::string name, Vector2 size, Vector2 position,
+                       std::string_view key) {
+    auto* text = TemplateChild(parent, std::move(name), size, position).AddComponent<engine::Text>();
+    text->text = SessionHub::Language(key);
+    text->fontSize = 36;
+    text->color = {0.2f, 0.2f, 0.2f, 1};
+    text->alignment = engine::TextAnchor::MiddleLeft;
+    text->raycastTarget = false;
+    return *text;
+}
+
+constexpr Vector2 kPropertyRow{1100, 120};
+
+// A row: its label, the slider (pressed anywhere along its track, which the handle covers) and the
+// reset button.
+void PropertyRow(SceneObject& rows, std::string name, std::string_view key, float minimum, float maximum) {
+    SceneObject& row = TemplateChild(rows, std::move(name), kPropertyRow);
+    RowLabel(row, "Text", {240, 100}, {-410, 0}, key);
+    SceneObject& track = TemplateChild(row, "Slider", {480, 40}, {100, 0});
+    track.AddComponent<engine::Image>()->color = {0.85f, 0.85f, 0.85f, 1};
+    auto* slider = track.AddComponent<engine::Slider>();
+    slider->SetWholeNumbers(true);
+    slider->SetMaxValue(maximum);
+    slider->SetMinValue(minimum);
+    // The filled share and the number follow the value.
+    SceneObject& fill = TemplateChild(track, "Fill", {0, 0});
+    Stretch(fill);
+    auto* filled = fill.AddComponent<engine::Image>();
+    filled->color = {0.11f, 0.6f, 0.97f, 1};
+    filled->raycastTarget = false;
+    engine::Text& number = RowLabel(row, "Text_Value", {120, 80}, {-215, 0}, "");
+    number.alignment = engine::TextAnchor::MiddleRight;
+    const auto follow = [slider = engine::Ref<engine::Slider>(slider),
+                         filled = engine::Ref<engine::Image>(filled),
+                         number = engine::Ref<engine::Text>(&number)](float value) {
+        if (filled && slider) filled->fillAmount = slider->normalizedValue();
+        if (number) number->text = std::to_string(static_cast<int>(value));
+    };
+    slider->onValueChanged.Add(follow);
+    follow(slider->value());
+    SceneObject& area = TemplateChild(track, "Handle Slide Area", {0, 0});
+    Stretch(area);
+    SceneObject& handle = TemplateChild(area, "Handle", {0, 0});
+    Stretch(handle);
+    handle.AddComponent<engine::Image>()->color = {0, 0, 0, 0};
+    handle.AddComponent<SliderChangedBase>();
+    SceneObject& reset = TemplateChild(row, "Button_Reset", {160, 80}, {440, 0});
+    reset.AddComponent<engine::Image>()->color = {0.93f, 0.93f, 0.93f, 1};
+    reset.AddComponent<engine::Button>();
+    RowLabel(reset, "Text", {160, 80}, {0, 0}, "propertyReset").alignment = engine::TextAnchor::MiddleCenter;
+}
+
+// The panel: a white card (its first child, which keeps clicks from the catcher behind) and the rows
+// stacked top down in its second child. Sizes run from 10 % to 200 %, brightness from 1 to 100; no
+// slider reaches 0.
+void BuildPropertyController(SceneObject& root) {
+    engine::RectTransform::Of(root).SetSizeDelta({1200, 860});
+    SceneObject& card = TemplateChild(root, "Image_Bg", {0, 0});
+    Stretch(card);
+    card.AddComponent<engine::Image>()->color = Color::white();
+    SceneObject& rows = TemplateChild(root, "Panel", {0, 0});
+    Stretch(rows);
+    auto* stack = rows.AddComponent<engine::VerticalLayoutGroup>();
+    stack->padding = {50, 50, 40, 40};
+    stack->spacing = 20;
+    stack->childAlignment = engine::TextAnchor::UpperCenter;
+
+    SceneObject& toggleRow = TemplateChild(rows, "Panel_Toggle", kPropertyRow);
+    SceneObject& toggle = TemplateChild(toggleRow, "Toggle", {400, 100}, {-350, 0});
+    toggle.AddComponent<engine::Image>()->color = {0, 0, 0, 0};
+    toggle.AddComponent<engine::Toggle>();
+    TemplateChild(toggle, "Image_Icon", {60, 60}, {-160, 0}).AddComponent<engine::Image>()->raycastTarget =
+        false;
+    RowLabel(toggle, "Text", {300, 100}, {50, 0}, "propertyAxes");
+
+    PropertyRow(rows, "Panel_Scale", "propertyScale", 10, 200);
+    PropertyRow(rows, "Panel_Length", "propertyLength", 10, 200);
+    PropertyRow(rows, "Panel_Width", "propertyWidth", 10, 200);
+    PropertyRow(rows, "Panel_Heigth", "propertyHeight", 10, 200);
+    PropertyRow(rows, "Panel_Brightness", "propertyBrightness", 1, 100);
+    root.AddComponent<PropertyController>();
+}
+
+// Full screen, barely tinted, taking every click that misses the panel above it.
+void BuildPanelBackgroundClick(SceneObject& root) {
+    Stretch(root);
+    root.AddComponent<engine::Image>()->color = {0, 0, 0, 0.2f};
+    root.AddComponent<PropertyControllerClick>();
+}
+
 } // namespace
 
 void RegisterEditingTemplates() {
     engine::Resources::RegisterTemplate("Prefabs/Slider_HighController", BuildSliderHighController);
     engine::Resources::RegisterTemplate("Prefabs/Tube001", BuildTube001);
     engine::Resources::RegisterTemplate("Prefabs/XuXian", BuildXuXian);
+    engine::Resources::RegisterTemplate(std::string(PropertyController::kTemplate), BuildPropertyController);
+    engine::Resources::RegisterTemplate(std::string(PropertyControllerClick::kTemplate),
+                                        BuildPanelBackgroundClick);
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "editing/HighControllerSlider.h"
 #include "editing/ProductHighlightingController.h"
 #include "editing/ProductsInfo.h"
+#include "editing/PropertyController.h"
 #include "editing/RoomFloor.h"
 #include "editing/RotController.h"
 #include "editing/ShowHighController.h"
@@ -352,6 +353,7 @@ void ProductsController::Start() {
     bind(button_Cancel, &ProductsController::Button_Cancel);
     bind(button_Copy, &ProductsController::Button_Copy);
     bind(button_Delete, &ProductsController::Button_Delete);
+    bind(button_Recommend, &ProductsController::ShowPropertyController);
     callback_currentProduct.Add([self](engine::Transform* product) {
         if (self) self->OnSelection(product);
     });
@@ -734,6 +736,10 @@ void ProductsController::Button_Delete() {
     RemoveProduct(product);
     product->gameObject()->SetActive(false);
     SetCurrentProduct(nullptr);
+}
+
+void ProductsController::ShowPropertyController() {
+    if (engine::Transform* product = currentProduct.get()) PropertyController::ShowFor(*product);
 }
 
 void ProductsController::ClearAllProducts() {

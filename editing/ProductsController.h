@@ -181,6 +181,8 @@ class ProductsController : public engine::Component {
     void Button_CopyAR();
     void Button_Delete();
     void ClearAllProducts();
+    // Opens the property panel for the selection; nothing without one.
+    void ShowPropertyController();
     // A random point on the circle of the radius around the origin.
     engine::Vector2 GetCirclePoint(float radius);
     // Uniform in [min, max).
