@@ -88,14 +88,13 @@ PropertyController::LiveAction Live(std::shared_ptr<const Opening> opening, Row 
     return [opening = std::move(opening), row](float value) { Apply(*opening, row, Selected(), value); };
 }
 
-// A finished change of a loaded selection becomes one undo record; a release that changed nothing
-// leaves no record, so that undo always undoes something.
+// A finished change of a loaded selection becomes one undo record, a release that changed nothing too.
 PropertyController::ChangedAction Released(std::shared_ptr<const Opening> opening, Row row,
                                            std::string description) {
     return [opening = std::move(opening), row, description = std::move(description)](int oldValue,
                                                                                      int newValue) {
         engine::Transform* product = Selected();
-        if (!product || ProductsController::IsLoading(*product) || oldValue == newValue) return;
+        if (!product || ProductsController::IsLoading(*product)) return;
         RecordScaleChange(product, oldValue, newValue, description,
                           [opening, row](engine::Transform* changed, int value) {
                               Apply(*opening, row, changed, static_cast<float>(value));

@@ -242,17 +242,20 @@ TEST_F(PropertyControllerTest, AResetRecordsTheSizeRowsWithTheirOwnLabels) {
     ExpectScale(product, {0.3f, 0.3f, 0.3f});
 }
 
-TEST_F(PropertyControllerTest, AReleasedDragIsOneRecordAndAReleaseInPlaceNone) {
+TEST_F(PropertyControllerTest, EachReleaseIsOneRecordAlsoInPlace) {
     engine::Transform* product = Product(100, 100, 100, 100, {1, 1, 1});
     PropertyController& panel = Open(product);
     Drag(*panel.Slider_Scale, 0);
-    EXPECT_EQ(Records(), 0u);
+    ASSERT_EQ(Records(), 1u);
+    auto* record = LastRecord<ScaleChangedBehaviour>();
+    EXPECT_EQ(record->oldScale, 100);
+    EXPECT_EQ(record->newScale, 100);
 
     Drag(*panel.Slider_Scale, 100);
     const int moved = static_cast<int>(panel.Slider_Scale->value());
     EXPECT_GT(moved, 100);
-    ASSERT_EQ(Records(), 1u);
-    auto* record = LastRecord<ScaleChangedBehaviour>();
+    ASSERT_EQ(Records(), 2u);
+    record = LastRecord<ScaleChangedBehaviour>();
     EXPECT_EQ(record->oldScale, 100);
     EXPECT_EQ(record->newScale, moved);
     EXPECT_EQ(RecordOf(product).Scale, moved);
@@ -263,6 +266,9 @@ TEST_F(PropertyControllerTest, AReleasedDragIsOneRecordAndAReleaseInPlaceNone) {
     history->On_Button_Revocation();
     ExpectScale(product, {1, 1, 1});
     EXPECT_EQ(RecordOf(product).Scale, 100);
+    // The in-place record undoes to the value it kept.
+    history->On_Button_Revocation();
+    ExpectScale(product, {1, 1, 1});
 }
 
 TEST_F(PropertyControllerTest, ALoadingProductChangesButIsNotRecorded) {
