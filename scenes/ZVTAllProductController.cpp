@@ -15,6 +15,7 @@
 #include "session/SceneDataController.h"
 #include "shell/EventManager.h"
 #include "shell/SessionHub.h"
+#include "shell/SimpleTimer.h"
 #include "shell/UIRoot.h"
 
 namespace app {
@@ -123,7 +124,8 @@ void ZVTAllProductController::Queue(std::int64_t uid, const ProductItemData& fil
         return;
     }
     ProductsInfo* info = box->second->gameObject()->GetComponent<ProductsInfo>();
-    if (!info || !info->productItemData || info->isovertime) return;
+    // No timer running: the description already came (a second one would queue the model twice).
+    if (!info || !info->productItemData || info->isovertime || !info->timer) return;
     if (filled.OBJFILES->empty()) {
         engine::Debug::LogWarning("ZVTAllProductController: no model units came for " + filled.id);
         return;
