@@ -83,7 +83,7 @@ void ZVTAllProductController::Return(const std::any& obj) {
     case 1:
         if (!free)
             screenpointer = {static_cast<float>(view.width / 2), static_cast<float>(view.height / 2), 0};
-        walking[productItemData->uid];
+        walking.emplace(productItemData->uid, std::nullopt);
         StartRoutine(MoveAndCreatProduct(layerMask_Wall));
         break;
     default:
