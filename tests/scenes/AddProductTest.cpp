@@ -8,6 +8,7 @@
 #include "scenes/FreeLookController.h"
 #include "scenes/ZVTAllProductController.h"
 #include "session/ResourceTool.h"
+#include "session/SceneDataController.h"
 #include "shell/ShellTemplates.h"
 #include "shell/UIRoot.h"
 #include "shell/WarningPanel.h"
@@ -151,6 +152,19 @@ TEST_F(AddProductTest, FloorProductStandsUnderTheAimPointFacingAwayAndIsBuilt) {
     ASSERT_TRUE(Built(sofa)) << "the description came and the model was queued";
     EXPECT_FALSE(RecordOf(sofa).OBJFILES->empty());
     EXPECT_TRUE(Listed(sofa));
+
+    // A ceiling product takes the same floor point, raised by its own height at the scene scale,
+    // without turning towards the view.
+    products->SetCurrentProduct(nullptr);
+    engine::Transform* lamp = Pick(Tile("sku-3-ash", 2, {300, 300, 520}));
+    ASSERT_NE(lamp, nullptr);
+    const float scale = app::SceneDataController::Instance()->scale;
+    const Vector3 stored = RecordOf(lamp).model_Position;
+    EXPECT_NEAR(stored.x, floor->point.x * 1000, 1);
+    EXPECT_NEAR(stored.y, floor->point.z * 1000, 1);
+    EXPECT_NEAR(stored.z, floor->point.y * 1000 + 520 * scale, 1);
+    EXPECT_EQ(RecordOf(lamp).model_angle, Vector3::zero());
+    EXPECT_TRUE(sofa->gameObject()->activeSelf());
 }
 
 TEST_F(AddProductTest, PickReplacesTheSelectedProduct) {
