@@ -1,0 +1,244 @@
+#include "scenes/MeshController.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "session/SceneDataController.h"
+#include "session/Uploads.h"
+#include "tests/support/Harness.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using app::MeshController;
+using app::WallSpace;
+using engine::Vector3;
+
+namespace {
+
+// A box 2 wide (x -1..1), 4 deep (z 0..4) and 2.8 high around a camera at (0, 1.4, 1) looking
+// along +z.
+class MeshControllerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
+        camera->tag = "MainCamera";
+        camera->AddComponent<engine::Camera>();
+        camera->transform()->SetPosition({0, 1.4f, 1});
+        engine::SceneObject* root = engine::SceneObject::Create("Room");
+        box = engine::SceneObject::Create("Box")->AddComponent<MeshController>();
+        const char* names[] = {"Floor", "Right", "Far", "Left", "Ceiling"};
+        const char* layers[] = {"Floor", "Wall", "Wall", "Wall", "Ceiling"};
+        std::vector<engine::SceneObject*> faces;
+        for (int i = 0; i < 5; ++i) {
+            engine::SceneObject* face = engine::SceneObject::Create(names[i]);
+            face->layer = engine::LayerMask::NameToLayer(layers[i]);
+            face->transform()->SetParent(root->transform(), false);
+            face->AddComponent<engine::MeshFilter>();
+            face->AddComponent<engine::MeshCollider>();
+            face->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(
+                {std::make_shared<engine::Material>("Standard"),
+                 std::make_shared<engine::Material>("Transparent")});
+            faces.push_back(face);
+        }
+        box->g1 = faces[0];
+        box->g2 = faces[1];
+        box->g3 = faces[2];
+        box->g4 = faces[3];
+        box->g5 = faces[4];
+        box->high = 2.8f;
+        harness.Frame(); // starts: scale 1
+        box->CreateNewTypeBox({1, 0, 0}, {1, 0, 4}, {-1, 0, 4}, {-1, 0, 0}, 2.8f);
+        box->Changed_HeightOrWidthight.Add([this](int changed) { events.push_back(changed); });
+    }
+
+    // The first finger moved by delta in this frame, as a drag handler sees it.
+    void FingerMoves(engine::Vector2 delta) {
+        engine::Input::BeginTouch(0, {540, 960});
+        harness.Frame();
+        engine::Input::MoveTouch(0, engine::Vector2{540, 960} + delta);
+    }
+    void Lift() {
+        engine::Input::EndTouch(0);
+        harness.Frame();
+        harness.Frame();
+    }
+
+    static engine::Color Highlight(const engine::SceneObject& face) {
+        return face.GetComponent<engine::MeshRenderer>()->materials()[1]->GetColor("_Color");
+    }
+    static const engine::Mesh& MeshOf(const engine::SceneObject& face) {
+        return *face.GetComponent<engine::MeshFilter>()->sharedMesh;
+    }
+
+    test::Harness harness;
+    MeshController* box = nullptr;
+    std::vector<int> events;
+};
+
+TEST_F(MeshControllerTest, FacesFollowTheCornersWithTheTextureRepeatedPerMetre) {
+    app::SceneDataController::Instance()->scale = 2; // two units a metre
+    box->CreateNewTypeBox({1, 0, 0}, {1, 0, 4}, {-1, 0, 4}, {-1, 0, 0}, 2.8f);
+    EXPECT_FLOAT_EQ(box->high, 2.8f);
+    EXPECT_EQ(box->vv3, (Vector3{-1, 2.8f, 4}));
+    const std::vector<std::pair<const engine::SceneObject*, std::vector<Vector3>>> faces{
+        {box->g1.get(), {box->v1, box->v2, box->v3, box->v4}},
+        {box->g2.get(), {box->v1, box->vv1, box->vv2, box->v2}},
+        {box->g3.get(), {box->v2, box->vv2, box->vv3, box->v3}},
+        {box->g4.get(), {box->v4, box->v3, box->vv3, box->vv4}},
+        {box->g5.get(), {box->vv2, box->vv1, box->vv4, box->vv3}},
+    };
+    for (const auto& [face, corners] : faces) {
+        SCOPED_TRACE(face->name);
+        const engine::Mesh& mesh = MeshOf(*face);
+        EXPECT_EQ(mesh.vertices, corners);
+        EXPECT_EQ(mesh.GetTriangles(0), (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2}));
+        EXPECT_EQ(face->GetComponent<engine::MeshCollider>()->sharedMesh.get(), &mesh);
+    }
+    // The floor: 4 units deep and 2 wide at two units a metre.
+    const std::vector<engine::Vector2> floorUv{{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+    EXPECT_EQ(MeshOf(*box->g1).uv, floorUv);
+    // Inward normals: the floor faces up, the far wall towards the camera.
+    EXPECT_NEAR(MeshOf(*box->g1).normals[0].y, 1, 1e-5f);
+    EXPECT_NEAR(MeshOf(*box->g3).normals[0].z, -1, 1e-5f);
+}
+
+TEST_F(MeshControllerTest, PresetHeightOfZeroOrLessLeavesTheScale) {
+    for (float height : {0.f, -1.f}) {
+        app::SceneDataController::Instance()->scale = 3;
+        EXPECT_FALSE(MeshController::ApplyPresetScale(height));
+        EXPECT_EQ(app::SceneDataController::Instance()->scale, 3);
+    }
+    EXPECT_TRUE(MeshController::ApplyPresetScale(5.6f));
+    EXPECT_FLOAT_EQ(app::SceneDataController::Instance()->scale, 2);
+}
+
+TEST_F(MeshControllerTest, MoveWallsByFaceWithRefusalsAndRevertsAsATable) {
+    // Frames are 1/30 s: 60 px of finger travel is one unit.
+    struct Case {
+        const char* name;
+        std::function<void(MeshController&)> setUp;
+        WallSpace side;
+        engine::Vector2 finger;
+        std::function<float(const MeshController&)> read;
+        float expected;
+        std::vector<int> events;
+    };
+    const auto floorY = [](const MeshController& m) { return m.v3.y; };
+    const auto ceilingY = [](const MeshController& m) { return m.vv2.y; };
+    const auto rightX = [](const MeshController& m) { return m.vv2.x; };
+    const auto leftX = [](const MeshController& m) { return m.vv4.x; };
+    const auto farZ = [](const MeshController& m) { return m.vv3.z; };
+    const auto narrow = [](MeshController& m) {
+        m.CreateNewTypeBox({0.2f, 0, 0}, {0.2f, 0, 4}, {-0.2f, 0, 4}, {-0.2f, 0, 0}, 2.8f);
+    };
+    const auto nearFifty = [](MeshController& m) {
+        m.CreateNewTypeBox({1, 0, 0}, {1, 0, 49}, {-1, 0, 49}, {-1, 0, 0}, 2.8f);
+    };
+    const auto none = [](MeshController&) {};
+    const Case cases[] = {
+        {"floor up", none, WallSpace::Down, {0, 60}, floorY, 1, {1}},
+        {"floor above the camera", none, WallSpace::Down, {0, 120}, floorY, 0, {1}},
+        {"ceiling down", none, WallSpace::Up, {0, -60}, ceilingY, 1.8f, {1}},
+        {"ceiling below the camera", none, WallSpace::Up, {0, -120}, ceilingY, 2.8f, {1}},
+        {"right wall out", none, WallSpace::Right, {60, 0}, rightX, 2, {2}},
+        {"right wall past the camera", none, WallSpace::Right, {-90, 0}, rightX, 1, {2}},
+        {"narrow: right wall in refused", narrow, WallSpace::Right, {-6, 0}, rightX, 0.2f, {}},
+        {"narrow: right wall out", narrow, WallSpace::Right, {60, 0}, rightX, 1.2f, {2}},
+        {"narrow: left wall in refused", narrow, WallSpace::Left, {6, 0}, leftX, -0.2f, {}},
+        {"narrow: left wall out", narrow, WallSpace::Left, {-60, 0}, leftX, -1.2f, {2}},
+        {"far wall back", none, WallSpace::Forword, {0, 60}, farZ, 5, {3}},
+        {"far wall reaching 50 refused", nearFifty, WallSpace::Forword, {0, 60}, farZ, 49, {}},
+        {"far wall below 50", nearFifty, WallSpace::Forword, {0, 30}, farZ, 49.5f, {3}},
+        {"none", none, WallSpace::None, {60, 60}, floorY, 0, {}},
+    };
+    box->b = false; // the finger drives MoveWalls here, not the swipe
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->CreateNewTypeBox({1, 0, 0}, {1, 0, 4}, {-1, 0, 4}, {-1, 0, 0}, 2.8f);
+        c.setUp(*box);
+        events.clear();
+        FingerMoves(c.finger);
+        box->MoveWalls(c.side);
+        EXPECT_NEAR(c.read(*box), c.expected, 1e-4f);
+        EXPECT_EQ(events, c.events);
+        EXPECT_FLOAT_EQ(box->high, box->vv1.y - box->v1.y);
+        // The faces show the corners as they are after the move.
+        EXPECT_EQ(MeshOf(*box->g1).vertices, (std::vector<Vector3>{box->v1, box->v2, box->v3, box->v4}));
+        EXPECT_EQ(MeshOf(*box->g3).vertices, (std::vector<Vector3>{box->v2, box->vv2, box->vv3, box->v3}));
+        Lift();
+    }
+}
+
+TEST_F(MeshControllerTest, SwipeMovesTheTouchedFaceHighlightedUntilTheFingerLifts) {
+    // Low on the screen the ray meets the floor about 3.7 units ahead.
+    engine::Input::BeginTouch(0, {540, 100});
+    harness.Frame();
+    EXPECT_EQ(box->wallSpace, WallSpace::Down);
+    EXPECT_EQ(box->ggg.get(), box->g1.get());
+    EXPECT_EQ(Highlight(*box->g1), MeshController::kHighlighted);
+    EXPECT_NE(Highlight(*box->g2), MeshController::kHighlighted);
+
+    // A frame of 1000 px or more is a jump, not a drag.
+    engine::Input::MoveTouch(0, {540, 1300});
+    harness.Frame();
+    EXPECT_EQ(box->v1.y, 0);
+    EXPECT_TRUE(events.empty());
+
+    engine::Input::MoveTouch(0, {540, 1330});
+    harness.Frame();
+    EXPECT_NEAR(box->v1.y, 0.5f, 1e-4f);
+    EXPECT_EQ(events, std::vector<int>{1});
+
+    engine::Input::EndTouch(0);
+    harness.Frame();
+    harness.Frame();
+    EXPECT_EQ(box->wallSpace, WallSpace::None);
+    for (const engine::SceneObject* face : {box->g1.get(), box->g5.get()})
+        EXPECT_EQ(Highlight(*face), MeshController::kPlain);
+}
+
+TEST_F(MeshControllerTest, TouchOffTheBoxOrWithEditingOffSelectsNothing) {
+    box->b = false;
+    engine::Input::BeginTouch(0, {540, 100});
+    harness.Frame();
+    EXPECT_EQ(box->wallSpace, WallSpace::None);
+    Lift();
+    box->b = true;
+    box->g1->SetActive(false); // nothing under the finger
+    engine::Input::BeginTouch(0, {540, 100});
+    harness.Frame();
+    EXPECT_EQ(box->wallSpace, WallSpace::None);
+    EXPECT_FALSE(box->ggg);
+}
+
+TEST_F(MeshControllerTest, CameraOutsideTheBoxAlongEachEdge) {
+    engine::Transform* camera = engine::Camera::main()->transform();
+    const std::pair<Vector3, bool> cases[] = {
+        {{0, 1.4f, 1}, false}, {{1.5f, 1.4f, 1}, true}, {{-1.5f, 1.4f, 1}, true}, {{0, 1.4f, -1}, true},
+        {{0, 1.4f, 5}, true},  {{0, -0.5f, 1}, true},   {{0, 3, 1}, true},
+    };
+    for (const auto& [at, outside] : cases) {
+        camera->SetPosition(at);
+        EXPECT_EQ(box->CheckCamareOutOfRange(), outside) << at.x << " " << at.y << " " << at.z;
+    }
+}
+
+TEST_F(MeshControllerTest, InstanceIsTheSceneBoxAndTheFloorFaceHoldsTheRoomYaw) {
+    EXPECT_EQ(MeshController::Instance(), box);
+    EXPECT_EQ(app::Uploads::roomBoxFloorFace.get(), box->g1->transform());
+    engine::Destroy(box->gameObject());
+    harness.Frame();
+    EXPECT_FALSE(app::Uploads::roomBoxFloorFace);
+    MeshController* made = MeshController::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->gameObject()->name, "Singleton of MeshController");
+}
+
+} // namespace
