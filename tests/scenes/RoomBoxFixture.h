@@ -68,6 +68,11 @@ class RoomBoxTest : public testing::Test {
         harness.Frame();
     }
 
+    // The positions of a face's outline.
+    static const std::vector<engine::Vector3>& Line(const engine::SceneObject& face) {
+        return face.GetComponent<engine::LineRenderer>()->positions();
+    }
+
     test::Harness harness;
     engine::Camera* camera = nullptr;
     engine::SceneObject* room = nullptr;
