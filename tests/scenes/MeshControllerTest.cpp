@@ -7,8 +7,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/CanvasOverlayEventsController.h"
+#include "scenes/ImageDrag.h"
+#include "scenes/UIFollow.h"
 #include "session/SceneDataController.h"
 #include "session/Uploads.h"
+#include "shell/UIRoot.h"
 #include "tests/scenes/RoomBoxFixture.h"
 #include "tests/support/Harness.h"
 
@@ -190,6 +197,53 @@ TEST_F(MeshControllerTest, InstanceIsTheSceneBoxAndTheFloorFaceHoldsTheRoomYaw) 
     MeshController* made = MeshController::Instance();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->gameObject()->name, "Singleton of MeshController");
+}
+
+TEST_F(MeshControllerTest, OverlayControlsHideWhileAFaceIsHeldAndComeBackPlacedAtTheLift) {
+    engine::SceneObject* canvas = engine::SceneObject::Create("UIRoot");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<app::UIRoot>();
+    auto* overlay = canvas->AddComponent<app::CanvasOverlayEventsController>();
+    const auto under = [](engine::SceneObject& parent, const char* name) {
+        engine::SceneObject* made = engine::SceneObject::Create(name);
+        made->transform()->SetParent(parent.transform(), false);
+        engine::RectTransform::Of(*made);
+        return made;
+    };
+    engine::SceneObject* controls = under(*canvas, "Controller");
+    engine::SceneObject* stepOne = under(*canvas, "StepOne");
+    overlay->panal_Controller = controls;
+    overlay->panal_StepOne = stepOne;
+    engine::SceneObject* panel = under(*controls, "Panel");
+    auto* panelImage = under(*under(*panel, "Tip"), "Icon")->AddComponent<engine::Image>();
+    engine::SceneObject* handle = under(*controls, "Right");
+    auto* follow = handle->AddComponent<app::UIFollow>();
+    auto* edge = under(*controls, "EdgeRight")->AddComponent<app::ImageDrag>();
+    edge->sign_WallSpace = WallSpace::Right;
+    edge->Button_Set_Size = under(*edge->gameObject(), "Button_Set_Size");
+    harness.Frame();
+
+    engine::Input::BeginTouch(0, {540, 100});
+    harness.Frame();
+    EXPECT_FALSE(handle->activeSelf());
+    EXPECT_FALSE(stepOne->activeSelf());
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(panelImage->raycastTarget);
+
+    // The far-right edge leaves the view while the floor is held: the lift shows the edge's sign.
+    box->CreateNewTypeBox({3, 0, 0}, {3, 0, 4}, {-1, 0, 4}, {-1, 0, 0}, 2.8f);
+    edge->Button_Set_Size->SetActive(true);
+    follow->transform()->SetPosition({1, 1, 0});
+    // Their own frames stand still: what follows comes from the lift.
+    edge->SetEnabled(false);
+    follow->SetEnabled(false);
+    engine::Input::EndTouch(0);
+    harness.Frame();
+    EXPECT_TRUE(handle->activeSelf());
+    EXPECT_TRUE(stepOne->activeSelf());
+    EXPECT_TRUE(panelImage->raycastTarget);
+    EXPECT_FALSE(edge->Button_Set_Size->activeSelf());
+    EXPECT_EQ(follow->centerPoint, (Vector3{3, 1.4f, 4}));
 }
 
 } // namespace
