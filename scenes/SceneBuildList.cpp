@@ -24,6 +24,7 @@
 #include "scenes/DravelAR.h"
 #include "scenes/InitScene.h"
 #include "scenes/ReturnButtonClickedEvent.h"
+#include "scenes/RoomSetupTemplates.h"
 #include "session/DataManager.h"
 #include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
@@ -78,6 +79,7 @@ ProductsController& AddProductsAssembly() {
 void BuildEntryScene() {
     RegisterShellTemplates();
     RegisterEditingTemplates();
+    RegisterRoomSetupTemplates();
     engine::SceneObject::Create("SceneDataController")->AddComponent<SceneDataController>();
     engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
     engine::SceneObject::Create("DataManager")->AddComponent<DataManager>();
