@@ -93,7 +93,7 @@ void BuildEntryScene() {
 }
 
 // The room box of the photo room set-up: five faces under the room root, each a grid repeated per
-// metre with a highlight layer over it and an outline; it starts as a room 3 m wide, 4.5 m deep and
+// metre with a highlight layer over it and an outline; it starts as a room 2 m wide, 4.5 m deep and
 // 2.8 m high around the camera at eye height.
 void AddRoomBox() {
     engine::SceneObject* room = engine::SceneObject::Create("Room");
@@ -131,8 +131,7 @@ void AddRoomBox() {
         box->*at.slot = face;
     }
     box->high = 2.8f;
-    box->CreateNewTypeBox({1.5f, -1.4f, -0.5f}, {1.5f, -1.4f, 4}, {-1.5f, -1.4f, 4}, {-1.5f, -1.4f, -0.5f},
-                          2.8f);
+    box->CreateNewTypeBox({1, -1.4f, -0.5f}, {1, -1.4f, 4}, {-1, -1.4f, 4}, {-1, -1.4f, -0.5f}, 2.8f);
 }
 
 void BuildPhotoRoomScene() {
