@@ -139,6 +139,7 @@ void BuildPhotoRoomScene() {
     AddMainCamera();
     AddRoomBox();
     engine::SceneObject* canvas = AddCanvas("Canvas_Overlay");
+    canvas->AddComponent<ZheDang>(); // touches over the overlay leave the box alone
     canvas->AddComponent<CanvasOverlayEventsController>();
     AddButton(*canvas, "Button_Leave");
 }

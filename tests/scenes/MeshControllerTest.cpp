@@ -265,6 +265,17 @@ TEST(PhotoRoomScene, BuildsTheBoxAroundItsCamera) {
         EXPECT_EQ(face->GetComponent<engine::MeshRenderer>()->sharedMaterials().size(), 2u);
     }
     EXPECT_EQ(app::Uploads::roomBoxFloorFace.get(), box->g1->transform());
+
+    // The leave button lies over the far wall: a touch on it is the overlay's.
+    engine::Input::BeginTouch(0, {540, 960});
+    harness.Frame();
+    EXPECT_EQ(box->wallSpace, WallSpace::None);
+    engine::Input::EndTouch(0);
+    harness.Frame();
+    harness.Frame();
+    engine::Input::BeginTouch(0, {540, 1300});
+    harness.Frame();
+    EXPECT_EQ(box->wallSpace, WallSpace::Forword);
 }
 
 } // namespace
