@@ -9,8 +9,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/gestures/Joystick.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,12 +24,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "models/ModelPool.h"
+#include "scenes/BoxLineRenderer.h"
 #include "scenes/CanvasController.h"
 #include "scenes/CanvasOverlayEventsController.h"
 #include "scenes/DravelAR.h"
 #include "scenes/FreeLookController.h"
 #include "scenes/InitScene.h"
+#include "scenes/MeshController.h"
 #include "scenes/ReturnButtonClickedEvent.h"
+#include "scenes/RoomSetupTemplates.h"
 #include "scenes/ZVTAllProductController.h"
 #include "session/DataManager.h"
 #include "session/ResourceManager.h"
@@ -81,16 +88,61 @@ ProductsController& AddProductsAssembly() {
 void BuildEntryScene() {
     RegisterShellTemplates();
     RegisterEditingTemplates();
+    RegisterRoomSetupTemplates();
     engine::SceneObject::Create("SceneDataController")->AddComponent<SceneDataController>();
     engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
     engine::SceneObject::Create("DataManager")->AddComponent<DataManager>();
     AddUIRoot(true);
 }
 
+// The room box of the photo room set-up: five faces under the room root, each a grid repeated per
+// metre with a highlight layer over it and an outline; it starts as a room 2 m wide, 4.5 m deep and
+// 2.8 m high around the camera at eye height.
+void AddRoomBox() {
+    engine::SceneObject* room = engine::SceneObject::Create("Room");
+    auto* box = engine::SceneObject::Create("MeshController")->AddComponent<MeshController>();
+    box->settingcolor = engine::Color::white();
+    box->normlecolor = {0.25f, 0.62f, 1, 1};
+    const std::shared_ptr<engine::Material> grid =
+        engine::Resources::LoadMaterial("Materials/BoxVisibleForAddModel");
+    auto line = std::make_shared<engine::Material>("Unlit/Line");
+    line->SetColor("_Color", engine::Color::white());
+    struct Face {
+        const char* name;
+        const char* layer;
+        WallSpace side;
+        engine::Ref<engine::SceneObject> MeshController::*slot;
+    };
+    const Face faces[] = {{"Floor", "Floor", WallSpace::Down, &MeshController::g1},
+                          {"Wall_Right", "Wall", WallSpace::Right, &MeshController::g2},
+                          {"Wall_Forword", "Wall", WallSpace::Forword, &MeshController::g3},
+                          {"Wall_Left", "Wall", WallSpace::Left, &MeshController::g4},
+                          {"Ceiling", "Ceiling", WallSpace::Up, &MeshController::g5}};
+    for (const Face& at : faces) {
+        engine::SceneObject* face = engine::SceneObject::Create(at.name);
+        face->layer = engine::LayerMask::NameToLayer(at.layer);
+        face->transform()->SetParent(room->transform(), false);
+        face->AddComponent<engine::MeshFilter>();
+        face->AddComponent<engine::MeshCollider>();
+        auto highlight = std::make_shared<engine::Material>("Transparent/Highlight");
+        highlight->SetColor("_Color", MeshController::kPlain);
+        face->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({grid, std::move(highlight)});
+        auto* outline = face->AddComponent<engine::LineRenderer>();
+        outline->widthMultiplier = 0.02f;
+        outline->SetSharedMaterial(line);
+        face->AddComponent<BoxLineRenderer>()->wallSpace = at.side;
+        box->*at.slot = face;
+    }
+    box->high = 2.8f;
+    box->CreateNewTypeBox({1, -1.4f, -0.5f}, {1, -1.4f, 4}, {-1, -1.4f, 4}, {-1, -1.4f, -0.5f}, 2.8f);
+}
+
 void BuildPhotoRoomScene() {
     AddUIRoot(false);
     AddMainCamera();
+    AddRoomBox();
     engine::SceneObject* canvas = AddCanvas("Canvas_Overlay");
+    canvas->AddComponent<ZheDang>(); // touches over the overlay leave the box alone
     canvas->AddComponent<CanvasOverlayEventsController>();
     AddButton(*canvas, "Button_Leave");
 }
