@@ -699,6 +699,12 @@ void ProductsController::Button_Cancel() {
     SetShown(panal_ProductIntroduce, false);
 }
 
+bool ProductsController::IsPlaced(const engine::Transform* product) const {
+    return product &&
+           std::any_of(products.begin(), products.end(),
+                       [product](const engine::Ref<engine::Transform>& p) { return p.get() == product; });
+}
+
 void ProductsController::Button_Introduction() {
     engine::Transform* product = currentProduct.get();
     ProductsInfo* info = product ? product->GetComponent<ProductsInfo>() : nullptr;

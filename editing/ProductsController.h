@@ -161,6 +161,8 @@ class ProductsController : public engine::Component {
     // follow the selection.
     void LiftProduct(engine::Transform& product, int high);
 
+    // Whether the product is one of products (not deleted, hidden or replaced).
+    bool IsPlaced(const engine::Transform* product) const;
     // Takes the product out of products, together with entries whose objects are gone.
     void RemoveProduct(const engine::Transform* product);
 

@@ -97,9 +97,7 @@ void ProductsInfo::InitData(const Json* reply) {
     text_howLong = Label("ordercycle") + Text(reply, "purchasing_cycle");
 
     // A download started for an earlier reply would overwrite this one's picture when it ends.
-    StopRoutine(i_GetProductImage);
-    StopRoutine(i_GetLogoImage);
-    i_GetProductImage = i_GetLogoImage = 0;
+    StopCardDownloads();
     if (const std::string picture = Text(reply, "filesrc"); !picture.empty())
         i_GetProductImage = StartRoutine(GetProductImage(picture));
     const std::string logo = Text(reply, "logo");
@@ -107,6 +105,12 @@ void ProductsInfo::InitData(const Json* reply) {
     if (!ShowsCard()) return;
     if (image_Logo) image_Logo->gameObject()->SetActive(!logo.empty());
     ShowTexts();
+}
+
+void ProductsInfo::StopCardDownloads() {
+    StopRoutine(i_GetProductImage);
+    StopRoutine(i_GetLogoImage);
+    i_GetProductImage = i_GetLogoImage = 0;
 }
 
 void ProductsInfo::ShowTexts() {

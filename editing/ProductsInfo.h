@@ -66,6 +66,8 @@ class ProductsInfo : public engine::Component {
     // Download the card's pictures from the file server; a failed download is logged and ends.
     engine::Routine GetProductImage(std::string path);
     engine::Routine GetLogoImage(std::string path);
+    // Stops the running picture downloads of the card.
+    void StopCardDownloads();
     // Whether the detail card is open for this product.
     bool ShowsCard() const;
 
