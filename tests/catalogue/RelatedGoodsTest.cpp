@@ -228,6 +228,21 @@ TEST_F(RelatedGoodsTest, ATapIsReportedOnTheBusAndTheStripTakesTheListenerAway) 
     EXPECT_EQ(strip.is_first, 1);
 }
 
+TEST_F(RelatedGoodsTest, TheExamplesServeTheOtherProductsOfTheModuleInBatches) {
+    server.ServeProductDetails(harness.resourceRoot().parent_path() / "examples" / "catalogue", 4);
+    RelatedGoods& strip = Show();
+    Loaded(strip);
+    EXPECT_EQ(strip.items.size(), 4u);
+    EXPECT_GT(strip.pagetotal, 1);
+    for (const engine::Ref<ProductItem>& item : strip.items)
+        EXPECT_NE(item->productItemData.id, "sku-1") << "the card's own product is not related to itself";
+    server.refuseProductDetails = true;
+    strip.OnReplace();
+    ASSERT_TRUE(harness.RunUntilReal([&] { return AskedBatches().size() == 2; }, 5, 5));
+    EXPECT_TRUE(strip.Loading->activeSelf());
+    EXPECT_TRUE(strip.items.empty());
+}
+
 // The card from room editing's template under a canvas on a screen of the given size.
 struct CardTest : RelatedGoodsTest {
     SceneObject* card = nullptr;
