@@ -30,9 +30,9 @@ engine::Transform* Centre() {
 
 void ProductHandOff::Bind(ProductsController& controller, PanelSlot productPanel) {
     const engine::Ref<ProductsController> self(&controller);
-    if (controller.button_Replace)
+    if (controller.button_Replace && productPanel)
         controller.button_Replace->onClick.Add([self, productPanel] {
-            if (self && productPanel) Button_Replace(*self, productPanel());
+            if (self) Button_Replace(*self, productPanel());
         });
     controller.RecommendOnButtonClick = [self] {
         return self ? RecommendOnButtonClick(*self) : ProductsController::RelatedStrip{};

@@ -19,7 +19,7 @@ class ProductHandOff {
     // Where the scene keeps its one catalogue panel.
     using PanelSlot = std::function<engine::Ref<ProductPanel>&()>;
 
-    // Binds the controller's replace button and gives it the card's strip.
+    // Binds the controller's replace button (not without a panel slot) and gives it the card's strip.
     static void Bind(ProductsController& controller, PanelSlot productPanel);
 
     // A product is selected: the catalogue's filters are set to it, and the kept panel (made the first

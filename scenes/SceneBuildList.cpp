@@ -1,5 +1,8 @@
 #include "scenes/SceneBuildList.h"
 
+#include "catalogue/CatalogueTemplates.h"
+#include "catalogue/ProductHandOff.h"
+#include "catalogue/ProductIntroduceController.h"
 #include "editing/ClickToCancel.h"
 #include "editing/EditingTemplates.h"
 #include "editing/ProductsController.h"
@@ -72,12 +75,17 @@ ProductsController& AddProductsAssembly() {
     products->stopObjfile = [pool = engine::Ref<ModelPool>(pool)](std::int64_t uid) {
         if (pool) pool->StopObjfile(uid);
     };
+    // The product card remembers its product in the pool, where its closing finds it.
+    products->rememberFirstProduct = [pool = engine::Ref<ModelPool>(pool)](engine::Transform* product) {
+        if (pool) pool->theFirstProduct = product;
+    };
     return *products;
 }
 
 void BuildEntryScene() {
     RegisterShellTemplates();
     RegisterEditingTemplates();
+    RegisterCatalogueTemplates();
     engine::SceneObject::Create("SceneDataController")->AddComponent<SceneDataController>();
     engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
     engine::SceneObject::Create("DataManager")->AddComponent<DataManager>();
@@ -193,6 +201,19 @@ void AddClickToCancel(UIRoot* root) {
     if (showbuttons) cancel->showbuttons = showbuttons->GetComponent<engine::Button>();
 }
 
+// The product card under the UI root's centre, closed by a tap on its backdrop, with the related-goods
+// strip and the replace button handed to the catalogue.
+void AddProductCard(UIRoot* root, ProductsController& products) {
+    engine::SceneObject* card =
+        engine::Resources::Instantiate(kProductIntroduceTemplate, root ? root->Center.get() : nullptr);
+    if (!card) return;
+    card->transform()->GetChild(0)->gameObject()->AddComponent<ProductIntroduceController>();
+    products.panal_ProductIntroduce = card;
+    // The scene's one catalogue panel is kept by the editor's panel manager, not built yet: until then
+    // the replace button stays unbound.
+    ProductHandOff::Bind(products, {});
+}
+
 void BuildEditorScene() {
     UIRoot* root = AddUIRoot(false);
     engine::Camera* camera = AddMainCamera();
@@ -231,6 +252,7 @@ void BuildEditorScene() {
     corner.SetAnchoredPosition({40, -40});
 
     AddEditPanel(*canvas, products);
+    AddProductCard(root, products);
     AddClickToCancel(root);
     products.objectLayer = engine::LayerMask::GetMask("Default");
     products.jiaohuLayer = engine::LayerMask::GetMask("Gizmo");

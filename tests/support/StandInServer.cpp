@@ -366,7 +366,8 @@ void StandInServer::ServeProductDetails(std::filesystem::path folder, int relate
         if (refuseProductDetails) return refused();
         const Json query = Json::parse(body, nullptr, false);
         const std::string id = query.is_object() ? Text(query, "detailId") : "";
-        const Json& detail = Object(ReadJsonFile(folder / "details.json"), id.c_str());
+        const Json details = ReadJsonFile(folder / "details.json");
+        const Json& detail = Object(details, id.c_str());
         if (detail.empty()) return Reply{500, "No details of the product \"" + id + "\"", "text/plain"};
         return Val(detail);
     });
