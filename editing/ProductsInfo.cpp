@@ -76,7 +76,11 @@ bool ProductsInfo::ShowsCard() const {
 void ProductsInfo::GetInfo() {
     if (sprite_Product && sprite_Logo) {
         if (image_Product) image_Product->sprite = sprite_Product;
-        if (image_Logo) image_Logo->sprite = sprite_Logo;
+        if (image_Logo) {
+            image_Logo->sprite = sprite_Logo;
+            // The card is shared: a product without a logo shown before may have hidden it.
+            image_Logo->gameObject()->SetActive(true);
+        }
         ShowTexts();
         return;
     }

@@ -154,9 +154,12 @@ TEST_F(ProductCardTest, OpeningShowsTheDetailsAndPicturesAndASecondOpeningAsksNo
     EXPECT_EQ(asked["detailId"], id);
     EXPECT_EQ(asked["detailType"], "spu");
 
-    // Opened again from the cache: the same texts and pictures, no request.
+    // Opened again from the cache: the same texts and pictures, no request; the logo shows again after
+    // a product without one hid it.
     card->SetActive(false);
+    CardImage("Brand/Image_logo").gameObject()->SetActive(false);
     Open(product);
+    EXPECT_TRUE(CardImage("Brand/Image_logo").gameObject()->activeSelf());
     EXPECT_EQ(CardText("Text_price").text, Label("productPrice") + "¥1299");
     EXPECT_EQ(CardImage("Image_product").sprite->texture->width(), 4);
     harness.RunUntilReal([] { return false; }, 0.2);
