@@ -201,14 +201,16 @@ void AddClickToCancel(UIRoot* root) {
     if (showbuttons) cancel->showbuttons = showbuttons->GetComponent<engine::Button>();
 }
 
-// The product card under the UI root's centre, closed by a tap on its backdrop, with the related-goods
-// strip and the replace button handed to the catalogue.
-void AddProductCard(UIRoot* root, ProductsController& products) {
-    engine::SceneObject* card =
-        engine::Resources::Instantiate(kProductIntroduceTemplate, root ? root->Center.get() : nullptr);
+// The product card over the editor's canvas, where taps on it count as taps on the UI, closed by a tap
+// on its backdrop; its related-goods strip goes under the UI root's centre, handed to the catalogue
+// with the replace button.
+void AddProductCard(engine::SceneObject& canvas, UIRoot* root, ProductsController& products) {
+    engine::SceneObject* card = engine::Resources::Instantiate(kProductIntroduceTemplate, canvas.transform());
     if (!card) return;
     card->transform()->GetChild(0)->gameObject()->AddComponent<ProductIntroduceController>();
     products.panal_ProductIntroduce = card;
+    // The UI root's panels (the strip, dialogs) lie over the editor's own canvas.
+    if (auto* uiCanvas = root ? root->GetComponent<engine::Canvas>() : nullptr) uiCanvas->sortingOrder = 1;
     // The scene's one catalogue panel is kept by the editor's panel manager, not built yet: until then
     // the replace button stays unbound.
     ProductHandOff::Bind(products, {});
@@ -252,7 +254,7 @@ void BuildEditorScene() {
     corner.SetAnchoredPosition({40, -40});
 
     AddEditPanel(*canvas, products);
-    AddProductCard(root, products);
+    AddProductCard(*canvas, root, products);
     AddClickToCancel(root);
     products.objectLayer = engine::LayerMask::GetMask("Default");
     products.jiaohuLayer = engine::LayerMask::GetMask("Gizmo");

@@ -32,7 +32,7 @@ TEST(ProductCardSceneTest, TheEditPanelOpensTheCardAndItsBackdropClosesIt) {
     }));
     ASSERT_TRUE(controller->panal_ProductIntroduce);
     engine::SceneObject* card = controller->panal_ProductIntroduce.get();
-    EXPECT_EQ(card->transform()->parent(), app::UIRoot::Instance()->Center.get());
+    EXPECT_EQ(card->transform()->parent()->gameObject()->name, "Canvas_Editor");
 
     controller->SetCurrentProduct(sofa);
     controller->button_Introduction->onClick.Raise();
