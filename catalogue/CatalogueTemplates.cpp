@@ -15,6 +15,7 @@
 #include "catalogue/ProductList.h"
 #include "catalogue/ProductListItem.h"
 #include "catalogue/ProductPanel.h"
+#include "catalogue/RelatedGoods.h"
 #include "catalogue/SubmitInputField.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
@@ -515,9 +516,46 @@ void BuildProductListNew(SceneObject& root) {
     productList->Tip->SetActive(false);
 }
 
+// The product card's strip along the bottom of the screen (its pivot at its bottom right): the row of
+// tiles with the hidden tile templates first, the next-batch button, the button that slides the card
+// back, and the loading and empty indicators over the row.
+void BuildRelatedGoods(SceneObject& root) {
+    engine::RectTransform& strip = engine::RectTransform::Of(root);
+    strip.SetSizeDelta({2048, 460});
+    strip.SetPivot({1, 0});
+    root.AddComponent<engine::Image>()->color = {0.96f, 0.96f, 0.96f, 1};
+    auto* goods = root.AddComponent<RelatedGoods>();
+    SceneObject& row = Child(root, "Content", {1700, 340}, {-130, -40}, kClear);
+    auto* layout = row.AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = 30;
+    layout->childAlignment = engine::TextAnchor::MiddleLeft;
+    for (auto [name, field] : {std::pair{"Item_Normal", &RelatedGoods::Item_Normal},
+                               std::pair{"Item_AR", &RelatedGoods::Item_AR}}) {
+        SceneObject* tile = engine::Resources::Instantiate(ProductPanel::kTileTemplate, row.transform());
+        if (!tile) continue;
+        tile->name = name;
+        tile->SetActive(false);
+        goods->*field = tile->GetComponent<ProductItem>();
+    }
+    goods->ButtoReplace = &TextButton(root, "Button_Replace", {240, 90}, {870, 150}, {0.9f, 0.9f, 0.9f, 1});
+    goods->ButtoReplace->gameObject()->GetComponentInChildren<engine::Text>()->text =
+        SessionHub::Language("relatedgoods_change");
+    goods->scrollUp = &TextButton(root, "scrollUp", {240, 90}, {870, 30}, {0.9f, 0.9f, 0.9f, 1});
+    goods->scrollUp->gameObject()->GetComponentInChildren<engine::Text>()->text =
+        SessionHub::Language("relatedgoods_back");
+    engine::Text& loading = Label(root, "Loading", {600, 80}, {-130, -40}, 36);
+    loading.text = SessionHub::Language("relatedgoods_loading");
+    goods->Loading = loading.gameObject();
+    engine::Text& empty = Label(root, "Empty", {600, 80}, {-130, -40}, 36);
+    empty.text = SessionHub::Language("relatedgoods_empty");
+    goods->Empty = empty.gameObject();
+    empty.gameObject()->SetActive(false);
+}
+
 } // namespace
 
 void RegisterCatalogueTemplates() {
+    engine::Resources::RegisterTemplate(std::string(RelatedGoods::kTemplate), BuildRelatedGoods);
     engine::Resources::RegisterTemplate("Prefabs/ProductPanel/ProductItem", BuildProductItem);
     engine::Resources::RegisterTemplate(std::string(ProductPanel::kTemplate), BuildProductPanel);
     RegisterFilterTemplates();

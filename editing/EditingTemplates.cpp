@@ -2,6 +2,7 @@
 
 #include "editing/HighControllerSlider.h"
 #include "editing/HighSliderPointDownUp.h"
+#include "editing/IntroduceScroll.h"
 #include "editing/PropertyController.h"
 #include "editing/PropertyControllerClick.h"
 #include "editing/RotController.h"
@@ -200,11 +201,12 @@ void Stretch(SceneObject& object) {
     rect.SetAnchoredPosition({0, 0});
 }
 
+// A dark label left-aligned in its box that lets the pointer through; its text from the language key.
 engine::Text& RowLabel(SceneObject& parent, std::string name, Vector2 size, Vector2 position,
-                       std::string_view key) {
+                       std::string_view key, int fontSize = 36) {
     auto* text = TemplateChild(parent, std::move(name), size, position).AddComponent<engine::Text>();
-    text->text = SessionHub::Language(key);
-    text->fontSize = 36;
+    text->text = key.empty() ? std::string() : SessionHub::Language(key);
+    text->fontSize = fontSize;
     text->color = {0.2f, 0.2f, 0.2f, 1};
     text->alignment = engine::TextAnchor::MiddleLeft;
     text->raycastTarget = false;
@@ -290,9 +292,52 @@ void BuildPanelBackgroundClick(SceneObject& root) {
     root.AddComponent<PropertyControllerClick>();
 }
 
+engine::Image& CardImage(SceneObject& parent, std::string name, Vector2 size, Vector2 position, Color color) {
+    auto* image = TemplateChild(parent, std::move(name), size, position).AddComponent<engine::Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    return *image;
+}
+
+// The product card over its backdrop, filling its parent: the picture with the spu badge, the brand
+// logo and the not-for-sale badge, the texts and the area of related goods. The backdrop and the
+// card's body take the pointer: a tap beside the body closes the card, a drag on it moves the card.
+void BuildProductIntroduce(SceneObject& root) {
+    engine::RectTransform& card = engine::RectTransform::Of(root);
+    card.SetAnchorMin({0, 0});
+    card.SetAnchorMax({1, 1});
+    card.SetSizeDelta({0, 0});
+    SceneObject& backdrop = TemplateChild(root, "Image_back", {0, 0});
+    engine::RectTransform::Of(backdrop).SetAnchorMin({0, 0});
+    engine::RectTransform::Of(backdrop).SetAnchorMax({1, 1});
+    backdrop.AddComponent<engine::Image>()->color = {0, 0, 0, 0.5f};
+
+    SceneObject& body = TemplateChild(root, "Image_body", {1800, 760}, {0, 100});
+    body.AddComponent<engine::Image>()->color = Color::white();
+    body.AddComponent<IntroduceScroll>();
+    engine::Image& picture = CardImage(body, "Image_product", {766, 550}, {-480, 0}, Color::white());
+    CardImage(*picture.gameObject(), "Image_spu", {80, 40}, {-343, 255}, {0.25f, 0.45f, 0.85f, 1});
+    CardImage(body, "Image_line", {4, 600}, {-80, 0}, {0.85f, 0.85f, 0.85f, 1});
+    SceneObject& brand = TemplateChild(body, "Brand", {900, 90}, {400, 300});
+    CardImage(brand, "Image_logo", {225, 80}, {-337, 0}, Color::white());
+    CardImage(brand, "Image_feimaipin", {140, 50}, {-120, 0}, {0.85f, 0.3f, 0.25f, 1})
+        .gameObject()
+        ->SetActive(false);
+    SceneObject& texts = TemplateChild(body, "Texts", {900, 500}, {400, -60});
+    const char* names[] = {"Text_name", "Text_num", "Text_price", "Text_size", "Text_howlong"};
+    float y = 180;
+    for (const char* name : names) {
+        RowLabel(texts, name, {900, 70}, {0, y}, "", 40);
+        y -= 80;
+    }
+    TemplateChild(texts, "Panel", {900, 60}, {0, -230});
+    root.SetActive(false);
+}
+
 } // namespace
 
 void RegisterEditingTemplates() {
+    engine::Resources::RegisterTemplate(std::string(kProductIntroduceTemplate), BuildProductIntroduce);
     engine::Resources::RegisterTemplate("Prefabs/Slider_HighController", BuildSliderHighController);
     engine::Resources::RegisterTemplate("Prefabs/Tube001", BuildTube001);
     engine::Resources::RegisterTemplate("Prefabs/XuXian", BuildXuXian);

@@ -4,6 +4,7 @@
 #include "editing/ClickToCancel.h"
 #include "editing/EditRecords.h"
 #include "editing/HighControllerSlider.h"
+#include "editing/IntroduceScroll.h"
 #include "editing/ProductHighlightingController.h"
 #include "editing/ProductsInfo.h"
 #include "editing/PropertyController.h"
@@ -19,6 +20,8 @@
 #include "engine/platform/Pointer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "session/SceneDataController.h"
 #include "shell/UIRoot.h"
 
@@ -42,6 +45,12 @@ void MarkSelected(engine::Transform& product, bool selected) {
 ProductItemData* Record(const engine::Transform& product) {
     const auto* info = product.GetComponent<ProductsInfo>();
     return info ? info->productItemData.get() : nullptr;
+}
+
+// A widget of the product card, by name in its group.
+template <class T> engine::Ref<T> CardPart(const engine::Transform& group, std::string_view name) {
+    engine::Transform* part = group.Find(name);
+    return part ? part->gameObject()->GetComponent<T>() : nullptr;
 }
 
 void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
@@ -351,6 +360,7 @@ void ProductsController::Start() {
             });
     };
     bind(button_Cancel, &ProductsController::Button_Cancel);
+    bind(button_Introduction, &ProductsController::Button_Introduction);
     bind(button_Copy, &ProductsController::Button_Copy);
     bind(button_Delete, &ProductsController::Button_Delete);
     bind(button_Recommend, &ProductsController::ShowPropertyController);
@@ -689,6 +699,71 @@ void ProductsController::Button_Cancel() {
     if (product && !IsLoading(*product)) RecordCancelSelect(product, true);
     SetCurrentProduct(nullptr);
     SetShown(panal_ProductIntroduce, false);
+}
+
+bool ProductsController::IsPlaced(const engine::Transform* product) const {
+    return product &&
+           std::any_of(products.begin(), products.end(),
+                       [product](const engine::Ref<engine::Transform>& p) { return p.get() == product; });
+}
+
+void ProductsController::Button_Introduction() {
+    engine::Transform* product = currentProduct.get();
+    ProductsInfo* info = product ? product->GetComponent<ProductsInfo>() : nullptr;
+    if (!info || !info->productItemData || !panal_ProductIntroduce) return;
+    engine::Transform* card = panal_ProductIntroduce->transform();
+    engine::Transform* content = card->GetChild(1);
+    engine::Transform* brand = content ? content->GetChild(2) : nullptr;
+    engine::Transform* texts = content ? content->GetChild(3) : nullptr;
+    if (!brand || !texts) {
+        engine::Debug::LogError(
+            "ProductsController: the product card lacks its picture, brand or text group");
+        return;
+    }
+    if (UIRoot* root = UIRoot::Instance()) root->SetXuanfuAnNiuShow(false);
+    if (rememberFirstProduct) rememberFirstProduct(product);
+    card->localPosition = engine::Vector3::zero();
+    panal_ProductIntroduce->SetActive(true);
+
+    introduced = info;
+    info->image_Product = CardPart<engine::Image>(*content, "Image_product");
+    info->image_Logo = CardPart<engine::Image>(*brand, "Image_logo");
+    info->image_Feimaipin = CardPart<engine::Image>(*brand, "Image_feimaipin");
+    info->name = CardPart<engine::Text>(*texts, "Text_name");
+    info->productNum = CardPart<engine::Text>(*texts, "Text_num");
+    info->productPrice = CardPart<engine::Text>(*texts, "Text_price");
+    info->productSize = CardPart<engine::Text>(*texts, "Text_size");
+    info->howLong = CardPart<engine::Text>(*texts, "Text_howlong");
+    for (engine::Text* text : {info->name.get(), info->productNum.get(), info->productPrice.get(),
+                               info->productSize.get(), info->howLong.get()})
+        if (text) text->text.clear();
+    const ProductItemData& record = *info->productItemData;
+    if (info->image_Product) {
+        info->image_Product->sprite = defult_Sprite;
+        if (engine::Transform* badge = info->image_Product->transform()->GetChild(0))
+            if (auto* spu = badge->gameObject()->GetComponent<engine::Image>())
+                spu->SetEnabled(record.type == "spu");
+    }
+    if (info->image_Logo) info->image_Logo->sprite = nullptr;
+    info->GetInfo();
+
+    engine::Transform* panel = texts->Find("Panel");
+    auto* scroll = panal_ProductIntroduce->GetComponentInChildren<IntroduceScroll>(true);
+    const bool related = record.classify == "1";
+    if (panel) panel->gameObject()->SetActive(related);
+    if (related) {
+        const RelatedStrip strip = RecommendOnButtonClick ? RecommendOnButtonClick() : RelatedStrip{};
+        relatedGoods = strip.strip;
+        if (scroll) {
+            scroll->followtrans = strip.strip ? strip.strip->transform() : nullptr;
+            if (strip.scrollUp)
+                strip.scrollUp->onClick.Add([scroll = engine::Ref<IntroduceScroll>(scroll)] {
+                    if (scroll) scroll->PlayAnim1();
+                });
+        }
+    }
+    if (scroll) scroll->SetEnabled(related);
+    SetCurrentProduct(nullptr);
 }
 
 void ProductsController::Button_Copy() {

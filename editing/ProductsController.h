@@ -26,6 +26,7 @@
 namespace app {
 
 class HighControllerSlider;
+class ProductsInfo;
 
 // The placed products of the editor or AR scene and the one selected among them: the selection's
 // side effects (outline, rigid body, edit panel, height slider, gizmos, menus) and tap selection.
@@ -98,6 +99,18 @@ class ProductsController : public engine::Component {
     bool swipewithUI = false;
     // The card's related-goods strip, a catalogue component.
     engine::Ref<engine::Component> relatedGoods;
+    // What the card takes of a related-goods strip made above room editing.
+    struct RelatedStrip {
+        engine::Ref<engine::Component> strip;
+        engine::Ref<engine::Button> scrollUp;
+    };
+    // Scene-set (the strip and the pick's placement live above room editing): shows the strip for the
+    // card's product and registers the listener of its picks.
+    std::function<RelatedStrip()> RecommendOnButtonClick;
+    // Scene-set: remembers the product whose card opens as the model pool's theFirstProduct.
+    std::function<void(engine::Transform* product)> rememberFirstProduct;
+    // The product the card was opened for: detail replies of other products only fill their caches.
+    engine::Ref<ProductsInfo> introduced;
     // Cycling through the products stacked under repeated taps.
     int chooseCount = 0;
     int chooseLenth = 0;
@@ -148,6 +161,8 @@ class ProductsController : public engine::Component {
     // follow the selection.
     void LiftProduct(engine::Transform& product, int high);
 
+    // Whether the product is one of products (not deleted, hidden or replaced).
+    bool IsPlaced(const engine::Transform* product) const;
     // Takes the product out of products, together with entries whose objects are gone.
     void RemoveProduct(const engine::Transform* product);
 
@@ -175,6 +190,8 @@ class ProductsController : public engine::Component {
     // are not recorded; a loading product is not copied (its units are still being built), and
     // deleting or clearing it cancels its load, its description timer and its description.
     void Button_Cancel();
+    // Opens the detail card for the selection and deselects it.
+    void Button_Introduction();
     // The copy stands where the selection stands, owns its record, card and timer, and is selected.
     void Button_Copy();
     // The copy of AR mode: 0.5 units aside from the source in a random direction.

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -57,6 +58,19 @@ class ProductsInfo : public engine::Component {
     // The model could not be built: the product goes when it is deselected.
     bool badModel = false;
 
+    // Fills the card from the cache when both pictures are there, else asks for the details.
+    void GetInfo();
+    // The detail reply: cached always, written into the card only while the card shows this product.
+    // None (a failed request) leaves the card as it is.
+    void InitData(const nlohmann::ordered_json* reply);
+    // Download the card's pictures from the file server; a failed download is logged and ends.
+    engine::Routine GetProductImage(std::string path);
+    engine::Routine GetLogoImage(std::string path);
+    // Stops the running picture downloads of the card.
+    void StopCardDownloads();
+    // Whether the detail card is open for this product.
+    bool ShowsCard() const;
+
     // Starts the description timer; called right after placing a product whose description is
     // still being fetched.
     void BeginTimer();
@@ -74,6 +88,16 @@ class ProductsInfo : public engine::Component {
 
   protected:
     void Start() override;
+
+  private:
+    void BindCallback();
+    // Downloads the picture at the size, caches it in `cached` and shows it in `shown` while the card
+    // is this product's.
+    engine::Routine GetImage(std::string path, engine::Vector2 size,
+                             std::shared_ptr<const engine::Sprite> ProductsInfo::*cached,
+                             engine::Ref<engine::Image> ProductsInfo::*shown);
+    // Puts the cached texts into the card's text widgets and the badge after the brand.
+    void ShowTexts();
     void OnDestroy() override;
 };
 

@@ -1,5 +1,8 @@
 #include "scenes/SceneBuildList.h"
 
+#include "catalogue/CatalogueTemplates.h"
+#include "catalogue/ProductHandOff.h"
+#include "catalogue/ProductIntroduceController.h"
 #include "editing/ClickToCancel.h"
 #include "editing/EditingTemplates.h"
 #include "editing/ProductsController.h"
@@ -82,6 +85,10 @@ ProductsController& AddProductsAssembly() {
     products->stopObjfile = [pool = engine::Ref<ModelPool>(pool)](std::int64_t uid) {
         if (pool) pool->StopObjfile(uid);
     };
+    // The product card remembers its product in the pool, where its closing finds it.
+    products->rememberFirstProduct = [pool = engine::Ref<ModelPool>(pool)](engine::Transform* product) {
+        if (pool) pool->theFirstProduct = product;
+    };
     return *products;
 }
 
@@ -89,6 +96,7 @@ void BuildEntryScene() {
     RegisterShellTemplates();
     RegisterEditingTemplates();
     RegisterRoomSetupTemplates();
+    RegisterCatalogueTemplates();
     engine::SceneObject::Create("SceneDataController")->AddComponent<SceneDataController>();
     engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
     engine::SceneObject::Create("DataManager")->AddComponent<DataManager>();
@@ -277,6 +285,21 @@ void AddFreeLookAndAdding(engine::SceneObject& canvas, engine::SceneObject& back
     adding->layerMask_Ceiling = engine::LayerMask::GetMask("Ceiling");
 }
 
+// The product card over the editor's canvas, where taps on it count as taps on the UI, closed by a tap
+// on its backdrop; its related-goods strip goes under the UI root's centre, handed to the catalogue
+// with the replace button.
+void AddProductCard(engine::SceneObject& canvas, UIRoot* root, ProductsController& products) {
+    engine::SceneObject* card = engine::Resources::Instantiate(kProductIntroduceTemplate, canvas.transform());
+    if (!card) return;
+    card->transform()->GetChild(0)->gameObject()->AddComponent<ProductIntroduceController>();
+    products.panal_ProductIntroduce = card;
+    // The UI root's panels (the strip, dialogs) lie over the editor's own canvas.
+    if (auto* uiCanvas = root ? root->GetComponent<engine::Canvas>() : nullptr) uiCanvas->sortingOrder = 1;
+    // The scene's one catalogue panel is kept by the editor's panel manager, not built yet: until then
+    // the replace button stays unbound.
+    ProductHandOff::Bind(products, {});
+}
+
 void BuildEditorScene() {
     UIRoot* root = AddUIRoot(false);
     engine::Camera* camera = AddMainCamera();
@@ -315,6 +338,7 @@ void BuildEditorScene() {
     corner.SetAnchoredPosition({40, -40});
 
     AddEditPanel(*canvas, products);
+    AddProductCard(*canvas, root, products);
     AddClickToCancel(root);
     products.objectLayer = engine::LayerMask::GetMask("Default");
     products.jiaohuLayer = engine::LayerMask::GetMask("Gizmo");

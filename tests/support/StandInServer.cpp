@@ -358,6 +358,51 @@ void StandInServer::ServeCatalogue(std::filesystem::path folder) {
     });
 }
 
+void StandInServer::ServeProductDetails(std::filesystem::path folder, int relatedPerBatch) {
+    const auto refused = [this] {
+        return Reply{500, "The product card's requests are refused", "text/plain"};
+    };
+    OnPath("/fennick/common/getProductDetail", [this, folder, refused](const std::string& body) {
+        if (refuseProductDetails) return refused();
+        const Json query = Json::parse(body, nullptr, false);
+        const std::string id = query.is_object() ? Text(query, "detailId") : "";
+        const Json details = ReadJsonFile(folder / "details.json");
+        const Json& detail = Object(details, id.c_str());
+        if (detail.empty()) return Reply{500, "No details of the product \"" + id + "\"", "text/plain"};
+        return Val(detail);
+    });
+    OnPath("/fennick/common/getRelatedGoodsRec",
+           [this, folder, refused, relatedPerBatch](const std::string& body) {
+               if (refuseProductDetails) return refused();
+               const Json query = Json::parse(body, nullptr, false);
+               if (!query.is_object())
+                   return Reply{400, "The related-goods query is no JSON object", "text/plain"};
+               const std::string id = Text(query, "id"), module = Text(query, "third_classify").substr(0, 2);
+               const Json products = ReadJsonFile(folder / "products.json");
+               Json related = Json::array();
+               const auto list = products.is_object() ? products.find("list") : products.end();
+               if (list != products.end() && list->is_array())
+                   for (const Json& product : *list) {
+                       const std::string own =
+                           product.contains("id") ? Text(product, "id") : Text(Object(product, "_id"), "$id");
+                       if (!product.is_object() || own == id ||
+                           Text(product, "third_classify").rfind(module, 0) != 0)
+                           continue;
+                       Json entry = product;
+                       entry.erase("id");
+                       entry["_id"] = {{"$id", own}};
+                       related.push_back(std::move(entry));
+                   }
+               const int per = std::max(1, relatedPerBatch), count = static_cast<int>(related.size());
+               const int pages = std::max(1, (count + per - 1) / per);
+               const int batch = std::clamp(Integer(query, "is_first", 1), 1, pages);
+               Json shown = Json::array();
+               for (int i = (batch - 1) * per; i < count && i < batch * per; ++i)
+                   shown.push_back(related[static_cast<std::size_t>(i)]);
+               return Val({{"pagetotal", pages}, {"list", std::move(shown)}});
+           });
+}
+
 std::vector<std::string> StandInServer::Fetched() const {
     const std::lock_guard lock(mutex_);
     return fetched_;

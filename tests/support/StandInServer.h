@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -91,6 +92,12 @@ class StandInServer {
     // brands, category, lifestyle and search text match. A module code or name that categories.json
     // lacks gets the channel's error reply or an empty list.
     void ServeCatalogue(std::filesystem::path folder);
+    // Answers the product card from folder (read at each request): the product-detail request with
+    // the entry of details.json under the asked id, and the related-goods request with the other
+    // products of products.json in the asked class's module, `relatedPerBatch` a batch. An unknown
+    // id gets a 500, and so does every request while `refuse` is set.
+    void ServeProductDetails(std::filesystem::path folder, int relatedPerBatch = 3);
+    std::atomic<bool> refuseProductDetails = false;
     std::vector<Received> Commands() const;
     std::vector<Posted> Posts() const;
     // Paths of the GETs, in the order they arrived.
