@@ -8,8 +8,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,10 +22,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "models/ModelPool.h"
+#include "scenes/AdjustScreen.h"
 #include "scenes/CanvasController.h"
 #include "scenes/CanvasOverlayEventsController.h"
 #include "scenes/DravelAR.h"
 #include "scenes/InitScene.h"
+#include "scenes/MeshController.h"
 #include "scenes/ReturnButtonClickedEvent.h"
 #include "session/DataManager.h"
 #include "session/ResourceManager.h"
@@ -84,14 +89,6 @@ void BuildEntryScene() {
     AddUIRoot(true);
 }
 
-void BuildPhotoRoomScene() {
-    AddUIRoot(false);
-    AddMainCamera();
-    engine::SceneObject* canvas = AddCanvas("Canvas_Overlay");
-    canvas->AddComponent<CanvasOverlayEventsController>();
-    AddButton(*canvas, "Button_Leave");
-}
-
 // A UI element under the parent, anchored at one point of it.
 engine::RectTransform& AddElement(engine::SceneObject& parent, const char* name, engine::Vector2 anchor,
                                   engine::Vector2 size) {
@@ -130,6 +127,146 @@ engine::SceneObject* AddLabelBox(engine::SceneObject& canvas, const char* name, 
     label->alignment = engine::TextAnchor::MiddleCenter;
     box.gameObject()->SetActive(false);
     return box.gameObject();
+}
+
+// A button with a label, anchored at one point of its parent.
+engine::Button& AddLabelledButton(engine::SceneObject& parent, const char* name, engine::Vector2 anchor,
+                                  engine::Vector2 position, const char* label) {
+    engine::RectTransform& rect = AddElement(parent, name, anchor, {360, 150});
+    rect.SetAnchoredPosition(position);
+    rect.gameObject()->AddComponent<engine::Image>()->color = {0.13f, 0.45f, 0.75f, 0.9f};
+    auto* text = AddPassive<engine::Text>(AddStretched(*rect.gameObject(), "Text"));
+    text->text = label;
+    text->fontSize = 56;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    return *rect.gameObject()->AddComponent<engine::Button>();
+}
+
+// A hidden full-screen panel of the overlay.
+engine::SceneObject* AddPanel(engine::SceneObject& canvas, const char* name, engine::Color color) {
+    engine::RectTransform& panel = AddStretched(canvas, name);
+    AddPassive<engine::Image>(panel, color);
+    panel.gameObject()->SetActive(false);
+    return panel.gameObject();
+}
+
+// The set-up box's preset height, scene units; it counts as 2.8 m until a measure is set.
+constexpr float kSetUpBoxHeight = 2.8f;
+
+// The room box over the photo: five faces under the room root, the open side towards the camera.
+MeshController& AddRoomBox() {
+    engine::SceneObject* room = engine::SceneObject::Create("Room");
+    auto* box = engine::SceneObject::Create("MeshController")->AddComponent<MeshController>();
+    const char* names[] = {"Floor", "Wall_Right", "Wall_Forword", "Wall_Left", "Ceiling"};
+    const char* layers[] = {"Floor", "Wall", "Wall", "Wall", "Ceiling"};
+    engine::Ref<engine::SceneObject>* faces[] = {&box->g1, &box->g2, &box->g3, &box->g4, &box->g5};
+    for (int i = 0; i < 5; ++i) {
+        engine::SceneObject* face = engine::SceneObject::Create(names[i]);
+        face->layer = engine::LayerMask::NameToLayer(layers[i]);
+        face->transform()->SetParent(room->transform(), false);
+        face->AddComponent<engine::MeshFilter>();
+        face->AddComponent<engine::MeshCollider>();
+        auto surface = std::make_shared<engine::Material>("Transparent/Diffuse");
+        surface->SetColor("_Color", {0.55f, 0.8f, 1, 0.22f});
+        auto highlight = std::make_shared<engine::Material>("Transparent/Diffuse");
+        highlight->SetColor("_Color", MeshController::kPlain);
+        face->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({surface, highlight});
+        *faces[i] = face;
+    }
+    box->high = kSetUpBoxHeight;
+    box->CreateNewTypeBox({2, -1.5f, -0.5f}, {2, -1.5f, 6}, {-2, -1.5f, 6}, {-2, -1.5f, -0.5f},
+                          kSetUpBoxHeight);
+    return *box;
+}
+
+// The photo room set-up: the photo in the main camera's letterboxed view, the room box over it, and
+// the wizard's steps on the UI root.
+void BuildPhotoRoomScene() {
+    UIRoot* root = AddUIRoot(false);
+    engine::Camera* camera = AddMainCamera();
+    MeshController& box = AddRoomBox();
+
+    engine::SceneObject* background = AddCanvas("Canvas_Background");
+    auto* backdrop = background->GetComponent<engine::Canvas>();
+    backdrop->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    backdrop->worldCamera = camera;
+    auto* adjust = background->AddComponent<AdjustScreen>();
+    adjust->background = AddPassive<engine::Image>(AddStretched(*background, "Image_Background"));
+    // Vertical fields of view, one row per lens class, by aspect class (4:3, 3:4, 16:9, 9:16, 1:1).
+    adjust->fovs = {{"normalfov", {38, 50, 32, 58, 44}},
+                    {"wideangle", {46, 60, 39, 68, 53}},
+                    {"largewideangleone", {54, 69, 46, 76, 62}},
+                    {"largewideangletwo", {62, 77, 53, 83, 70}},
+                    {"superwideangle", {72, 86, 62, 90, 80}}};
+    if (!root) {
+        engine::Debug::LogError("the photo room set-up has no UI root: its steps are not shown");
+        return;
+    }
+    auto& wizard = *root->gameObject()->AddComponent<CanvasOverlayEventsController>();
+    wizard.t = &box;
+    wizard.adjustScreen = adjust;
+    engine::SceneObject& canvas = *AddCanvas("Canvas_Overlay");
+    canvas.AddComponent<engine::GraphicRaycaster>();
+    const engine::Color clear{0, 0, 0, 0};
+
+    engine::SceneObject* first = AddPanel(canvas, "panal_StepFirst", clear);
+    first->GetComponent<engine::Image>()->raycastTarget = true;
+    first->SetActive(true);
+    wizard.panal_StepFirst = first;
+    wizard.panel_stepfirst = first->AddComponent<engine::Button>();
+    wizard.stepFirst_Return = &AddLabelledButton(*first, "stepFirst_Return", {0, 0}, {60, 60}, "Back");
+    wizard.stepFirst_Next = &AddLabelledButton(*first, "stepFirst_Next", {1, 0}, {-60, 60}, "Next");
+    wizard.turnLeft = &AddLabelledButton(*first, "turnLeft", {0.5f, 0}, {-200, 60}, "Turn L");
+    wizard.turnRight = &AddLabelledButton(*first, "turnRight", {0.5f, 0}, {200, 60}, "Turn R");
+
+    engine::SceneObject* controls = AddPanel(canvas, "panal_Controller", clear);
+    wizard.panal_Controller = controls;
+    engine::SceneObject* measures = AddStretched(*controls, "Panel").gameObject();
+    const std::pair<const char*, engine::Ref<engine::Button> CanvasOverlayEventsController::*> labels[] = {
+        {"height_Right", &CanvasOverlayEventsController::height_Right},
+        {"height_Left", &CanvasOverlayEventsController::height_Left},
+        {"width_Up", &CanvasOverlayEventsController::width_Up},
+        {"width_Down", &CanvasOverlayEventsController::width_Down}};
+    for (const auto& [name, field] : labels) {
+        engine::Button& label = AddLabelledButton(*measures, name, {0, 0}, {0, 0}, "");
+        engine::RectTransform::Of(*label.gameObject()).SetSizeDelta({260, 110});
+        wizard.*field = &label;
+    }
+
+    engine::SceneObject* stepOne = AddPanel(canvas, "panal_StepOne", clear);
+    wizard.panal_StepOne = stepOne;
+    wizard.stepOneButton_Return =
+        &AddLabelledButton(*stepOne, "stepOneButton_Return", {0, 0}, {60, 60}, "Back");
+    wizard.stepOneButton_Next =
+        &AddLabelledButton(*stepOne, "stepOneButton_Next", {1, 0}, {-60, 60}, "Finish");
+    wizard.selectFOV = &AddLabelledButton(*stepOne, "selectFOV", {0.5f, 0}, {0, 60}, "Lens");
+
+    engine::SceneObject* ruler = AddPanel(canvas, "panal_SetScaleTool", {0, 0, 0, 0.3f});
+    wizard.panal_SetScaleTool = ruler;
+    wizard.SetScaleToolButton_Return =
+        &AddLabelledButton(*ruler, "SetScaleToolButton_Return", {0, 0}, {60, 60}, "Cancel");
+    wizard.SetScaleToolButton_Next =
+        &AddLabelledButton(*ruler, "SetScaleToolButton_Next", {1, 0}, {-60, 60}, "Apply");
+    engine::RectTransform& arrow = AddElement(*ruler, "arrow", {0, 0}, {24, 100});
+    arrow.SetPivot({0.5f, 0});
+    AddPassive<engine::Image>(arrow, {1, 0.8f, 0.2f, 1});
+    wizard.arrow = &arrow;
+
+    engine::SceneObject* warning = AddPanel(canvas, "panal_Warning", {0, 0, 0, 0.5f});
+    wizard.panal_Warning = warning;
+    wizard.Warning_Enter =
+        &AddLabelledButton(*warning, "Warning_Enter", {0.5f, 0.5f}, {-220, -200}, "Finish");
+    wizard.Warning_SetSize =
+        &AddLabelledButton(*warning, "Warning_SetSize", {0.5f, 0.5f}, {220, -200}, "Set size");
+
+    engine::SceneObject* loading = AddPanel(canvas, "image_Loading", {0, 0, 0, 0.55f});
+    loading->GetComponent<engine::Image>()->raycastTarget = true;
+    engine::RectTransform& message = AddElement(*loading, "Message", {0.5f, 0.5f}, {1400, 200});
+    AddPassive<engine::Image>(message, {0.1f, 0.1f, 0.1f, 0.9f});
+    auto* text = AddPassive<engine::Text>(AddStretched(*message.gameObject(), "Text"));
+    text->fontSize = 60;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    wizard.image_Loading = loading;
 }
 
 // The photo view: the render texture in a zoomable panel, inside the container that fits it to the

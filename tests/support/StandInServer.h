@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -91,6 +92,17 @@ class StandInServer {
     // brands, category, lifestyle and search text match. A module code or name that categories.json
     // lacks gets the channel's error reply or an empty list.
     void ServeCatalogue(std::filesystem::path folder);
+    // How the photo room set-up's requests are answered; a test may change it at any time.
+    struct PhotoRoomAnswers {
+        enum class Record { Created, Refused, WithoutId };
+        std::atomic<bool> refuseUpload{false};
+        std::atomic<Record> record{Record::Created};
+    };
+    // Answers the photo room set-up: the photo upload (POST "/upload", a multipart form) with a stored
+    // file name "photos/room-photo-N.jpg", its registration ("bcamerasettingmax": "addUserPhoto") with
+    // a photo record {"id": {"$id": "photo-N"}, "filename"}, and the camera-setting save
+    // ("addcamerasettingmax") with a new room record {"$id": "room-N"}; the answers say where to refuse.
+    std::shared_ptr<PhotoRoomAnswers> ServePhotoRoom();
     std::vector<Received> Commands() const;
     std::vector<Posted> Posts() const;
     // Paths of the GETs, in the order they arrived.
