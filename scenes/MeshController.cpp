@@ -13,6 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "scenes/CanvasOverlayEventsController.h"
+#include "scenes/ImageDrag.h"
+#include "scenes/UIFollow.h"
 #include "session/SceneDataController.h"
 #include "session/Uploads.h"
 #include "shell/UIRoot.h"
@@ -317,14 +319,21 @@ void MeshController::OnTouchUp(const engine::gestures::Gesture&) {
     if (Ignoring()) return;
     if (const CanvasOverlayEventsController* overlay = Overlay(); overlay && overlay->panal_Controller) {
         engine::Transform* controls = overlay->panal_Controller->transform();
-        for (int i = 0; i < controls->childCount(); ++i)
-            controls->GetChild(i)->gameObject()->SetActive(true);
+        for (int i = 0; i < controls->childCount(); ++i) {
+            engine::SceneObject* control = controls->GetChild(i)->gameObject();
+            // A handle takes its place over the moved box before it shows again.
+            if (auto* handle = control->GetComponent<UIFollow>()) handle->CalculateWithSide(handle->side);
+            control->SetActive(true);
+        }
         SetPanelImagesHit(*overlay, true);
         if (overlay->panal_StepOne) overlay->panal_StepOne->SetActive(true);
     }
     wallSpace = WallSpace::None;
     for (engine::SceneObject* face : {g1.get(), g2.get(), g3.get(), g4.get(), g5.get()})
         SetHighlight(face, kPlain);
+    if (const CanvasOverlayEventsController* overlay = Overlay(); overlay && overlay->panal_Controller)
+        for (ImageDrag* edge : overlay->panal_Controller->GetComponentsInChildren<ImageDrag>(true))
+            edge->ShowSign();
 }
 
 } // namespace app

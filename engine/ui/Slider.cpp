@@ -54,7 +54,12 @@ void Slider::FollowPointer(Vector2 screenPoint) {
     Vector2 local;
     if (!RectTransform::ScreenPointToLocalPointInRectangle(area, screenPoint, local)) return;
     const Rect r = area.rect();
-    if (r.width > 0) SetNormalizedValue((local.x - r.xMin()) / r.width);
+    const bool vertical = direction_ == Direction::BottomToTop || direction_ == Direction::TopToBottom;
+    const float length = vertical ? r.height : r.width;
+    if (!(length > 0)) return;
+    const float along = vertical ? (local.y - r.yMin()) / length : (local.x - r.xMin()) / length;
+    const bool reversed = direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    SetNormalizedValue(reversed ? 1 - along : along);
 }
 
 } // namespace engine

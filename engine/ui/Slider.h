@@ -7,12 +7,17 @@
 namespace engine {
 
 // A value between minValue and maxValue, set by code or by pressing and dragging along the
-// slider's rectangle from left (minimum) to right (maximum).
+// slider's rectangle in its direction, from the minimum's end to the maximum's.
 class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
   public:
+    enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
     // Raised with the new value whenever it changes, also when a new range moves it.
     Event<float> onValueChanged;
 
+    Direction direction() const { return direction_; }
+    // Keeps the value; only where the pointer puts it changes.
+    void SetDirection(Direction direction) { direction_ = direction; }
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
     bool wholeNumbers() const { return wholeNumbers_; }
@@ -41,6 +46,7 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
     float max_ = 1;
     bool wholeNumbers_ = false;
     float value_ = 0;
+    Direction direction_ = Direction::LeftToRight;
 };
 
 } // namespace engine

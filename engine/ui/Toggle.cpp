@@ -27,6 +27,7 @@ void Toggle::OnPointerClick(const PointerEventData&) {
 }
 
 void Toggle::OnEnable() {
+    if (graphic) graphic->SetEnabled(isOn_);
     if (!group_) return;
     group_->toggles_.Add(this);
     if (isOn_) group_->NotifyToggleOn(*this);
@@ -37,6 +38,7 @@ void Toggle::OnDisable() {
 }
 
 void Toggle::Set(bool on, bool notify) {
+    if (graphic) graphic->SetEnabled(on);
     if (on == isOn_) return;
     isOn_ = on;
     if (on && group_) group_->NotifyToggleOn(*this);

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RefList.h"
 #include "engine/ui/Selectable.h"
 
@@ -28,6 +29,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
   public:
     // Raised with the new state on every change, also one made by code.
     Event<bool> onValueChanged;
+    // The check mark: enabled while the toggle is on.
+    Ref<Graphic> graphic;
 
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on) { Set(on, true); }

@@ -7,8 +7,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/CanvasOverlayEventsController.h"
+#include "scenes/ImageDrag.h"
+#include "scenes/UIFollow.h"
 #include "session/SceneDataController.h"
 #include "session/Uploads.h"
+#include "shell/UIRoot.h"
+#include "tests/scenes/RoomBoxFixture.h"
 #include "tests/support/Harness.h"
 
 #include <functional>
@@ -22,64 +30,14 @@ using engine::Vector3;
 
 namespace {
 
-// A box 2 wide (x -1..1), 4 deep (z 0..4) and 2.8 high around a camera at (0, 1.4, 1) looking
-// along +z.
-class MeshControllerTest : public testing::Test {
+class MeshControllerTest : public RoomBoxTest {
   protected:
-    void SetUp() override {
-        engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
-        camera->tag = "MainCamera";
-        camera->AddComponent<engine::Camera>();
-        camera->transform()->SetPosition({0, 1.4f, 1});
-        engine::SceneObject* root = engine::SceneObject::Create("Room");
-        box = engine::SceneObject::Create("Box")->AddComponent<MeshController>();
-        const char* names[] = {"Floor", "Right", "Far", "Left", "Ceiling"};
-        const char* layers[] = {"Floor", "Wall", "Wall", "Wall", "Ceiling"};
-        std::vector<engine::SceneObject*> faces;
-        for (int i = 0; i < 5; ++i) {
-            engine::SceneObject* face = engine::SceneObject::Create(names[i]);
-            face->layer = engine::LayerMask::NameToLayer(layers[i]);
-            face->transform()->SetParent(root->transform(), false);
-            face->AddComponent<engine::MeshFilter>();
-            face->AddComponent<engine::MeshCollider>();
-            face->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(
-                {std::make_shared<engine::Material>("Standard"),
-                 std::make_shared<engine::Material>("Transparent")});
-            faces.push_back(face);
-        }
-        box->g1 = faces[0];
-        box->g2 = faces[1];
-        box->g3 = faces[2];
-        box->g4 = faces[3];
-        box->g5 = faces[4];
-        box->high = 2.8f;
-        harness.Frame(); // starts: scale 1
-        box->CreateNewTypeBox({1, 0, 0}, {1, 0, 4}, {-1, 0, 4}, {-1, 0, 0}, 2.8f);
-        box->Changed_HeightOrWidthight.Add([this](int changed) { events.push_back(changed); });
-    }
-
-    // The first finger moved by delta in this frame, as a drag handler sees it.
-    void FingerMoves(engine::Vector2 delta) {
-        engine::Input::BeginTouch(0, {540, 960});
-        harness.Frame();
-        engine::Input::MoveTouch(0, engine::Vector2{540, 960} + delta);
-    }
-    void Lift() {
-        engine::Input::EndTouch(0);
-        harness.Frame();
-        harness.Frame();
-    }
-
     static engine::Color Highlight(const engine::SceneObject& face) {
         return face.GetComponent<engine::MeshRenderer>()->materials()[1]->GetColor("_Color");
     }
     static const engine::Mesh& MeshOf(const engine::SceneObject& face) {
         return *face.GetComponent<engine::MeshFilter>()->sharedMesh;
     }
-
-    test::Harness harness;
-    MeshController* box = nullptr;
-    std::vector<int> events;
 };
 
 TEST_F(MeshControllerTest, FacesFollowTheCornersWithTheTextureRepeatedPerMetre) {
@@ -239,6 +197,53 @@ TEST_F(MeshControllerTest, InstanceIsTheSceneBoxAndTheFloorFaceHoldsTheRoomYaw) 
     MeshController* made = MeshController::Instance();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->gameObject()->name, "Singleton of MeshController");
+}
+
+TEST_F(MeshControllerTest, OverlayControlsHideWhileAFaceIsHeldAndComeBackPlacedAtTheLift) {
+    engine::SceneObject* canvas = engine::SceneObject::Create("UIRoot");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<app::UIRoot>();
+    auto* overlay = canvas->AddComponent<app::CanvasOverlayEventsController>();
+    const auto under = [](engine::SceneObject& parent, const char* name) {
+        engine::SceneObject* made = engine::SceneObject::Create(name);
+        made->transform()->SetParent(parent.transform(), false);
+        engine::RectTransform::Of(*made);
+        return made;
+    };
+    engine::SceneObject* controls = under(*canvas, "Controller");
+    engine::SceneObject* stepOne = under(*canvas, "StepOne");
+    overlay->panal_Controller = controls;
+    overlay->panal_StepOne = stepOne;
+    engine::SceneObject* panel = under(*controls, "Panel");
+    auto* panelImage = under(*under(*panel, "Tip"), "Icon")->AddComponent<engine::Image>();
+    engine::SceneObject* handle = under(*controls, "Right");
+    auto* follow = handle->AddComponent<app::UIFollow>();
+    auto* edge = under(*controls, "EdgeRight")->AddComponent<app::ImageDrag>();
+    edge->sign_WallSpace = WallSpace::Right;
+    edge->Button_Set_Size = under(*edge->gameObject(), "Button_Set_Size");
+    harness.Frame();
+
+    engine::Input::BeginTouch(0, {540, 100});
+    harness.Frame();
+    EXPECT_FALSE(handle->activeSelf());
+    EXPECT_FALSE(stepOne->activeSelf());
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(panelImage->raycastTarget);
+
+    // The far-right edge leaves the view while the floor is held: the lift shows the edge's sign.
+    box->CreateNewTypeBox({3, 0, 0}, {3, 0, 4}, {-1, 0, 4}, {-1, 0, 0}, 2.8f);
+    edge->Button_Set_Size->SetActive(true);
+    follow->transform()->SetPosition({1, 1, 0});
+    // Their own frames stand still: what follows comes from the lift.
+    edge->SetEnabled(false);
+    follow->SetEnabled(false);
+    engine::Input::EndTouch(0);
+    harness.Frame();
+    EXPECT_TRUE(handle->activeSelf());
+    EXPECT_TRUE(stepOne->activeSelf());
+    EXPECT_TRUE(panelImage->raycastTarget);
+    EXPECT_FALSE(edge->Button_Set_Size->activeSelf());
+    EXPECT_EQ(follow->centerPoint, (Vector3{3, 1.4f, 4}));
 }
 
 } // namespace

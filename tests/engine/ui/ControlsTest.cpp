@@ -60,6 +60,19 @@ TEST_F(Controls, ToggleGroupKeepsOneOn) {
     EXPECT_TRUE(toggles[2]->isOn());
 }
 
+TEST_F(Controls, ToggleCheckMarkShowsWhileOn) {
+    auto* toggle = Control<engine::Toggle>("Toggle");
+    engine::Image* mark = Element("Checkmark", toggle->gameObject(), {0, 0}, {40, 40});
+    toggle->SetEnabled(false);
+    toggle->graphic = mark;
+    toggle->SetEnabled(true);
+    EXPECT_FALSE(mark->enabled()) << "an off toggle hides its mark once enabled";
+    events->Click(toggle->gameObject());
+    EXPECT_TRUE(mark->enabled());
+    toggle->SetIsOnWithoutNotify(false);
+    EXPECT_FALSE(mark->enabled());
+}
+
 TEST_F(Controls, SliderClampsAndRounds) {
     struct Case {
         float min, max;
@@ -103,6 +116,27 @@ TEST_F(Controls, SliderFollowsThePointer) {
     Input::MoveTouch(0, Screen({900, 0}));
     harness.Frame();
     EXPECT_FLOAT_EQ(slider->value(), 100) << "past the end";
+}
+
+TEST_F(Controls, SliderDirectionSetsWhichEndIsTheMinimum) {
+    using Direction = engine::Slider::Direction;
+    // A 400 x 400 slider: the pointer a quarter from the left and a quarter from the bottom.
+    const std::pair<Direction, float> cases[] = {{Direction::LeftToRight, 25},
+                                                 {Direction::RightToLeft, 75},
+                                                 {Direction::BottomToTop, 25},
+                                                 {Direction::TopToBottom, 75}};
+    auto* slider = Control<engine::Slider>("Slider", {0, 0}, {400, 400});
+    slider->SetMaxValue(100);
+    for (const auto& [direction, expected] : cases) {
+        slider->SetDirection(direction);
+        EXPECT_EQ(slider->direction(), direction);
+        Input::BeginTouch(0, Screen({-100, -100}));
+        harness.Frame();
+        EXPECT_FLOAT_EQ(slider->value(), expected) << static_cast<int>(direction);
+        Input::EndTouch(0);
+        harness.Frame();
+        harness.Frame();
+    }
 }
 
 TEST_F(Controls, InputFieldLimitsCharactersAndEndsEditing) {

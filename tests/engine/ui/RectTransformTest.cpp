@@ -161,4 +161,14 @@ TEST_F(RectTransforms, ScreenPointsSeenInTheRectangle) {
     EXPECT_FALSE(RectTransform::ScreenPointToLocalPointInRectangle(parent, Screen({0, 0}), local));
 }
 
+TEST_F(RectTransforms, TurnedAboutZWithScaleItsCornersTurnAboutThePivot) {
+    // 400 x 200 units, doubled and turned a quarter anticlockwise: 400 wide and 800 high on the canvas.
+    parent.transform()->localScale = {2, 2, 1};
+    parent.transform()->SetLocalEulerAngles({0, 0, 90});
+    const auto corners = parent.GetWorldCorners();
+    const Vector2 expected[] = {{200, -400}, {-200, -400}, {-200, 400}, {200, 400}};
+    for (int i = 0; i < 4; ++i)
+        ExpectNear(static_cast<Vector2>(corners[i]), Screen(expected[i]), "corner");
+}
+
 } // namespace
