@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/AdjustScreen.h"
+#include "scenes/BoxLineRenderer.h"
+#include "scenes/ImageDrag.h"
 #include "scenes/MeshController.h"
 #include "scenes/SceneBuildList.h"
 #include "session/DataManager.h"
@@ -126,6 +128,14 @@ engine::Vector3 CanvasOverlayEventsController::P(engine::Vector3 corner) const {
 
 void CanvasOverlayEventsController::RefreshSigns() const {
     if (!panal_Controller) return;
+    for (ImageDrag* handle : panal_Controller->GetComponentsInChildren<ImageDrag>(true))
+        handle->ShowSign();
+}
+
+void CanvasOverlayEventsController::ColourOutlines(engine::Color color) const {
+    if (!t) return;
+    for (engine::SceneObject* face : {t->g1.get(), t->g2.get(), t->g3.get(), t->g4.get(), t->g5.get()})
+        if (auto* line = face ? face->GetComponent<BoxLineRenderer>() : nullptr) line->ChangeLineColor(color);
 }
 
 void CanvasOverlayEventsController::StepFirstReturn() {
@@ -144,6 +154,7 @@ void CanvasOverlayEventsController::TurnRight() {
 
 void CanvasOverlayEventsController::StepFirstNext() {
     if (!t) return;
+    ColourOutlines(t->normlecolor);
     if (isfirst) {
         isfirst = false;
         if (turnLeft) turnLeft->gameObject()->SetActive(false);
@@ -188,6 +199,7 @@ void CanvasOverlayEventsController::SendPhoto() {
 }
 
 void CanvasOverlayEventsController::StepOneReturn() {
+    if (t) ColourOutlines(t->settingcolor);
     ShowChildren(panal_Controller.get(), true);
     SetActive(panal_StepFirst, true);
     SetActive(panal_Controller, false);

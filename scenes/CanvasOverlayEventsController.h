@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -101,6 +102,7 @@ class CanvasOverlayEventsController : public engine::Component {
     void BoxStep();
     void SetLabel(engine::Button* button, int centimetres) const;
     void RefreshSigns() const;
+    void ColourOutlines(engine::Color color) const;
     engine::Vector3 P(engine::Vector3 corner) const;
 
     std::vector<std::uint8_t> photoJpeg;

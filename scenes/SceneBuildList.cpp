@@ -11,6 +11,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
@@ -21,14 +22,17 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "models/ModelPool.h"
 #include "scenes/AdjustScreen.h"
+#include "scenes/BoxLineRenderer.h"
 #include "scenes/CanvasController.h"
 #include "scenes/CanvasOverlayEventsController.h"
 #include "scenes/DravelAR.h"
 #include "scenes/InitScene.h"
 #include "scenes/MeshController.h"
 #include "scenes/ReturnButtonClickedEvent.h"
+#include "scenes/ToggleSetSpaceType.h"
 #include "session/DataManager.h"
 #include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
@@ -171,12 +175,36 @@ MeshController& AddRoomBox() {
         auto highlight = std::make_shared<engine::Material>("Transparent/Diffuse");
         highlight->SetColor("_Color", MeshController::kPlain);
         face->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({surface, highlight});
+        auto* line = face->AddComponent<engine::LineRenderer>();
+        line->SetSharedMaterial(std::make_shared<engine::Material>("Line"));
+        line->widthMultiplier = 0.03f;
+        face->AddComponent<BoxLineRenderer>()->wallSpace = static_cast<WallSpace>(i + 1);
         *faces[i] = face;
     }
     box->high = kSetUpBoxHeight;
-    box->CreateNewTypeBox({2, -1.5f, -0.5f}, {2, -1.5f, 6}, {-2, -1.5f, 6}, {-2, -1.5f, -0.5f},
-                          kSetUpBoxHeight);
+    box->settingcolor = {1, 1, 1, 1};
+    box->normlecolor = {0.2f, 0.9f, 1, 1};
     return *box;
+}
+
+// The default room-shape preset: a box around the camera at the origin, its open side behind it.
+void AddDefaultPreset(engine::SceneObject& parent, CanvasOverlayEventsController& wizard) {
+    engine::RectTransform& rect = AddElement(parent, "toggle_Default", {0, 1}, ToggleSetSpaceType::kOnSize);
+    rect.SetAnchoredPosition({60, -60});
+    rect.gameObject()->AddComponent<engine::Image>()->color = {0.13f, 0.45f, 0.75f, 0.9f};
+    engine::RectTransform& check = AddStretched(*rect.gameObject(), "Checkmark");
+    auto* graphic = AddPassive<engine::Image>(check, {1, 1, 1, 0});
+    AddPassive<engine::Image>(AddElement(*check.gameObject(), "Mark", {0.5f, 0.5f}, {60, 60}));
+    auto* toggle = rect.gameObject()->AddComponent<engine::Toggle>();
+    toggle->graphic = graphic;
+    toggle->SetIsOnWithoutNotify(true);
+    auto* preset = rect.gameObject()->AddComponent<ToggleSetSpaceType>();
+    preset->v_1 = {2, -1.5f, -0.5f};
+    preset->v_2 = {2, -1.5f, 6};
+    preset->v_3 = {-2, -1.5f, 6};
+    preset->v_4 = {-2, -1.5f, -0.5f};
+    preset->_high = kSetUpBoxHeight;
+    wizard.toggle_Default = toggle;
 }
 
 // The photo room set-up: the photo in the main camera's letterboxed view, the room box over it, and
@@ -209,6 +237,8 @@ void BuildPhotoRoomScene() {
     canvas.AddComponent<engine::GraphicRaycaster>();
     const engine::Color clear{0, 0, 0, 0};
 
+    // On the canvas itself, so that it starts with the scene and builds the box.
+    AddDefaultPreset(canvas, wizard);
     engine::SceneObject* first = AddPanel(canvas, "panal_StepFirst", clear);
     first->GetComponent<engine::Image>()->raycastTarget = true;
     first->SetActive(true);
