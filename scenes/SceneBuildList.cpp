@@ -137,6 +137,8 @@ engine::SceneObject* AddLabelBox(engine::SceneObject& canvas, const char* name, 
 engine::Button& AddLabelledButton(engine::SceneObject& parent, const char* name, engine::Vector2 anchor,
                                   engine::Vector2 position, const char* label) {
     engine::RectTransform& rect = AddElement(parent, name, anchor, {360, 150});
+    // Centred on its place, so that a button moved to a screen point sits on it.
+    rect.SetPivot({0.5f, 0.5f});
     rect.SetAnchoredPosition(position);
     rect.gameObject()->AddComponent<engine::Image>()->color = {0.13f, 0.45f, 0.75f, 0.9f};
     auto* text = AddPassive<engine::Text>(AddStretched(*rect.gameObject(), "Text"));
@@ -235,6 +237,8 @@ void BuildPhotoRoomScene() {
     wizard.adjustScreen = adjust;
     engine::SceneObject& canvas = *AddCanvas("Canvas_Overlay");
     canvas.AddComponent<engine::GraphicRaycaster>();
+    // Touches on the overlay's controls are not face drags.
+    canvas.AddComponent<ZheDang>();
     const engine::Color clear{0, 0, 0, 0};
 
     // On the canvas itself, so that it starts with the scene and builds the box.
@@ -244,10 +248,10 @@ void BuildPhotoRoomScene() {
     first->SetActive(true);
     wizard.panal_StepFirst = first;
     wizard.panel_stepfirst = first->AddComponent<engine::Button>();
-    wizard.stepFirst_Return = &AddLabelledButton(*first, "stepFirst_Return", {0, 0}, {60, 60}, "Back");
-    wizard.stepFirst_Next = &AddLabelledButton(*first, "stepFirst_Next", {1, 0}, {-60, 60}, "Next");
-    wizard.turnLeft = &AddLabelledButton(*first, "turnLeft", {0.5f, 0}, {-200, 60}, "Turn L");
-    wizard.turnRight = &AddLabelledButton(*first, "turnRight", {0.5f, 0}, {200, 60}, "Turn R");
+    wizard.stepFirst_Return = &AddLabelledButton(*first, "stepFirst_Return", {0, 0}, {240, 135}, "Back");
+    wizard.stepFirst_Next = &AddLabelledButton(*first, "stepFirst_Next", {1, 0}, {-240, 135}, "Next");
+    wizard.turnLeft = &AddLabelledButton(*first, "turnLeft", {0.5f, 0}, {-200, 135}, "Turn L");
+    wizard.turnRight = &AddLabelledButton(*first, "turnRight", {0.5f, 0}, {200, 135}, "Turn R");
 
     engine::SceneObject* controls = AddPanel(canvas, "panal_Controller", clear);
     wizard.panal_Controller = controls;
@@ -266,17 +270,17 @@ void BuildPhotoRoomScene() {
     engine::SceneObject* stepOne = AddPanel(canvas, "panal_StepOne", clear);
     wizard.panal_StepOne = stepOne;
     wizard.stepOneButton_Return =
-        &AddLabelledButton(*stepOne, "stepOneButton_Return", {0, 0}, {60, 60}, "Back");
+        &AddLabelledButton(*stepOne, "stepOneButton_Return", {0, 0}, {240, 135}, "Back");
     wizard.stepOneButton_Next =
-        &AddLabelledButton(*stepOne, "stepOneButton_Next", {1, 0}, {-60, 60}, "Finish");
-    wizard.selectFOV = &AddLabelledButton(*stepOne, "selectFOV", {0.5f, 0}, {0, 60}, "Lens");
+        &AddLabelledButton(*stepOne, "stepOneButton_Next", {1, 0}, {-240, 135}, "Finish");
+    wizard.selectFOV = &AddLabelledButton(*stepOne, "selectFOV", {0.5f, 0}, {0, 135}, "Lens");
 
     engine::SceneObject* ruler = AddPanel(canvas, "panal_SetScaleTool", {0, 0, 0, 0.3f});
     wizard.panal_SetScaleTool = ruler;
     wizard.SetScaleToolButton_Return =
-        &AddLabelledButton(*ruler, "SetScaleToolButton_Return", {0, 0}, {60, 60}, "Cancel");
+        &AddLabelledButton(*ruler, "SetScaleToolButton_Return", {0, 0}, {240, 135}, "Cancel");
     wizard.SetScaleToolButton_Next =
-        &AddLabelledButton(*ruler, "SetScaleToolButton_Next", {1, 0}, {-60, 60}, "Apply");
+        &AddLabelledButton(*ruler, "SetScaleToolButton_Next", {1, 0}, {-240, 135}, "Apply");
     engine::RectTransform& arrow = AddElement(*ruler, "arrow", {0, 0}, {24, 100});
     arrow.SetPivot({0.5f, 0});
     AddPassive<engine::Image>(arrow, {1, 0.8f, 0.2f, 1});
