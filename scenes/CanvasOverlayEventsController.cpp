@@ -12,6 +12,8 @@
 #include "scenes/ImageDrag.h"
 #include "scenes/MeshController.h"
 #include "scenes/SceneBuildList.h"
+#include "scenes/ScrollViewRuler.h"
+#include "scenes/SelectTool.h"
 #include "session/DataManager.h"
 #include "session/SceneDataController.h"
 #include "shell/ExtensionMethods.h"
@@ -273,6 +275,7 @@ void CanvasOverlayEventsController::SetHeightButtonClick(bool defaultSide) {
     if (arrow)
         defaultSide ? ResizeArrow(*arrow, P(t->v3), P(t->vv3)) : ResizeArrow(*arrow, P(t->v2), P(t->vv2));
     setRular_Type = 1;
+    OpenRuler(showValue_height);
 }
 
 void CanvasOverlayEventsController::SetWidthButtonClick(bool defaultSide) {
@@ -283,6 +286,14 @@ void CanvasOverlayEventsController::SetWidthButtonClick(bool defaultSide) {
     if (arrow)
         defaultSide ? ResizeArrow(*arrow, P(t->vv3), P(t->vv2)) : ResizeArrow(*arrow, P(t->v3), P(t->v2));
     setRular_Type = 2;
+    OpenRuler(showValue_width);
+}
+
+void CanvasOverlayEventsController::OpenRuler(int centimetres) {
+    if (!scrollViewRuler) return;
+    scrollViewRuler->ChangeValue(centimetres / 100, centimetres % 100);
+    if (engine::Transform* parent = scrollViewRuler->transform()->parent())
+        parent->gameObject()->SetActive(true);
 }
 
 void CanvasOverlayEventsController::BoxStep() {
@@ -296,7 +307,11 @@ void CanvasOverlayEventsController::SetScaleToolReturn() {
     SetActive(panal_SetScaleTool, false);
 }
 
-void CanvasOverlayEventsController::SetScaleToolNextStep() {}
+void CanvasOverlayEventsController::SetScaleToolNextStep() {
+    if (!scrollViewRuler) return;
+    ApplyMeasure(static_cast<float>(scrollViewRuler->ValueM) +
+                 static_cast<float>(scrollViewRuler->ValueCM) / 100);
+}
 
 bool CanvasOverlayEventsController::ApplyMeasure(float metres) {
     // A zero measure would divide the scale, the labels and the texture coordinates by zero.
@@ -324,6 +339,20 @@ void CanvasOverlayEventsController::SelectFov() {
     t->b = false;
     SetActive(panal_Controller, false);
     SetActive(panal_StepOne, false);
+    UIRoot* root = UIRoot::Instance();
+    const engine::Ref<CanvasOverlayEventsController> self(this);
+    SelectTool::ShowSelectTool(
+        root ? root->transform() : transform(), content, adjustScreen ? adjustScreen->FovTypeIndex() : 0,
+        [self](int index) {
+            if (!self) return;
+            if (self->adjustScreen) self->adjustScreen->FovTypeIndex(index);
+            self->BoxStep();
+            if (self->t) self->t->Changed_HeightOrWidthight.Raise(3);
+            self->RefreshSigns();
+        },
+        [self] {
+            if (self) self->BoxStep();
+        });
 }
 
 void CanvasOverlayEventsController::StepOneNextStep() {

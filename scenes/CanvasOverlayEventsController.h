@@ -19,6 +19,7 @@ namespace app {
 
 class AdjustScreen;
 class MeshController;
+class ScrollViewRuler;
 
 // The photo room set-up wizard, on the UI root of its scene: the photo turned upright, the room box
 // fitted over it with its measure labels, the field-of-view class, an optional real measure that sets
@@ -43,6 +44,8 @@ class CanvasOverlayEventsController : public engine::Component {
     engine::Ref<engine::SceneObject> panal_Warning;
     // The busy overlay; its first child's child "Text" carries the message.
     engine::Ref<engine::SceneObject> image_Loading;
+    // Its parent object is shown to open it.
+    engine::Ref<ScrollViewRuler> scrollViewRuler;
     engine::Ref<engine::RectTransform> arrow;
     float Offset_Height_Rular = 0;
     engine::Ref<MeshController> t;
@@ -100,6 +103,8 @@ class CanvasOverlayEventsController : public engine::Component {
     engine::Routine ShowBusy(std::string key, float seconds);
     void SetBusyText(const std::string& text);
     void BoxStep();
+    // Sets the ruler to the label's value and opens it.
+    void OpenRuler(int centimetres);
     void SetLabel(engine::Button* button, int centimetres) const;
     void RefreshSigns() const;
     void ColourOutlines(engine::Color color) const;

@@ -32,6 +32,8 @@
 #include "scenes/InitScene.h"
 #include "scenes/MeshController.h"
 #include "scenes/ReturnButtonClickedEvent.h"
+#include "scenes/RoomSetupTemplates.h"
+#include "scenes/ScrollViewRuler.h"
 #include "scenes/ToggleSetSpaceType.h"
 #include "session/DataManager.h"
 #include "session/ResourceManager.h"
@@ -87,6 +89,7 @@ ProductsController& AddProductsAssembly() {
 void BuildEntryScene() {
     RegisterShellTemplates();
     RegisterEditingTemplates();
+    RegisterRoomSetupTemplates();
     engine::SceneObject::Create("SceneDataController")->AddComponent<SceneDataController>();
     engine::SceneObject::Create("ResourceManager")->AddComponent<ResourceManager>();
     engine::SceneObject::Create("DataManager")->AddComponent<DataManager>();
@@ -156,40 +159,59 @@ engine::SceneObject* AddPanel(engine::SceneObject& canvas, const char* name, eng
     return panel.gameObject();
 }
 
-// The set-up box's preset height, scene units; it counts as 2.8 m until a measure is set.
-constexpr float kSetUpBoxHeight = 2.8f;
+// The default room shape: 3 m wide, 4.5 m deep and 2.8 m high around the camera at eye height.
+struct RoomPreset {
+    engine::Vector3 v1, v2, v3, v4;
+    float high;
+};
+constexpr RoomPreset kDefaultRoom{
+    {1.5f, -1.4f, -0.5f}, {1.5f, -1.4f, 4}, {-1.5f, -1.4f, 4}, {-1.5f, -1.4f, -0.5f}, 2.8f};
 
-// The room box over the photo: five faces under the room root, the open side towards the camera.
+// The room box of the photo room set-up: five faces under the room root, each a grid repeated per
+// metre with a highlight layer over it and an outline; it starts as a room 3 m wide, 4.5 m deep and
+// 2.8 m high around the camera at eye height.
 MeshController& AddRoomBox() {
     engine::SceneObject* room = engine::SceneObject::Create("Room");
     auto* box = engine::SceneObject::Create("MeshController")->AddComponent<MeshController>();
-    const char* names[] = {"Floor", "Wall_Right", "Wall_Forword", "Wall_Left", "Ceiling"};
-    const char* layers[] = {"Floor", "Wall", "Wall", "Wall", "Ceiling"};
-    engine::Ref<engine::SceneObject>* faces[] = {&box->g1, &box->g2, &box->g3, &box->g4, &box->g5};
-    for (int i = 0; i < 5; ++i) {
-        engine::SceneObject* face = engine::SceneObject::Create(names[i]);
-        face->layer = engine::LayerMask::NameToLayer(layers[i]);
+    box->settingcolor = engine::Color::white();
+    box->normlecolor = {0.25f, 0.62f, 1, 1};
+    const std::shared_ptr<engine::Material> grid =
+        engine::Resources::LoadMaterial("Materials/BoxVisibleForAddModel");
+    auto line = std::make_shared<engine::Material>("Unlit/Line");
+    line->SetColor("_Color", engine::Color::white());
+    struct Face {
+        const char* name;
+        const char* layer;
+        WallSpace side;
+        engine::Ref<engine::SceneObject> MeshController::*slot;
+    };
+    const Face faces[] = {{"Floor", "Floor", WallSpace::Down, &MeshController::g1},
+                          {"Wall_Right", "Wall", WallSpace::Right, &MeshController::g2},
+                          {"Wall_Forword", "Wall", WallSpace::Forword, &MeshController::g3},
+                          {"Wall_Left", "Wall", WallSpace::Left, &MeshController::g4},
+                          {"Ceiling", "Ceiling", WallSpace::Up, &MeshController::g5}};
+    for (const Face& at : faces) {
+        engine::SceneObject* face = engine::SceneObject::Create(at.name);
+        face->layer = engine::LayerMask::NameToLayer(at.layer);
         face->transform()->SetParent(room->transform(), false);
         face->AddComponent<engine::MeshFilter>();
         face->AddComponent<engine::MeshCollider>();
-        auto surface = std::make_shared<engine::Material>("Transparent/Diffuse");
-        surface->SetColor("_Color", {0.55f, 0.8f, 1, 0.22f});
-        auto highlight = std::make_shared<engine::Material>("Transparent/Diffuse");
+        auto highlight = std::make_shared<engine::Material>("Transparent/Highlight");
         highlight->SetColor("_Color", MeshController::kPlain);
-        face->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({surface, highlight});
-        auto* line = face->AddComponent<engine::LineRenderer>();
-        line->SetSharedMaterial(std::make_shared<engine::Material>("Line"));
-        line->widthMultiplier = 0.03f;
-        face->AddComponent<BoxLineRenderer>()->wallSpace = static_cast<WallSpace>(i + 1);
-        *faces[i] = face;
+        face->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({grid, std::move(highlight)});
+        auto* outline = face->AddComponent<engine::LineRenderer>();
+        outline->widthMultiplier = 0.02f;
+        outline->SetSharedMaterial(line);
+        face->AddComponent<BoxLineRenderer>()->wallSpace = at.side;
+        box->*at.slot = face;
     }
-    box->high = kSetUpBoxHeight;
-    box->settingcolor = {1, 1, 1, 1};
-    box->normlecolor = {0.2f, 0.9f, 1, 1};
+    box->high = kDefaultRoom.high;
+    box->CreateNewTypeBox(kDefaultRoom.v1, kDefaultRoom.v2, kDefaultRoom.v3, kDefaultRoom.v4,
+                          kDefaultRoom.high);
     return *box;
 }
 
-// The default room-shape preset: a box around the camera at the origin, its open side behind it.
+// The default room-shape preset's toggle; going back to the first step switches it on again.
 void AddDefaultPreset(engine::SceneObject& parent, CanvasOverlayEventsController& wizard) {
     engine::RectTransform& rect = AddElement(parent, "toggle_Default", {0, 1}, ToggleSetSpaceType::kOnSize);
     rect.SetAnchoredPosition({60, -60});
@@ -201,11 +223,11 @@ void AddDefaultPreset(engine::SceneObject& parent, CanvasOverlayEventsController
     toggle->graphic = graphic;
     toggle->SetIsOnWithoutNotify(true);
     auto* preset = rect.gameObject()->AddComponent<ToggleSetSpaceType>();
-    preset->v_1 = {2, -1.5f, -0.5f};
-    preset->v_2 = {2, -1.5f, 6};
-    preset->v_3 = {-2, -1.5f, 6};
-    preset->v_4 = {-2, -1.5f, -0.5f};
-    preset->_high = kSetUpBoxHeight;
+    preset->v_1 = kDefaultRoom.v1;
+    preset->v_2 = kDefaultRoom.v2;
+    preset->v_3 = kDefaultRoom.v3;
+    preset->v_4 = kDefaultRoom.v4;
+    preset->_high = kDefaultRoom.high;
     wizard.toggle_Default = toggle;
 }
 
@@ -241,7 +263,7 @@ void BuildPhotoRoomScene() {
     canvas.AddComponent<ZheDang>();
     const engine::Color clear{0, 0, 0, 0};
 
-    // On the canvas itself, so that it starts with the scene and builds the box.
+    // On the canvas itself, so that it starts with the scene.
     AddDefaultPreset(canvas, wizard);
     engine::SceneObject* first = AddPanel(canvas, "panal_StepFirst", clear);
     first->GetComponent<engine::Image>()->raycastTarget = true;
@@ -281,6 +303,11 @@ void BuildPhotoRoomScene() {
         &AddLabelledButton(*ruler, "SetScaleToolButton_Return", {0, 0}, {240, 135}, "Cancel");
     wizard.SetScaleToolButton_Next =
         &AddLabelledButton(*ruler, "SetScaleToolButton_Next", {1, 0}, {-240, 135}, "Apply");
+    // The ruler below the box, so that the measured edge stays in sight.
+    if (ScrollViewRuler* wheels = ScrollViewRuler::Show(ruler->transform(), 2, 80)) {
+        engine::RectTransform::Of(*wheels->gameObject()).SetAnchoredPosition({0, -900});
+        wizard.scrollViewRuler = wheels;
+    }
     engine::RectTransform& arrow = AddElement(*ruler, "arrow", {0, 0}, {24, 100});
     arrow.SetPivot({0.5f, 0});
     AddPassive<engine::Image>(arrow, {1, 0.8f, 0.2f, 1});

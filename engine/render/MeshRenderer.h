@@ -10,8 +10,8 @@ namespace engine {
 
 enum class ShadowCastingMode { Off, On };
 
-// Draws the mesh of its object's MeshFilter, submesh i with material i; enabled() says whether it
-// is drawn at all.
+// Draws the mesh of its object's MeshFilter, submesh i with material i; materials past the last
+// submesh draw that submesh again, over it. enabled() says whether it is drawn at all.
 class MeshRenderer : public EnabledList<MeshRenderer> {
   public:
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;

@@ -344,14 +344,16 @@ SceneRenderer::Draws SceneRenderer::CollectMeshes(const Camera& camera) {
         const float distance = Vector3::Dot(model.MultiplyPoint3x4(mesh->bounds().center) - eye, forward);
         const auto& materials = renderer->sharedMaterials();
         const GLMeshes::Entry* buffers = nullptr;
-        for (int i = 0; i < mesh->subMeshCount() && i < static_cast<int>(materials.size()); ++i) {
+        // Materials past the last submesh draw that submesh again, over it (a highlight layer).
+        for (int i = 0; mesh->subMeshCount() > 0 && i < static_cast<int>(materials.size()); ++i) {
             if (!materials[static_cast<std::size_t>(i)]) continue;
             const Material* material = materials[static_cast<std::size_t>(i)].get();
+            const int submesh = std::min(i, mesh->subMeshCount() - 1);
             // It would show only the shadows it receives, and none are cast here.
             if (material->shader() == kMatteShadow) continue;
             if (!buffers) buffers = &meshes_.Get(*mesh);
             (IsTransparent(*material) ? draws.transparent : draws.opaque)
-                .push_back({buffers, i, material, model, distance});
+                .push_back({buffers, submesh, material, model, distance});
         }
     }
     std::stable_sort(draws.transparent.begin(), draws.transparent.end(),

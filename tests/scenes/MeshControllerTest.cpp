@@ -12,9 +12,11 @@
 #include "engine/ui/RectTransform.h"
 #include "scenes/CanvasOverlayEventsController.h"
 #include "scenes/ImageDrag.h"
+#include "scenes/SceneBuildList.h"
 #include "scenes/UIFollow.h"
 #include "session/SceneDataController.h"
 #include "session/Uploads.h"
+#include "shell/ShellTemplates.h"
 #include "shell/UIRoot.h"
 #include "tests/scenes/RoomBoxFixture.h"
 #include "tests/support/Harness.h"
@@ -244,6 +246,25 @@ TEST_F(MeshControllerTest, OverlayControlsHideWhileAFaceIsHeldAndComeBackPlacedA
     EXPECT_TRUE(panelImage->raycastTarget);
     EXPECT_FALSE(edge->Button_Set_Size->activeSelf());
     EXPECT_EQ(follow->centerPoint, (Vector3{3, 1.4f, 4}));
+}
+
+TEST(PhotoRoomScene, BuildsTheBoxAroundItsCamera) {
+    test::Harness harness;
+    app::RegisterShellTemplates();
+    app::SceneBuildList()[app::kPhotoRoomScene].build();
+    harness.Frame();
+    MeshController* box = MeshController::Instance();
+    ASSERT_TRUE(box->g1 && box->g5);
+    EXPECT_FALSE(box->CheckCamareOutOfRange());
+    EXPECT_FLOAT_EQ(app::SceneDataController::Instance()->scale, 1);
+    for (const engine::SceneObject* face :
+         {box->g1.get(), box->g2.get(), box->g3.get(), box->g4.get(), box->g5.get()}) {
+        SCOPED_TRACE(face->name);
+        EXPECT_EQ(face->GetComponent<engine::MeshFilter>()->sharedMesh->vertices.size(), 4u);
+        EXPECT_EQ(face->GetComponent<engine::LineRenderer>()->positionCount(), 4);
+        EXPECT_EQ(face->GetComponent<engine::MeshRenderer>()->sharedMaterials().size(), 2u);
+    }
+    EXPECT_EQ(app::Uploads::roomBoxFloorFace.get(), box->g1->transform());
 }
 
 } // namespace

@@ -10,9 +10,12 @@
 #include "scenes/CanvasOverlayEventsController.h"
 #include "scenes/MeshController.h"
 #include "scenes/SceneBuildList.h"
+#include "scenes/ScrollViewRuler.h"
+#include "scenes/SelectTool.h"
 #include "session/DataManager.h"
 #include "session/SceneDataController.h"
 #include "shell/EventManager.h"
+#include "shell/ScorllViewAutoHandler.h"
 #include "shell/UIRoot.h"
 #include "shell/WarningMessage.h"
 #include "tests/support/Harness.h"
@@ -167,6 +170,7 @@ class PhotoRoomWizardTest : public testing::Test {
         app::UIRoot* root = app::UIRoot::Instance();
         wizard = root ? root->GetComponent<CanvasOverlayEventsController>() : nullptr;
         ASSERT_NE(wizard, nullptr);
+        ASSERT_EQ(wizard->t.get(), app::MeshController::Instance()) << "the scene's own box, no second one";
     }
     void TearDown() override { app::EventManager::ResetInstance(); }
 
@@ -274,6 +278,77 @@ TEST_F(PhotoRoomWizardTest, PresetHeightLabelAndARulerMeasureSetTheScale) {
     EXPECT_EQ(Label(wizard->width_Down), "345cm");
 }
 
+TEST_F(PhotoRoomWizardTest, TheRulerOpensOnALabelAndItsValueSetsTheScale) {
+    ToTheBoxWithThePhoto();
+    SceneDataController& scene = *SceneDataController::Instance();
+    app::ScrollViewRuler& ruler = *wizard->scrollViewRuler;
+    wizard->setRular_Type = 2;
+    ASSERT_TRUE(wizard->ApplyMeasure(3.45f));
+    ASSERT_EQ(wizard->showValue_width, 345);
+
+    const struct {
+        const char* what;
+        void (CanvasOverlayEventsController::*open)(bool);
+        bool defaultSide;
+        float arrowZ; // the arrow along the measured edge
+        int type;
+    } cases[] = {
+        {"height at the left", &CanvasOverlayEventsController::SetHeightButtonClick, true, 0, 1},
+        {"width along the top", &CanvasOverlayEventsController::SetWidthButtonClick, true, 270, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int shown = c.type == 2 ? wizard->showValue_width : wizard->showValue_height;
+        (wizard->*c.open)(c.defaultSide);
+        EXPECT_TRUE(wizard->panal_SetScaleTool->activeSelf());
+        EXPECT_FALSE(wizard->panal_Controller->activeSelf());
+        EXPECT_FALSE(wizard->t->b);
+        EXPECT_EQ(wizard->setRular_Type, c.type);
+        EXPECT_EQ(ruler.ValueM, shown / 100);
+        EXPECT_EQ(ruler.ValueCM, shown % 100);
+        EXPECT_NEAR(wizard->arrow->transform()->localEulerAngles().z, c.arrowZ, 0.5);
+
+        ruler.ChangeValue(0, 30);
+        wizard->SetScaleToolNextStep();
+        EXPECT_FALSE(wizard->panal_SetScaleTool->activeSelf());
+        EXPECT_TRUE(wizard->panal_StepOne->activeSelf());
+        EXPECT_TRUE(wizard->t->b);
+        const float measured = c.type == 2 ? (wizard->t->v2 - wizard->t->v3).magnitude() : wizard->t->high;
+        EXPECT_FLOAT_EQ(scene.scale, measured / 0.3f);
+        EXPECT_EQ(Label(c.type == 2 ? wizard->width_Up : wizard->height_Right), "30cm");
+    }
+    // Cancelling keeps the scale.
+    const float scale = scene.scale;
+    wizard->SetHeightButtonClick(false);
+    ruler.ChangeValue(5, 0);
+    wizard->SetScaleToolReturn();
+    EXPECT_FLOAT_EQ(scene.scale, scale);
+    EXPECT_TRUE(wizard->panal_Controller->activeSelf());
+}
+
+TEST_F(PhotoRoomWizardTest, ThePickerSetsTheFieldOfViewClassOrLeavesItOnCancel) {
+    ToTheBoxWithThePhoto();
+    AdjustScreen& adjust = *wizard->adjustScreen;
+    engine::Camera& camera = *engine::Camera::main();
+    ASSERT_EQ(wizard->content.size(), 5u);
+    EXPECT_EQ(wizard->content[1], Text("wideangle"));
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "confirm" : "cancel");
+        wizard->SelectFov();
+        EXPECT_FALSE(wizard->panal_StepOne->activeSelf());
+        EXPECT_FALSE(wizard->t->b);
+        auto* picker = app::UIRoot::Instance()->gameObject()->GetComponentInChildren<app::SelectTool>();
+        ASSERT_NE(picker, nullptr);
+        picker->scorllViewAuto->mTempTargetIndex = confirm ? 3 : 1;
+        (confirm ? picker->confirmbtn : picker->goback)->onClick.Raise();
+        harness.Frame();
+        EXPECT_TRUE(wizard->panal_StepOne->activeSelf());
+        EXPECT_TRUE(wizard->t->b);
+        EXPECT_EQ(adjust.FovTypeIndex(), 3);
+        EXPECT_FLOAT_EQ(camera.fieldOfView, adjust.fovs[3].fovs[adjust.photoScaleIndex]);
+    }
+}
+
 TEST_F(PhotoRoomWizardTest, FinishWithoutAMeasureWarnsThenSavesTheRoomAndOpensTheEditorOnIt) {
     ToTheBoxWithThePhoto();
     wizard->StepOneNextStep();
@@ -290,7 +365,7 @@ TEST_F(PhotoRoomWizardTest, FinishWithoutAMeasureWarnsThenSavesTheRoomAndOpensTh
     EXPECT_FLOAT_EQ(scene.high, 2.8f);
     EXPECT_FLOAT_EQ(scene.scale, 1) << "the preset scale: the box counts as 2.8 m high";
     ASSERT_EQ(scene.pointers.size(), 4u);
-    EXPECT_NEAR((scene.pointers[1] - Vector3{2, -1.5f, 6}).magnitude(), 0, 1e-5);
+    EXPECT_NEAR((scene.pointers[1] - Vector3{1.5f, -1.4f, 4}).magnitude(), 0, 1e-5);
 }
 
 TEST_F(PhotoRoomWizardTest, ARefusedOrIdlessRoomRecordGoesBackToTheBoxAndMayBeFinishedAgain) {

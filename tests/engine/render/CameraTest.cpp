@@ -62,6 +62,19 @@ TEST_F(CameraFixture, ViewportPointsAreFractionsOfTheViewportRectangle) {
     ExpectNear(camera->WorldToScreenPoint({5, 6, 3}), {150, 75, 4});
 }
 
+// A letterbox worked out for a very wide picture can come out with a negative height.
+TEST_F(CameraFixture, ViewportOutsideTheTargetIsClampedAndANegativeOneIsEmpty) {
+    camera->rect = {-0.5f, 0.5f, 2, 1}; // past every edge
+    EXPECT_EQ(camera->pixelRect(), engine::Rect(0, 50, 200, 50));
+    camera->rect = {0.05f, 0.55f, 0.9f, -0.1f};
+    EXPECT_EQ(camera->pixelHeight(), 0);
+    EXPECT_EQ(camera->aspect(), 1);
+    const Vector3 viewport = camera->ScreenToViewportPoint({150, 50, 4});
+    EXPECT_TRUE(std::isfinite(viewport.x) && std::isfinite(viewport.y));
+    const Vector3 screen = camera->WorldToScreenPoint({1, 2, 13});
+    EXPECT_TRUE(std::isfinite(screen.x) && std::isfinite(screen.y));
+}
+
 TEST_F(CameraFixture, RaysStartOnTheNearPlaneThroughTheScreenPoint) {
     const engine::Ray centre = camera->ScreenPointToRay({100, 50, 0});
     ExpectNear(centre.origin, {1, 2, 3 + camera->nearClipPlane});

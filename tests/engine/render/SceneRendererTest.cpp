@@ -278,6 +278,16 @@ TEST_F(SceneRendererTest, TransparentSurfacesBlendOverOpaqueOnesFromBackToFront)
     EXPECT_FLOAT_EQ(opaque.a, 1);
 }
 
+// A face's highlight is a second material over its only submesh.
+TEST_F(SceneRendererTest, MaterialsPastTheLastSubmeshDrawItAgainOverIt) {
+    AddCamera(Color::black());
+    engine::MeshRenderer* square = AddSquare(Plain({0, 0, 1, 1}), {}, 0.5f);
+    square->SetSharedMaterials({Plain({0, 0, 1, 1}), Plain({1, 0, 0, 0.5f}, "Transparent")});
+    ExpectColor(Screen().GetPixel(16, 16), {0.5f, 0, 0.5f});
+    square->materials()[1]->SetColor("_Color", {1, 0, 0, 0});
+    ExpectColor(Screen().GetPixel(16, 16), {0, 0, 1});
+}
+
 // The room box editor moves the vertices of a mesh it keeps; the picture follows.
 TEST_F(SceneRendererTest, MeshEditedInPlaceIsDrawnAsItIsNow) {
     AddCamera(Color::black());
