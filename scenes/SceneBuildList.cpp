@@ -257,7 +257,9 @@ void BuildPhotoRoomScene() {
     auto& wizard = *root->gameObject()->AddComponent<CanvasOverlayEventsController>();
     wizard.t = &box;
     wizard.adjustScreen = adjust;
-    engine::SceneObject& canvas = *AddCanvas("Canvas_Overlay");
+    // The steps' panels lie on the UI root itself, under its dialogs and toasts: the handles find
+    // the wizard on their panel's parent.
+    engine::SceneObject& canvas = *root->gameObject();
     canvas.AddComponent<engine::GraphicRaycaster>();
     // Touches on the overlay's controls are not face drags.
     canvas.AddComponent<ZheDang>();
@@ -328,6 +330,8 @@ void BuildPhotoRoomScene() {
     text->fontSize = 60;
     text->alignment = engine::TextAnchor::MiddleCenter;
     wizard.image_Loading = loading;
+    for (const char* above : {"Button_Showbuttons", "Center", "Top", "LoadingImage"})
+        if (engine::SceneObject* shown = canvas.Find(above)) shown->transform()->SetAsLastSibling();
 }
 
 // The photo view: the render texture in a zoomable panel, inside the container that fits it to the
