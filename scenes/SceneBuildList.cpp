@@ -29,12 +29,14 @@
 #include "scenes/CanvasController.h"
 #include "scenes/CanvasOverlayEventsController.h"
 #include "scenes/DravelAR.h"
+#include "scenes/ImageDrag.h"
 #include "scenes/InitScene.h"
 #include "scenes/MeshController.h"
 #include "scenes/ReturnButtonClickedEvent.h"
 #include "scenes/RoomSetupTemplates.h"
 #include "scenes/ScrollViewRuler.h"
 #include "scenes/ToggleSetSpaceType.h"
+#include "scenes/UIFollow.h"
 #include "session/DataManager.h"
 #include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
@@ -231,6 +233,48 @@ void AddDefaultPreset(engine::SceneObject& parent, CanvasOverlayEventsController
     wizard.toggle_Default = toggle;
 }
 
+// The box's handles under the wizard's controls: the turn handles on the far wall's vertical edges
+// and the tilt handle, each with its two arrows and (turn handles) the ring shown while held, and
+// one edge handle per face that moves it once its edge has left the screen.
+void AddSetUpHandles(engine::SceneObject& controls) {
+    const engine::Color handle{1, 0.6f, 0.15f, 0.95f};
+    const std::pair<const char*, WhichSide> turns[] = {{"UIFollow_Right", WhichSide::Right},
+                                                       {"UIFollow_Left", WhichSide::Left},
+                                                       {"UIFollow_Center", WhichSide::Center}};
+    for (const auto& [name, side] : turns) {
+        engine::RectTransform& rect = AddElement(controls, name, {1, 0.5f}, {110, 110});
+        rect.SetPivot({0.5f, 0.5f});
+        rect.SetAnchoredPosition({-120, -420});
+        rect.gameObject()->AddComponent<engine::Image>()->color = handle;
+        engine::SceneObject* arrows = AddStretched(*rect.gameObject(), "Arrows").gameObject();
+        AddPassive<engine::Image>(AddElement(*arrows, "Up", {0.5f, 1}, {40, 40}));
+        AddPassive<engine::Image>(AddElement(*arrows, "Down", {0.5f, 0}, {40, 40}));
+        arrows->SetActive(false);
+        engine::RectTransform& held = AddElement(*rect.gameObject(), "Held", {0.5f, 0.5f}, {150, 150});
+        AddPassive<engine::Image>(held, {1, 0.6f, 0.15f, 0.4f});
+        held.gameObject()->SetActive(false);
+        rect.gameObject()->AddComponent<UIFollow>()->side = side;
+    }
+    const struct {
+        const char* name;
+        WallSpace face;
+        engine::Vector2 anchor, position;
+    } edges[] = {{"ImageDrag_Down", WallSpace::Down, {0.5f, 0}, {0, 420}},
+                 {"ImageDrag_Up", WallSpace::Up, {0.5f, 1}, {0, -420}},
+                 {"ImageDrag_Right", WallSpace::Right, {1, 0.5f}, {-80, 0}},
+                 {"ImageDrag_Left", WallSpace::Left, {0, 0.5f}, {80, 0}}};
+    for (const auto& edge : edges) {
+        engine::RectTransform& rect = AddElement(controls, edge.name, edge.anchor, {120, 120});
+        rect.SetAnchoredPosition(edge.position);
+        rect.gameObject()->AddComponent<engine::Image>()->color = handle;
+        engine::RectTransform& button = AddStretched(*rect.gameObject(), "Button_Set_Size");
+        AddPassive<engine::Image>(button, {0, 0, 0, 0});
+        auto* drag = rect.gameObject()->AddComponent<ImageDrag>();
+        drag->sign_WallSpace = edge.face;
+        drag->Button_Set_Size = button.gameObject();
+    }
+}
+
 // The photo room set-up: the photo in the main camera's letterboxed view, the room box over it, and
 // the wizard's steps on the UI root.
 void BuildPhotoRoomScene() {
@@ -290,6 +334,10 @@ void BuildPhotoRoomScene() {
         engine::RectTransform::Of(*label.gameObject()).SetSizeDelta({260, 110});
         wizard.*field = &label;
     }
+
+    AddSetUpHandles(*controls);
+    // The height labels sit below the turn handles on the same edges, screen pixels.
+    wizard.Offset_Height_Rular = -130;
 
     engine::SceneObject* stepOne = AddPanel(canvas, "panal_StepOne", clear);
     wizard.panal_StepOne = stepOne;
