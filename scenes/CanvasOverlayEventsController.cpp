@@ -98,12 +98,8 @@ void CanvasOverlayEventsController::Start() {
     content.clear();
     for (const char* key : kFovKeys)
         content.push_back(Language(key));
-    const engine::Ref<engine::Button>* six[] = {&stepFirst_Return,          &stepFirst_Next,
-                                                &stepOneButton_Return,      &stepOneButton_Next,
-                                                &SetScaleToolButton_Return, &SetScaleToolButton_Next};
-    engine::Vector3* taken[] = {&_rect1, &_rect2, &_rect3, &_rect4, &_rect5, &_rect6};
-    for (int i = 0; i < 6; ++i)
-        if (*six[i]) *taken[i] = (*six[i])->transform()->localPosition;
+    for (const auto& [button, taken] : StepButtons())
+        if (*button) *taken = (*button)->transform()->localPosition;
     if (t)
         changedHeard = t->Changed_HeightOrWidthight.Add([self](int type) {
             if (self) self->HeightOrWidthHasChanged(type);
@@ -115,12 +111,18 @@ void CanvasOverlayEventsController::OnDestroy() {
 }
 
 void CanvasOverlayEventsController::RecoverPosition() {
-    const engine::Ref<engine::Button>* six[] = {&stepFirst_Return,          &stepFirst_Next,
-                                                &stepOneButton_Return,      &stepOneButton_Next,
-                                                &SetScaleToolButton_Return, &SetScaleToolButton_Next};
-    const engine::Vector3 taken[] = {_rect1, _rect2, _rect3, _rect4, _rect5, _rect6};
-    for (int i = 0; i < 6; ++i)
-        if (*six[i]) (*six[i])->transform()->localPosition = taken[i];
+    for (const auto& [button, taken] : StepButtons())
+        if (*button) (*button)->transform()->localPosition = *taken;
+}
+
+std::array<std::pair<engine::Ref<engine::Button>*, engine::Vector3*>, 6>
+CanvasOverlayEventsController::StepButtons() {
+    return {{{&stepFirst_Return, &_rect1},
+             {&stepFirst_Next, &_rect2},
+             {&stepOneButton_Return, &_rect3},
+             {&stepOneButton_Next, &_rect4},
+             {&SetScaleToolButton_Return, &_rect5},
+             {&SetScaleToolButton_Next, &_rect6}}};
 }
 
 engine::Vector3 CanvasOverlayEventsController::P(engine::Vector3 corner) const {
@@ -388,9 +390,11 @@ void CanvasOverlayEventsController::FinishChecks() {
     SceneDataController::Instance()->canAdjustBackground = false;
     DataManager* hub = DataManager::Instance();
     if (!hub) return;
+    // A busy text still shown would take the finishing message away when its time is up.
+    if (busy) StopRoutine(busy);
     if (hub->return_photodata) {
         finishing = true;
-        StartRoutine(FinishRoutine());
+        busy = StartRoutine(FinishRoutine());
         return;
     }
     // A refused or unanswered upload goes out again, so that a later finish can succeed.
@@ -399,7 +403,7 @@ void CanvasOverlayEventsController::FinishChecks() {
         Toast("failedupload");
         SendPhoto();
     } else {
-        StartRoutine(ShowBusy("tip_uploadImage_err", 2));
+        busy = StartRoutine(ShowBusy("tip_uploadImage_err", 2));
         if (unanswered) SendPhoto();
     }
 }
@@ -416,6 +420,14 @@ engine::Routine CanvasOverlayEventsController::ShowBusy(std::string key, float s
     SetBusyText(Language(key));
     co_await engine::Seconds{seconds};
     SetActive(image_Loading, false);
+}
+
+// Without a record there is nothing to open: back to the box, where finishing is offered again.
+void CanvasOverlayEventsController::FinishFailed() {
+    engine::Debug::LogError("the room record was not created: the set-up stays open");
+    finishing = false;
+    SetActive(image_Loading, false);
+    BoxStep();
 }
 
 engine::Routine CanvasOverlayEventsController::FinishRoutine() {
@@ -438,6 +450,10 @@ engine::Routine CanvasOverlayEventsController::FinishRoutine() {
     }
     const engine::Rect picture = scene->background ? scene->background->rect : engine::Rect{};
     const engine::Ref<CanvasOverlayEventsController> self(this);
+    if (!hub) {
+        FinishFailed();
+        co_return;
+    }
     hub->addUserPhoto(
         [self](const Uploads::Json* val) {
             const std::string id =
@@ -447,12 +463,7 @@ engine::Routine CanvasOverlayEventsController::FinishRoutine() {
                 engine::SceneManager::LoadScene(kEditorScene);
                 return;
             }
-            // Without a record there is nothing to open: back to the box, where finishing is offered again.
-            engine::Debug::LogError("the room record was not created: the set-up stays open");
-            if (!self) return;
-            self->finishing = false;
-            SetActive(self->image_Loading, false);
-            self->BoxStep();
+            if (self) self->FinishFailed();
         },
         picture.width, picture.height);
 }

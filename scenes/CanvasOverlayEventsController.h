@@ -10,9 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -100,6 +102,7 @@ class CanvasOverlayEventsController : public engine::Component {
     void SendPhoto();
     engine::Routine FinishRoutine();
     void FinishChecks();
+    void FinishFailed();
     engine::Routine ShowBusy(std::string key, float seconds);
     void SetBusyText(const std::string& text);
     void BoxStep();
@@ -109,11 +112,15 @@ class CanvasOverlayEventsController : public engine::Component {
     void RefreshSigns() const;
     void ColourOutlines(engine::Color color) const;
     engine::Vector3 P(engine::Vector3 corner) const;
+    // The six step buttons with their taken local positions.
+    std::array<std::pair<engine::Ref<engine::Button>*, engine::Vector3*>, 6> StepButtons();
 
     std::vector<std::uint8_t> photoJpeg;
     // Game time of the last send of the photo; negative before the first.
     float photoSentAt = -1;
     bool finishing = false;
+    // The busy message or the finishing shown in image_Loading; 0 for none.
+    engine::RoutineHandle busy = 0;
     std::optional<std::uint64_t> changedHeard;
 };
 
