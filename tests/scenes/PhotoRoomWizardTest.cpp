@@ -288,18 +288,20 @@ TEST_F(PhotoRoomWizardTest, TheRulerOpensOnALabelAndItsValueSetsTheScale) {
 
     const struct {
         const char* what;
-        void (CanvasOverlayEventsController::*open)(bool);
         bool defaultSide;
         float arrowZ; // the arrow along the measured edge
         int type;
     } cases[] = {
-        {"height at the left", &CanvasOverlayEventsController::SetHeightButtonClick, true, 0, 1},
-        {"width along the top", &CanvasOverlayEventsController::SetWidthButtonClick, true, 270, 2},
+        {"height at the left", true, 0, 1},
+        {"width along the top", true, 270, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int shown = c.type == 2 ? wizard->showValue_width : wizard->showValue_height;
-        (wizard->*c.open)(c.defaultSide);
+        if (c.type == 1)
+            wizard->SetHeightButtonClick(c.defaultSide);
+        else
+            wizard->SetWidthButtonClick(c.defaultSide);
         EXPECT_TRUE(wizard->panal_SetScaleTool->activeSelf());
         EXPECT_FALSE(wizard->panal_Controller->activeSelf());
         EXPECT_FALSE(wizard->t->b);
