@@ -161,17 +161,16 @@ engine::SceneObject* AddPanel(engine::SceneObject& canvas, const char* name, eng
     return panel.gameObject();
 }
 
-// The default room shape: 3 m wide, 4.5 m deep and 2.8 m high around the camera at eye height.
+// The default room shape: 2 m wide, so that its side walls show in a portrait view, 4.5 m deep and
+// 2.8 m high around the camera at eye height.
 struct RoomPreset {
     engine::Vector3 v1, v2, v3, v4;
     float high;
 };
-constexpr RoomPreset kDefaultRoom{
-    {1.5f, -1.4f, -0.5f}, {1.5f, -1.4f, 4}, {-1.5f, -1.4f, 4}, {-1.5f, -1.4f, -0.5f}, 2.8f};
+constexpr RoomPreset kDefaultRoom{{1, -1.4f, -0.5f}, {1, -1.4f, 4}, {-1, -1.4f, 4}, {-1, -1.4f, -0.5f}, 2.8f};
 
 // The room box of the photo room set-up: five faces under the room root, each a grid repeated per
-// metre with a highlight layer over it and an outline; it starts as a room 3 m wide, 4.5 m deep and
-// 2.8 m high around the camera at eye height.
+// metre with a highlight layer over it and an outline; it starts as the default room shape.
 MeshController& AddRoomBox() {
     engine::SceneObject* room = engine::SceneObject::Create("Room");
     auto* box = engine::SceneObject::Create("MeshController")->AddComponent<MeshController>();

@@ -1,6 +1,7 @@
 #include "scenes/MeshController.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/platform/Input.h"
@@ -246,6 +247,20 @@ TEST_F(MeshControllerTest, OverlayControlsHideWhileAFaceIsHeldAndComeBackPlacedA
     EXPECT_TRUE(panelImage->raycastTarget);
     EXPECT_FALSE(edge->Button_Set_Size->activeSelf());
     EXPECT_EQ(follow->centerPoint, (Vector3{3, 1.4f, 4}));
+    harness.Frame();
+
+    // Something of the box's layers that is no face: the controls hide all the same, no face is held.
+    engine::SceneObject* marker = engine::SceneObject::Create("Marker");
+    marker->layer = engine::LayerMask::NameToLayer("Wall");
+    marker->transform()->SetPosition({0, 1.4f, 2});
+    marker->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.1f};
+    engine::Input::BeginTouch(0, {540, 960});
+    harness.Frame();
+    EXPECT_EQ(box->ggg.get(), marker);
+    EXPECT_EQ(box->wallSpace, WallSpace::None);
+    EXPECT_FALSE(handle->activeSelf());
+    Lift();
+    EXPECT_TRUE(handle->activeSelf());
 }
 
 TEST(PhotoRoomScene, BuildsTheBoxAroundItsCamera) {
@@ -265,6 +280,17 @@ TEST(PhotoRoomScene, BuildsTheBoxAroundItsCamera) {
         EXPECT_EQ(face->GetComponent<engine::MeshRenderer>()->sharedMaterials().size(), 2u);
     }
     EXPECT_EQ(app::Uploads::roomBoxFloorFace.get(), box->g1->transform());
+
+    // The leave button lies over the far wall: a touch on it is the overlay's.
+    engine::Input::BeginTouch(0, {540, 960});
+    harness.Frame();
+    EXPECT_EQ(box->wallSpace, WallSpace::None);
+    engine::Input::EndTouch(0);
+    harness.Frame();
+    harness.Frame();
+    engine::Input::BeginTouch(0, {540, 1300});
+    harness.Frame();
+    EXPECT_EQ(box->wallSpace, WallSpace::Forword);
 }
 
 } // namespace

@@ -282,6 +282,9 @@ TEST_F(PhotoRoomWizardTest, TheRulerOpensOnALabelAndItsValueSetsTheScale) {
     ToTheBoxWithThePhoto();
     SceneDataController& scene = *SceneDataController::Instance();
     app::ScrollViewRuler& ruler = *wizard->scrollViewRuler;
+    // A box 3 wide and 2.8 high, whatever the scene's preset.
+    wizard->t->CreateNewTypeBox({1.5f, -1.4f, -0.5f}, {1.5f, -1.4f, 4}, {-1.5f, -1.4f, 4},
+                                {-1.5f, -1.4f, -0.5f}, 2.8f);
     wizard->setRular_Type = 2;
     ASSERT_TRUE(wizard->ApplyMeasure(3.45f));
     ASSERT_EQ(wizard->showValue_width, 345);
@@ -367,7 +370,7 @@ TEST_F(PhotoRoomWizardTest, FinishWithoutAMeasureWarnsThenSavesTheRoomAndOpensTh
     EXPECT_FLOAT_EQ(scene.high, 2.8f);
     EXPECT_FLOAT_EQ(scene.scale, 1) << "the preset scale: the box counts as 2.8 m high";
     ASSERT_EQ(scene.pointers.size(), 4u);
-    EXPECT_NEAR((scene.pointers[1] - Vector3{1.5f, -1.4f, 4}).magnitude(), 0, 1e-5);
+    EXPECT_NEAR((scene.pointers[1] - Vector3{1, -1.4f, 4}).magnitude(), 0, 1e-5);
 }
 
 TEST_F(PhotoRoomWizardTest, ARefusedOrIdlessRoomRecordGoesBackToTheBoxAndMayBeFinishedAgain) {
