@@ -26,16 +26,22 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "models/ModelPool.h"
+#include "scenes/AdjustScreen.h"
 #include "scenes/BoxLineRenderer.h"
 #include "scenes/CanvasController.h"
 #include "scenes/CanvasOverlayEventsController.h"
 #include "scenes/DravelAR.h"
 #include "scenes/FreeLookController.h"
+#include "scenes/ImageDrag.h"
 #include "scenes/InitScene.h"
 #include "scenes/MeshController.h"
 #include "scenes/ReturnButtonClickedEvent.h"
 #include "scenes/RoomSetupTemplates.h"
+#include "scenes/ScrollViewRuler.h"
+#include "scenes/ToggleSetSpaceType.h"
+#include "scenes/UIFollow.h"
 #include "scenes/ZVTAllProductController.h"
 #include "session/DataManager.h"
 #include "session/ResourceManager.h"
@@ -103,58 +109,6 @@ void BuildEntryScene() {
     AddUIRoot(true);
 }
 
-// The room box of the photo room set-up: five faces under the room root, each a grid repeated per
-// metre with a highlight layer over it and an outline; it starts as a room 2 m wide, 4.5 m deep and
-// 2.8 m high around the camera at eye height.
-void AddRoomBox() {
-    engine::SceneObject* room = engine::SceneObject::Create("Room");
-    auto* box = engine::SceneObject::Create("MeshController")->AddComponent<MeshController>();
-    box->settingcolor = engine::Color::white();
-    box->normlecolor = {0.25f, 0.62f, 1, 1};
-    const std::shared_ptr<engine::Material> grid =
-        engine::Resources::LoadMaterial("Materials/BoxVisibleForAddModel");
-    auto line = std::make_shared<engine::Material>("Unlit/Line");
-    line->SetColor("_Color", engine::Color::white());
-    struct Face {
-        const char* name;
-        const char* layer;
-        WallSpace side;
-        engine::Ref<engine::SceneObject> MeshController::*slot;
-    };
-    const Face faces[] = {{"Floor", "Floor", WallSpace::Down, &MeshController::g1},
-                          {"Wall_Right", "Wall", WallSpace::Right, &MeshController::g2},
-                          {"Wall_Forword", "Wall", WallSpace::Forword, &MeshController::g3},
-                          {"Wall_Left", "Wall", WallSpace::Left, &MeshController::g4},
-                          {"Ceiling", "Ceiling", WallSpace::Up, &MeshController::g5}};
-    for (const Face& at : faces) {
-        engine::SceneObject* face = engine::SceneObject::Create(at.name);
-        face->layer = engine::LayerMask::NameToLayer(at.layer);
-        face->transform()->SetParent(room->transform(), false);
-        face->AddComponent<engine::MeshFilter>();
-        face->AddComponent<engine::MeshCollider>();
-        auto highlight = std::make_shared<engine::Material>("Transparent/Highlight");
-        highlight->SetColor("_Color", MeshController::kPlain);
-        face->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({grid, std::move(highlight)});
-        auto* outline = face->AddComponent<engine::LineRenderer>();
-        outline->widthMultiplier = 0.02f;
-        outline->SetSharedMaterial(line);
-        face->AddComponent<BoxLineRenderer>()->wallSpace = at.side;
-        box->*at.slot = face;
-    }
-    box->high = 2.8f;
-    box->CreateNewTypeBox({1, -1.4f, -0.5f}, {1, -1.4f, 4}, {-1, -1.4f, 4}, {-1, -1.4f, -0.5f}, 2.8f);
-}
-
-void BuildPhotoRoomScene() {
-    AddUIRoot(false);
-    AddMainCamera();
-    AddRoomBox();
-    engine::SceneObject* canvas = AddCanvas("Canvas_Overlay");
-    canvas->AddComponent<ZheDang>(); // touches over the overlay leave the box alone
-    canvas->AddComponent<CanvasOverlayEventsController>();
-    AddButton(*canvas, "Button_Leave");
-}
-
 // A UI element under the parent, anchored at one point of it.
 engine::RectTransform& AddElement(engine::SceneObject& parent, const char* name, engine::Vector2 anchor,
                                   engine::Vector2 size) {
@@ -193,6 +147,249 @@ engine::SceneObject* AddLabelBox(engine::SceneObject& canvas, const char* name, 
     label->alignment = engine::TextAnchor::MiddleCenter;
     box.gameObject()->SetActive(false);
     return box.gameObject();
+}
+
+// A button with a label, anchored at one point of its parent.
+engine::Button& AddLabelledButton(engine::SceneObject& parent, const char* name, engine::Vector2 anchor,
+                                  engine::Vector2 position, const char* label) {
+    engine::RectTransform& rect = AddElement(parent, name, anchor, {360, 150});
+    // Centred on its place, so that a button moved to a screen point sits on it.
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition(position);
+    rect.gameObject()->AddComponent<engine::Image>()->color = {0.13f, 0.45f, 0.75f, 0.9f};
+    auto* text = AddPassive<engine::Text>(AddStretched(*rect.gameObject(), "Text"));
+    text->text = label;
+    text->fontSize = 56;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    return *rect.gameObject()->AddComponent<engine::Button>();
+}
+
+// A hidden full-screen panel of the overlay.
+engine::SceneObject* AddPanel(engine::SceneObject& canvas, const char* name, engine::Color color) {
+    engine::RectTransform& panel = AddStretched(canvas, name);
+    AddPassive<engine::Image>(panel, color);
+    panel.gameObject()->SetActive(false);
+    return panel.gameObject();
+}
+
+// The default room shape: 2 m wide, so that its side walls show in a portrait view, 4.5 m deep and
+// 2.8 m high around the camera at eye height.
+struct RoomPreset {
+    engine::Vector3 v1, v2, v3, v4;
+    float high;
+};
+constexpr RoomPreset kDefaultRoom{{1, -1.4f, -0.5f}, {1, -1.4f, 4}, {-1, -1.4f, 4}, {-1, -1.4f, -0.5f}, 2.8f};
+
+// The room box of the photo room set-up: five faces under the room root, each a grid repeated per
+// metre with a highlight layer over it and an outline; it starts as the default room shape.
+MeshController& AddRoomBox() {
+    engine::SceneObject* room = engine::SceneObject::Create("Room");
+    auto* box = engine::SceneObject::Create("MeshController")->AddComponent<MeshController>();
+    box->settingcolor = engine::Color::white();
+    box->normlecolor = {0.25f, 0.62f, 1, 1};
+    const std::shared_ptr<engine::Material> grid =
+        engine::Resources::LoadMaterial("Materials/BoxVisibleForAddModel");
+    auto line = std::make_shared<engine::Material>("Unlit/Line");
+    line->SetColor("_Color", engine::Color::white());
+    struct Face {
+        const char* name;
+        const char* layer;
+        WallSpace side;
+        engine::Ref<engine::SceneObject> MeshController::*slot;
+    };
+    const Face faces[] = {{"Floor", "Floor", WallSpace::Down, &MeshController::g1},
+                          {"Wall_Right", "Wall", WallSpace::Right, &MeshController::g2},
+                          {"Wall_Forword", "Wall", WallSpace::Forword, &MeshController::g3},
+                          {"Wall_Left", "Wall", WallSpace::Left, &MeshController::g4},
+                          {"Ceiling", "Ceiling", WallSpace::Up, &MeshController::g5}};
+    for (const Face& at : faces) {
+        engine::SceneObject* face = engine::SceneObject::Create(at.name);
+        face->layer = engine::LayerMask::NameToLayer(at.layer);
+        face->transform()->SetParent(room->transform(), false);
+        face->AddComponent<engine::MeshFilter>();
+        face->AddComponent<engine::MeshCollider>();
+        auto highlight = std::make_shared<engine::Material>("Transparent/Highlight");
+        highlight->SetColor("_Color", MeshController::kPlain);
+        face->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({grid, std::move(highlight)});
+        auto* outline = face->AddComponent<engine::LineRenderer>();
+        outline->widthMultiplier = 0.02f;
+        outline->SetSharedMaterial(line);
+        face->AddComponent<BoxLineRenderer>()->wallSpace = at.side;
+        box->*at.slot = face;
+    }
+    box->high = kDefaultRoom.high;
+    box->CreateNewTypeBox(kDefaultRoom.v1, kDefaultRoom.v2, kDefaultRoom.v3, kDefaultRoom.v4,
+                          kDefaultRoom.high);
+    return *box;
+}
+
+// The default room-shape preset's toggle; going back to the first step switches it on again.
+void AddDefaultPreset(engine::SceneObject& parent, CanvasOverlayEventsController& wizard) {
+    engine::RectTransform& rect = AddElement(parent, "toggle_Default", {0, 1}, ToggleSetSpaceType::kOnSize);
+    rect.SetAnchoredPosition({60, -60});
+    rect.gameObject()->AddComponent<engine::Image>()->color = {0.13f, 0.45f, 0.75f, 0.9f};
+    engine::RectTransform& check = AddStretched(*rect.gameObject(), "Checkmark");
+    auto* graphic = AddPassive<engine::Image>(check, {1, 1, 1, 0});
+    AddPassive<engine::Image>(AddElement(*check.gameObject(), "Mark", {0.5f, 0.5f}, {60, 60}));
+    auto* toggle = rect.gameObject()->AddComponent<engine::Toggle>();
+    toggle->graphic = graphic;
+    toggle->SetIsOnWithoutNotify(true);
+    auto* preset = rect.gameObject()->AddComponent<ToggleSetSpaceType>();
+    preset->v_1 = kDefaultRoom.v1;
+    preset->v_2 = kDefaultRoom.v2;
+    preset->v_3 = kDefaultRoom.v3;
+    preset->v_4 = kDefaultRoom.v4;
+    preset->_high = kDefaultRoom.high;
+    wizard.toggle_Default = toggle;
+}
+
+// The box's handles under the wizard's controls: the turn handles on the far wall's vertical edges
+// and the tilt handle, each with its two arrows and (turn handles) the ring shown while held, and
+// one edge handle per face that moves it once its edge has left the screen.
+void AddSetUpHandles(engine::SceneObject& controls) {
+    const engine::Color handle{1, 0.6f, 0.15f, 0.95f};
+    const std::pair<const char*, WhichSide> turns[] = {{"UIFollow_Right", WhichSide::Right},
+                                                       {"UIFollow_Left", WhichSide::Left},
+                                                       {"UIFollow_Center", WhichSide::Center}};
+    for (const auto& [name, side] : turns) {
+        engine::RectTransform& rect = AddElement(controls, name, {1, 0.5f}, {110, 110});
+        rect.SetPivot({0.5f, 0.5f});
+        rect.SetAnchoredPosition({-120, -420});
+        rect.gameObject()->AddComponent<engine::Image>()->color = handle;
+        engine::SceneObject* arrows = AddStretched(*rect.gameObject(), "Arrows").gameObject();
+        AddPassive<engine::Image>(AddElement(*arrows, "Up", {0.5f, 1}, {40, 40}));
+        AddPassive<engine::Image>(AddElement(*arrows, "Down", {0.5f, 0}, {40, 40}));
+        arrows->SetActive(false);
+        engine::RectTransform& held = AddElement(*rect.gameObject(), "Held", {0.5f, 0.5f}, {150, 150});
+        AddPassive<engine::Image>(held, {1, 0.6f, 0.15f, 0.4f});
+        held.gameObject()->SetActive(false);
+        rect.gameObject()->AddComponent<UIFollow>()->side = side;
+    }
+    const struct {
+        const char* name;
+        WallSpace face;
+        engine::Vector2 anchor, position;
+    } edges[] = {{"ImageDrag_Down", WallSpace::Down, {0.5f, 0}, {0, 420}},
+                 {"ImageDrag_Up", WallSpace::Up, {0.5f, 1}, {0, -420}},
+                 {"ImageDrag_Right", WallSpace::Right, {1, 0.5f}, {-80, 0}},
+                 {"ImageDrag_Left", WallSpace::Left, {0, 0.5f}, {80, 0}}};
+    for (const auto& edge : edges) {
+        engine::RectTransform& rect = AddElement(controls, edge.name, edge.anchor, {120, 120});
+        rect.SetAnchoredPosition(edge.position);
+        rect.gameObject()->AddComponent<engine::Image>()->color = handle;
+        engine::RectTransform& button = AddStretched(*rect.gameObject(), "Button_Set_Size");
+        AddPassive<engine::Image>(button, {0, 0, 0, 0});
+        auto* drag = rect.gameObject()->AddComponent<ImageDrag>();
+        drag->sign_WallSpace = edge.face;
+        drag->Button_Set_Size = button.gameObject();
+    }
+}
+
+// The photo room set-up: the photo in the main camera's letterboxed view, the room box over it, and
+// the wizard's steps on the UI root.
+void BuildPhotoRoomScene() {
+    UIRoot* root = AddUIRoot(false);
+    engine::Camera* camera = AddMainCamera();
+    MeshController& box = AddRoomBox();
+
+    engine::SceneObject* background = AddCanvas("Canvas_Background");
+    auto* backdrop = background->GetComponent<engine::Canvas>();
+    backdrop->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    backdrop->worldCamera = camera;
+    auto* adjust = background->AddComponent<AdjustScreen>();
+    adjust->background = AddPassive<engine::Image>(AddStretched(*background, "Image_Background"));
+    // Vertical fields of view, one row per lens class, by aspect class (4:3, 3:4, 16:9, 9:16, 1:1).
+    adjust->fovs = {{"normalfov", {38, 50, 32, 58, 44}},
+                    {"wideangle", {46, 60, 39, 68, 53}},
+                    {"largewideangleone", {54, 69, 46, 76, 62}},
+                    {"largewideangletwo", {62, 77, 53, 83, 70}},
+                    {"superwideangle", {72, 86, 62, 90, 80}}};
+    if (!root) {
+        engine::Debug::LogError("the photo room set-up has no UI root: its steps are not shown");
+        return;
+    }
+    auto& wizard = *root->gameObject()->AddComponent<CanvasOverlayEventsController>();
+    wizard.t = &box;
+    wizard.adjustScreen = adjust;
+    // The steps' panels lie on the UI root itself, under its dialogs and toasts: the handles find
+    // the wizard on their panel's parent.
+    engine::SceneObject& canvas = *root->gameObject();
+    canvas.AddComponent<engine::GraphicRaycaster>();
+    // Touches on the overlay's controls are not face drags.
+    canvas.AddComponent<ZheDang>();
+    const engine::Color clear{0, 0, 0, 0};
+
+    // On the canvas itself, so that it starts with the scene.
+    AddDefaultPreset(canvas, wizard);
+    engine::SceneObject* first = AddPanel(canvas, "panal_StepFirst", clear);
+    first->GetComponent<engine::Image>()->raycastTarget = true;
+    first->SetActive(true);
+    wizard.panal_StepFirst = first;
+    wizard.panel_stepfirst = first->AddComponent<engine::Button>();
+    wizard.stepFirst_Return = &AddLabelledButton(*first, "stepFirst_Return", {0, 0}, {240, 135}, "Back");
+    wizard.stepFirst_Next = &AddLabelledButton(*first, "stepFirst_Next", {1, 0}, {-240, 135}, "Next");
+    wizard.turnLeft = &AddLabelledButton(*first, "turnLeft", {0.5f, 0}, {-200, 135}, "Turn L");
+    wizard.turnRight = &AddLabelledButton(*first, "turnRight", {0.5f, 0}, {200, 135}, "Turn R");
+
+    engine::SceneObject* controls = AddPanel(canvas, "panal_Controller", clear);
+    wizard.panal_Controller = controls;
+    engine::SceneObject* measures = AddStretched(*controls, "Panel").gameObject();
+    const std::pair<const char*, engine::Ref<engine::Button> CanvasOverlayEventsController::*> labels[] = {
+        {"height_Right", &CanvasOverlayEventsController::height_Right},
+        {"height_Left", &CanvasOverlayEventsController::height_Left},
+        {"width_Up", &CanvasOverlayEventsController::width_Up},
+        {"width_Down", &CanvasOverlayEventsController::width_Down}};
+    for (const auto& [name, field] : labels) {
+        engine::Button& label = AddLabelledButton(*measures, name, {0, 0}, {0, 0}, "");
+        engine::RectTransform::Of(*label.gameObject()).SetSizeDelta({260, 110});
+        wizard.*field = &label;
+    }
+
+    AddSetUpHandles(*controls);
+    // The height labels sit below the turn handles on the same edges, screen pixels.
+    wizard.Offset_Height_Rular = -130;
+
+    engine::SceneObject* stepOne = AddPanel(canvas, "panal_StepOne", clear);
+    wizard.panal_StepOne = stepOne;
+    wizard.stepOneButton_Return =
+        &AddLabelledButton(*stepOne, "stepOneButton_Return", {0, 0}, {240, 135}, "Back");
+    wizard.stepOneButton_Next =
+        &AddLabelledButton(*stepOne, "stepOneButton_Next", {1, 0}, {-240, 135}, "Finish");
+    wizard.selectFOV = &AddLabelledButton(*stepOne, "selectFOV", {0.5f, 0}, {0, 135}, "Lens");
+
+    engine::SceneObject* ruler = AddPanel(canvas, "panal_SetScaleTool", {0, 0, 0, 0.3f});
+    wizard.panal_SetScaleTool = ruler;
+    wizard.SetScaleToolButton_Return =
+        &AddLabelledButton(*ruler, "SetScaleToolButton_Return", {0, 0}, {240, 135}, "Cancel");
+    wizard.SetScaleToolButton_Next =
+        &AddLabelledButton(*ruler, "SetScaleToolButton_Next", {1, 0}, {-240, 135}, "Apply");
+    // The ruler below the box, so that the measured edge stays in sight.
+    if (ScrollViewRuler* wheels = ScrollViewRuler::Show(ruler->transform(), 2, 80)) {
+        engine::RectTransform::Of(*wheels->gameObject()).SetAnchoredPosition({0, -900});
+        wizard.scrollViewRuler = wheels;
+    }
+    engine::RectTransform& arrow = AddElement(*ruler, "arrow", {0, 0}, {24, 100});
+    arrow.SetPivot({0.5f, 0});
+    AddPassive<engine::Image>(arrow, {1, 0.8f, 0.2f, 1});
+    wizard.arrow = &arrow;
+
+    engine::SceneObject* warning = AddPanel(canvas, "panal_Warning", {0, 0, 0, 0.5f});
+    wizard.panal_Warning = warning;
+    wizard.Warning_Enter =
+        &AddLabelledButton(*warning, "Warning_Enter", {0.5f, 0.5f}, {-220, -200}, "Finish");
+    wizard.Warning_SetSize =
+        &AddLabelledButton(*warning, "Warning_SetSize", {0.5f, 0.5f}, {220, -200}, "Set size");
+
+    engine::SceneObject* loading = AddPanel(canvas, "image_Loading", {0, 0, 0, 0.55f});
+    loading->GetComponent<engine::Image>()->raycastTarget = true;
+    engine::RectTransform& message = AddElement(*loading, "Message", {0.5f, 0.5f}, {1400, 200});
+    AddPassive<engine::Image>(message, {0.1f, 0.1f, 0.1f, 0.9f});
+    auto* text = AddPassive<engine::Text>(AddStretched(*message.gameObject(), "Text"));
+    text->fontSize = 60;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    wizard.image_Loading = loading;
+    for (const char* above : {"Button_Showbuttons", "Center", "Top", "LoadingImage"})
+        if (engine::SceneObject* shown = canvas.Find(above)) shown->transform()->SetAsLastSibling();
 }
 
 // The photo view: the render texture in a zoomable panel, inside the container that fits it to the

@@ -321,6 +321,35 @@ void StandInServer::ServeDescriptions(std::filesystem::path folder) {
     }
 }
 
+std::shared_ptr<StandInServer::PhotoRoomAnswers> StandInServer::ServePhotoRoom() {
+    auto answers = std::make_shared<PhotoRoomAnswers>();
+    auto uploads = std::make_shared<std::atomic<int>>(0);
+    auto records = std::make_shared<std::atomic<int>>(0);
+    OnPath("/upload", [answers, uploads](const std::string&) {
+        if (answers->refuseUpload) return Message({{"err", 500}, {"errmsg", "The photo was not stored"}});
+        return Val({{"filename", "photos/room-photo-" + std::to_string(++*uploads) + ".jpg"}});
+    });
+    OnCommand("bcamerasettingmax", "addUserPhoto", [uploads](const Json& message) {
+        const auto val = message.find("val");
+        const std::string filename = val != message.end() && val->is_object() ? Text(*val, "filename") : "";
+        if (filename.empty()) return CommandError(message, "No file name to register");
+        return CommandReply(
+            message, {{"id", {{"$id", "photo-" + std::to_string(uploads->load())}}}, {"filename", filename}});
+    });
+    OnCommand("bcamerasettingmax", "addcamerasettingmax", [answers, records](const Json& message) {
+        switch (answers->record.load()) {
+        case PhotoRoomAnswers::Record::Refused:
+            return CommandError(message, "The room was not saved");
+        case PhotoRoomAnswers::Record::WithoutId:
+            return CommandReply(message, Json::object());
+        case PhotoRoomAnswers::Record::Created:
+            break;
+        }
+        return CommandReply(message, {{"$id", "room-" + std::to_string(++*records)}});
+    });
+    return answers;
+}
+
 void StandInServer::ServeCatalogue(std::filesystem::path folder) {
     OnCommand("fennickcommon", "productcategory", [folder](const Json& message) {
         const std::string code = Text(Object(message, "val"), "module");

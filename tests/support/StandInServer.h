@@ -98,6 +98,17 @@ class StandInServer {
     // id gets a 500, and so does every request while `refuse` is set.
     void ServeProductDetails(std::filesystem::path folder, int relatedPerBatch = 3);
     std::atomic<bool> refuseProductDetails = false;
+    // How the photo room set-up's requests are answered; a test may change it at any time.
+    struct PhotoRoomAnswers {
+        enum class Record { Created, Refused, WithoutId };
+        std::atomic<bool> refuseUpload{false};
+        std::atomic<Record> record{Record::Created};
+    };
+    // Answers the photo room set-up: the photo upload (POST "/upload", a multipart form) with a stored
+    // file name "photos/room-photo-N.jpg", its registration ("bcamerasettingmax": "addUserPhoto") with
+    // a photo record {"id": {"$id": "photo-N"}, "filename"}, and the camera-setting save
+    // ("addcamerasettingmax") with a new room record {"$id": "room-N"}; the answers say where to refuse.
+    std::shared_ptr<PhotoRoomAnswers> ServePhotoRoom();
     std::vector<Received> Commands() const;
     std::vector<Posted> Posts() const;
     // Paths of the GETs, in the order they arrived.
