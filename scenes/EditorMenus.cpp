@@ -62,12 +62,6 @@ SceneObject& Card(SceneObject& parent, const char* name, const std::string& key,
     return card;
 }
 
-// One column of the menu's buttons, top down.
-SceneObject& Column(SceneObject& menu, const char* name, int buttons) {
-    SceneObject& column = TemplateChild(menu, name, {440, 160.0f * static_cast<float>(buttons)});
-    return column;
-}
-
 MenuButtonsController& AddMenu(UIRoot& root) {
     SceneObject* menu = SceneObject::Create("panel_Menu");
     menu->transform()->SetParent(root.transform(), false);
@@ -79,14 +73,14 @@ MenuButtonsController& AddMenu(UIRoot& root) {
     rect.SetAnchoredPosition({-20, 0});
     auto* buttons = menu->AddComponent<MenuButtonsController>();
 
-    SceneObject& four = Column(*menu, "panal_FourButtons", 4);
+    SceneObject& four = TemplateChild(*menu, "panal_FourButtons", {440, 640});
     buttons->panal_FourButtons = &four;
     buttons->button_Four_SceneAdjust =
         KeyButton(four, "button_Four_SceneAdjust", "menu_sceneAdjust", {0, 240});
     buttons->button_Four_AddProduct = KeyButton(four, "button_Four_AddProduct", "menu_addProduct", {0, 80});
     buttons->button_Four_EmptyEvery = KeyButton(four, "button_Four_EmptyEvery", "menu_clearAll", {0, -80});
     buttons->button_Four_SaveAndQuit = KeyButton(four, "button_Four_SaveAndQuit", "saveProduct", {0, -240});
-    SceneObject& three = Column(*menu, "panal_ThreeButtons", 3);
+    SceneObject& three = TemplateChild(*menu, "panal_ThreeButtons", {440, 480});
     buttons->panal_ThreeButtons = &three;
     buttons->button_Three_AddProduct =
         KeyButton(three, "button_Three_AddProduct", "menu_addProduct", {0, 160});
@@ -126,6 +120,7 @@ LittleWindowsController& AddLittleWindows(UIRoot& root, ProductsController& prod
     SceneObject& loading = TemplateChild(*object, "panal_Loading", {1000, 200});
     Label(loading, "Wait").color = Color::white();
     loading.SetActive(false);
+    windows->panal_Loading = &loading;
     // Bound when shown; hidden until a panel, dialog or veil opens.
     object->SetActive(false);
     return *windows;

@@ -1,6 +1,7 @@
 #include "catalogue/ProductPanel.h"
 #include "editing/ProductsController.h"
 #include "editing/ProductsInfo.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "scenes/LittleWindowsController.h"
@@ -296,6 +297,51 @@ TEST_F(EditorMenusTest, ClearAllAsksFirst) {
         EXPECT_FALSE(windows->panal_ClearAll->activeSelf());
         EXPECT_TRUE(MenusShown());
     }
+}
+
+TEST_F(EditorMenusTest, HintsCloseByTheirButtonOrBesideThemAndTheVeilDimsNothing) {
+    using Open = void (LittleWindowsController::*)();
+    const struct {
+        const char* what;
+        Open open;
+        engine::Ref<engine::SceneObject> LittleWindowsController::*panel;
+        engine::Ref<engine::Button> LittleWindowsController::*close;
+    } cases[] = {
+        {"snapping", &LittleWindowsController::ShowCloseXiFuWarning,
+         &LittleWindowsController::panal_XifuWarning, &LittleWindowsController::button_CloseXifuWarning},
+        {"views", &LittleWindowsController::CanChangeViewWarning,
+         &LittleWindowsController::Panel_CanChangeView, &LittleWindowsController::button_CloseCanChangeView},
+    };
+    for (const auto& c : cases)
+        for (bool beside : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (beside ? " beside" : " button"));
+            (windows->*c.open)();
+            engine::SceneObject& panel = *(windows->*c.panel);
+            EXPECT_TRUE(panel.activeSelf());
+            EXPECT_FALSE(menu->gameObject()->activeSelf());
+            auto* backdrop = windows->gameObject()->GetComponentInChildren<app::WarningWindowClicked>(true);
+            ASSERT_NE(backdrop, nullptr);
+            EXPECT_EQ(backdrop->transform()->GetSiblingIndex() + 1, panel.transform()->GetSiblingIndex())
+                << "directly behind the panel";
+            if (beside)
+                backdrop->OnPointerClick({});
+            else
+                (windows->*c.close)->onClick.Raise();
+            harness.Frame();
+            EXPECT_FALSE(panel.activeSelf());
+            EXPECT_TRUE(MenusShown());
+            EXPECT_EQ(windows->gameObject()->GetComponentInChildren<app::WarningWindowClicked>(true),
+                      nullptr);
+        }
+
+    const auto& dimming = *windows->GetComponent<engine::Image>();
+    windows->LoadingShow_2(true, false);
+    EXPECT_TRUE(windows->gameObject()->activeSelf());
+    EXPECT_TRUE(windows->panal_Loading->activeSelf());
+    EXPECT_EQ(dimming.color, (engine::Color{0, 0, 0, 0}));
+    windows->LoadingShow_2(false, false);
+    EXPECT_FALSE(windows->gameObject()->activeSelf());
+    EXPECT_EQ(dimming.color, (engine::Color{0, 0, 0, LittleWindowsController::kDimming}));
 }
 
 TEST_F(EditorMenusTest, LayoutAndWarningFade) {
