@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -62,9 +63,9 @@ SceneObject& Card(SceneObject& parent, const char* name, const std::string& key,
     return card;
 }
 
-MenuButtonsController& AddMenu(UIRoot& root) {
+MenuButtonsController& AddMenu(SceneObject& canvas) {
     SceneObject* menu = SceneObject::Create("panel_Menu");
-    menu->transform()->SetParent(root.transform(), false);
+    menu->transform()->SetParent(canvas.transform(), false);
     engine::RectTransform& rect = engine::RectTransform::Of(*menu);
     rect.SetAnchorMin({1, 0.5f});
     rect.SetAnchorMax({1, 0.5f});
@@ -99,9 +100,9 @@ MenuButtonsController& AddMenu(UIRoot& root) {
     return *buttons;
 }
 
-LittleWindowsController& AddLittleWindows(UIRoot& root, ProductsController& products) {
+LittleWindowsController& AddLittleWindows(SceneObject& canvas, ProductsController& products) {
     SceneObject* object = SceneObject::Create("LittleWindowsController");
-    object->transform()->SetParent(root.transform(), false);
+    object->transform()->SetParent(canvas.transform(), false);
     Stretch(*object);
     object->AddComponent<engine::Image>()->color = {0, 0, 0, LittleWindowsController::kDimming};
     auto* windows = object->AddComponent<LittleWindowsController>();
@@ -137,7 +138,7 @@ void BuildNotice(SceneObject& root, const char* key) {
 
 } // namespace
 
-void AddEditorMenus(UIRoot& root, ProductsController& products, InitScene& init) {
+void AddEditorMenus(SceneObject& canvas, UIRoot& root, ProductsController& products, InitScene& init) {
     engine::Resources::RegisterTemplate("Prefabs/Common/Saving",
                                         [](SceneObject& veil) { BuildNotice(veil, "tip_saveing_dot_exit"); });
     engine::Resources::RegisterTemplate("Prefabs/Common/Panel_Saved", [](SceneObject& notice) {
@@ -146,9 +147,11 @@ void AddEditorMenus(UIRoot& root, ProductsController& products, InitScene& init)
         notice.GetComponent<engine::Image>()->raycastTarget = false;
         notice.transform()->GetChild(0)->GetComponent<engine::Image>()->raycastTarget = false;
     });
+    // The session's dialogs (the channel's warning on a refused save among them) lie over the editor.
+    if (auto* rootCanvas = root.GetComponent<engine::Canvas>()) rootCanvas->sortingOrder = 1;
     SceneObject::Create("PanelManager")->AddComponent<PanelManager>();
-    MenuButtonsController& menu = AddMenu(root);
-    LittleWindowsController& windows = AddLittleWindows(root, products);
+    MenuButtonsController& menu = AddMenu(canvas);
+    LittleWindowsController& windows = AddLittleWindows(canvas, products);
     menu.littleWindowsController = &windows;
     products.panel_Menu = menu.gameObject();
     init.menuButtons = &menu;

@@ -28,9 +28,7 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 }
 
 // The backdrop and notice that tell the design is saved, under the root of the scene's UI.
-void ShowSavedNotice() {
-    UIRoot* root = UIRoot::Instance();
-    engine::Transform* parent = root ? root->transform() : nullptr;
+void ShowSavedNotice(engine::Transform* parent) {
     auto* backdrop = Dialog::Open<WarningWindowClicked>("Prefabs/ClickToCancle", parent);
     engine::SceneObject* notice = engine::Resources::Instantiate("Prefabs/Common/Panel_Saved", parent);
     if (!backdrop || !notice) return;
@@ -181,8 +179,7 @@ void LittleWindowsController::Button_Save(const std::string& name, const std::st
         return;
     }
     if (name.empty()) {
-        UIRoot* root = UIRoot::Instance();
-        if (auto* toast = Dialog::Open<HUDShowErrMsg>("ErrMsg", root ? root->transform() : nullptr))
+        if (auto* toast = Dialog::Open<HUDShowErrMsg>("ErrMsg", transform()->root()))
             toast->Init(SessionHub::Language("emptyProductName"), kToastSeconds);
         return;
     }
@@ -230,7 +227,7 @@ void LittleWindowsController::Saved(const std::string& id) {
     }
     IsSaved = true;
     if (hub && hub->slide_page_id.empty()) hub->slide_page_id = id;
-    ShowSavedNotice();
+    ShowSavedNotice(transform()->root());
     CloseAndShowMenus();
     if (hub && !hub->OnDesignSave.empty()) hub->OnDesignSave.Raise();
 }

@@ -234,7 +234,7 @@ void BuildEditorScene() {
 
     AddEditPanel(*canvas, products);
     RegisterCatalogueTemplates();
-    if (root) AddEditorMenus(*root, products, *init);
+    if (root) AddEditorMenus(*canvas, *root, products, *init);
     AddClickToCancel(root);
     products.objectLayer = engine::LayerMask::GetMask("Default");
     products.jiaohuLayer = engine::LayerMask::GetMask("Gizmo");

@@ -40,17 +40,16 @@ class EditorMenusTest : public testing::Test {
   protected:
     void SetUp() override {
         session.server.ServeDesignPhoto([refuse = refuse] { return refuse->load(); });
-        ASSERT_TRUE(session.Open());
+        ASSERT_TRUE(session.Open(false));
         harness.Frame();
         hub = DataManager::Instance();
         products = ProductsController::Instance();
         ASSERT_NE(products, nullptr);
-        windows =
-            app::UIRoot::Instance()->gameObject()->GetComponentInChildren<LittleWindowsController>(true);
-        menu = app::UIRoot::Instance()->gameObject()->GetComponentInChildren<MenuButtonsController>(true);
-        ASSERT_NE(windows, nullptr);
+        ASSERT_TRUE(products->panel_Menu);
+        menu = products->panel_Menu->GetComponent<MenuButtonsController>();
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(products->panel_Menu.get(), menu->gameObject());
+        windows = menu->littleWindowsController.get();
+        ASSERT_NE(windows, nullptr);
         // Three stored views: the view-change hint is up first.
         ASSERT_TRUE(windows->gameObject()->activeSelf());
         ASSERT_TRUE(windows->Panel_CanChangeView->activeSelf());
@@ -69,6 +68,8 @@ class EditorMenusTest : public testing::Test {
         return !windows->gameObject()->activeSelf() && menu->gameObject()->activeSelf() &&
                app::UIRoot::Instance()->XuanfuAnNiuShow();
     }
+    // The scene's UI canvas, where the menus, dialogs, toasts and notices go.
+    engine::SceneObject& UI() const { return *windows->transform()->root()->gameObject(); }
     bool Draft(const char* name) const { return app::ResourceManager::CheckFile(name); }
     std::vector<Json> Saves() const {
         std::vector<Json> saves;
@@ -136,7 +137,7 @@ TEST_F(EditorMenusTest, SavesSendTheRoomThenUpdateTheSameDesign) {
     EXPECT_FALSE(Draft("u1"));
     EXPECT_FALSE(Draft("host-7"));
     EXPECT_TRUE(MenusShown());
-    EXPECT_NE(app::UIRoot::Instance()->gameObject()->Find("Panel_Saved"), nullptr);
+    EXPECT_NE(UI().Find("Panel_Saved"), nullptr);
 
     Place(1700000000005, "sku");
     PressSave("Mine");
@@ -152,7 +153,7 @@ TEST_F(EditorMenusTest, AnEmptyNameShowsTheToastAndSendsNothing) {
     PressSave("");
     ASSERT_NE(SaveDialog(), nullptr) << "the dialog stays for a name";
     harness.Frame();
-    auto* toast = app::UIRoot::Instance()->gameObject()->GetComponentInChildren<app::HUDShowErrMsg>(true);
+    auto* toast = UI().GetComponentInChildren<app::HUDShowErrMsg>(true);
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->Err_text->text, hub->getLanguageValue("emptyProductName"));
     EXPECT_TRUE(Draft("u1"));
