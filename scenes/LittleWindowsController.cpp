@@ -31,7 +31,12 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 void ShowSavedNotice(engine::Transform* parent) {
     auto* backdrop = Dialog::Open<WarningWindowClicked>("Prefabs/ClickToCancle", parent);
     engine::SceneObject* notice = engine::Resources::Instantiate("Prefabs/Common/Panel_Saved", parent);
-    if (!backdrop || !notice) return;
+    if (!backdrop || !notice) {
+        // Half of it would only block taps.
+        if (backdrop) engine::Destroy(backdrop->gameObject());
+        if (notice) engine::Destroy(notice);
+        return;
+    }
     notice->transform()->SetAsLastSibling();
     backdrop->OnBackImageClicked.Add([notice = engine::Ref<engine::SceneObject>(notice)] {
         if (notice) engine::Destroy(notice.get());
