@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -301,23 +302,22 @@ TEST_F(EditorMenusTest, ClearAllAsksFirst) {
 }
 
 TEST_F(EditorMenusTest, HintsCloseByTheirButtonOrBesideThemAndTheVeilDimsNothing) {
-    using Open = void (LittleWindowsController::*)();
     const struct {
         const char* what;
-        Open open;
-        engine::Ref<engine::SceneObject> LittleWindowsController::*panel;
-        engine::Ref<engine::Button> LittleWindowsController::*close;
+        std::function<void()> open;
+        engine::SceneObject* panel;
+        engine::Button* close;
     } cases[] = {
-        {"snapping", &LittleWindowsController::ShowCloseXiFuWarning,
-         &LittleWindowsController::panal_XifuWarning, &LittleWindowsController::button_CloseXifuWarning},
-        {"views", &LittleWindowsController::CanChangeViewWarning,
-         &LittleWindowsController::Panel_CanChangeView, &LittleWindowsController::button_CloseCanChangeView},
+        {"snapping", [this] { windows->ShowCloseXiFuWarning(); }, windows->panal_XifuWarning.get(),
+         windows->button_CloseXifuWarning.get()},
+        {"views", [this] { windows->CanChangeViewWarning(); }, windows->Panel_CanChangeView.get(),
+         windows->button_CloseCanChangeView.get()},
     };
     for (const auto& c : cases)
         for (bool beside : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (beside ? " beside" : " button"));
-            (windows->*c.open)();
-            engine::SceneObject& panel = *(windows->*c.panel);
+            c.open();
+            engine::SceneObject& panel = *c.panel;
             EXPECT_TRUE(panel.activeSelf());
             EXPECT_FALSE(menu->gameObject()->activeSelf());
             auto* backdrop = windows->gameObject()->GetComponentInChildren<app::WarningWindowClicked>(true);
@@ -327,7 +327,7 @@ TEST_F(EditorMenusTest, HintsCloseByTheirButtonOrBesideThemAndTheVeilDimsNothing
             if (beside)
                 backdrop->OnPointerClick({});
             else
-                (windows->*c.close)->onClick.Raise();
+                c.close->onClick.Raise();
             harness.Frame();
             EXPECT_FALSE(panel.activeSelf());
             EXPECT_TRUE(MenusShown());
