@@ -33,10 +33,13 @@
 #include "scenes/CanvasController.h"
 #include "scenes/CanvasOverlayEventsController.h"
 #include "scenes/DravelAR.h"
+#include "scenes/EditorMenus.h"
 #include "scenes/FreeLookController.h"
 #include "scenes/ImageDrag.h"
 #include "scenes/InitScene.h"
+#include "scenes/MenuButtonsController.h"
 #include "scenes/MeshController.h"
+#include "scenes/PanelManager.h"
 #include "scenes/ReturnButtonClickedEvent.h"
 #include "scenes/RoomSetupTemplates.h"
 #include "scenes/ScrollViewRuler.h"
@@ -480,21 +483,27 @@ void AddFreeLookAndAdding(engine::SceneObject& canvas, engine::SceneObject& back
     adding->layerMask_Ground = engine::LayerMask::GetMask("Floor");
     adding->layerMask_Wall = engine::LayerMask::GetMask("Wall");
     adding->layerMask_Ceiling = engine::LayerMask::GetMask("Ceiling");
+    if (auto* menu =
+            products.panel_Menu ? products.panel_Menu->GetComponent<MenuButtonsController>() : nullptr)
+        adding->NoFloorWarning = [menu = engine::Ref<MenuButtonsController>(menu)](const std::string& text) {
+            if (menu) menu->NoFloorWarning(text);
+        };
 }
 
 // The product card over the editor's canvas, where taps on it count as taps on the UI, closed by a tap
 // on its backdrop; its related-goods strip goes under the UI root's centre, handed to the catalogue
 // with the replace button.
-void AddProductCard(engine::SceneObject& canvas, UIRoot* root, ProductsController& products) {
+void AddProductCard(engine::SceneObject& canvas, ProductsController& products) {
     engine::SceneObject* card = engine::Resources::Instantiate(kProductIntroduceTemplate, canvas.transform());
     if (!card) return;
     card->transform()->GetChild(0)->gameObject()->AddComponent<ProductIntroduceController>();
     products.panal_ProductIntroduce = card;
-    // The UI root's panels (the strip, dialogs) lie over the editor's own canvas.
-    if (auto* uiCanvas = root ? root->GetComponent<engine::Canvas>() : nullptr) uiCanvas->sortingOrder = 1;
-    // The scene's one catalogue panel is kept by the editor's panel manager, not built yet: until then
-    // the replace button stays unbound.
-    ProductHandOff::Bind(products, {});
+    // The scene's one catalogue panel is kept by the editor's panel manager.
+    ProductHandOff::Bind(products, []() -> engine::Ref<ProductPanel>& {
+        static engine::Ref<ProductPanel> unkept;
+        PanelManager* manager = PanelManager::Instance();
+        return manager ? manager->productPanel : unkept;
+    });
 }
 
 void BuildEditorScene() {
@@ -535,7 +544,8 @@ void BuildEditorScene() {
     corner.SetAnchoredPosition({40, -40});
 
     AddEditPanel(*canvas, products);
-    AddProductCard(*canvas, root, products);
+    if (root) AddEditorMenus(*canvas, *root, products, *init);
+    AddProductCard(*canvas, products);
     AddClickToCancel(root);
     products.objectLayer = engine::LayerMask::GetMask("Default");
     products.jiaohuLayer = engine::LayerMask::GetMask("Gizmo");

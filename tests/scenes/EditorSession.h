@@ -1,10 +1,12 @@
 #pragma once
 
+#include "editing/ProductsController.h"
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/net/Connection.h"
 #include "framework/net/Encrypt.h"
+#include "scenes/MenuButtonsController.h"
 #include "scenes/SceneBuildList.h"
 #include "session/DataManager.h"
 #include "shell/EventManager.h"
@@ -57,15 +59,28 @@ class EditorSession {
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
-    // Until the hub holds the editor's load; then the load goes on without the loading screen.
-    bool Open() {
+    // Until the hub holds the editor's load; then the load goes on without the loading screen. The
+    // view-change hint that a room of several views opens with is closed unless asked to stay.
+    bool Open(bool closeViewHint = true) {
         if (!harness.RunUntilReal(
                 [] { return app::DataManager::Instance() && app::DataManager::Instance()->async; }))
             return false;
         app::DataManager& hub = *app::DataManager::Instance();
         hub.RemoveEvent();
         hub.async->allowSceneActivation = true;
-        return harness.RunUntil([] { return engine::SceneManager::GetActiveScene().name() == "BoxTest"; }, 3);
+        if (!harness.RunUntil([] { return engine::SceneManager::GetActiveScene().name() == "BoxTest"; }, 3))
+            return false;
+        if (closeViewHint) {
+            harness.Frame();
+            const app::ProductsController* products = app::ProductsController::Instance();
+            const auto* menu = products && products->panel_Menu
+                                   ? products->panel_Menu->GetComponent<app::MenuButtonsController>()
+                                   : nullptr;
+            if (menu && menu->littleWindowsController && menu->littleWindowsController->Panel_CanChangeView &&
+                menu->littleWindowsController->Panel_CanChangeView->activeSelf())
+                menu->littleWindowsController->CloseCanChangeViewWarning();
+        }
+        return true;
     }
     std::size_t Logged(const std::string& line) const {
         return static_cast<std::size_t>(std::count(log.begin(), log.end(), line));

@@ -169,6 +169,8 @@ TEST_F(EditorViewsTest, TheViewShowsThePhotoTheProductsAndTheSelection) {
         return true;
     };
     ASSERT_TRUE(harness.RunUntilReal(loaded, 20, 5));
+    // The main menu stands over the photo's right side.
+    products.panel_Menu->SetActive(false);
     const auto& cache = SceneDataController::Instance()->dic_Background;
     ASSERT_TRUE(harness.RunUntilReal([&] { return cache.contains(Address("room.jpg")); }, 10, 5));
 

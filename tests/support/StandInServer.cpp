@@ -1,6 +1,7 @@
 #include "tests/support/StandInServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -430,6 +431,16 @@ void StandInServer::ServeProductDetails(std::filesystem::path folder, int relate
                    shown.push_back(related[static_cast<std::size_t>(i)]);
                return Val({{"pagetotal", pages}, {"list", std::move(shown)}});
            });
+}
+
+void StandInServer::ServeDesignPhoto(std::function<bool()> refuse) {
+    auto made = std::make_shared<std::atomic<int>>(0);
+    OnCommand("bdesignphoto", "createDesignPhoto", [refuse = std::move(refuse), made](const Json& message) {
+        if (refuse && refuse()) return CommandError(message, "The design is not saved");
+        const std::string id = Text(Object(message, "val"), "design_photo_id");
+        return CommandReply(message,
+                            {{"design_photo_id", id.empty() ? "design-" + std::to_string(++*made) : id}});
+    });
 }
 
 std::vector<std::string> StandInServer::Fetched() const {

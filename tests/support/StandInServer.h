@@ -109,6 +109,10 @@ class StandInServer {
     // a photo record {"id": {"$id": "photo-N"}, "filename"}, and the camera-setting save
     // ("addcamerasettingmax") with a new room record {"$id": "room-N"}; the answers say where to refuse.
     std::shared_ptr<PhotoRoomAnswers> ServePhotoRoom();
+    // Answers the design save ("bdesignphoto": "createDesignPhoto"): a record without a design id gets a
+    // new one ("design-1", "design-2", ...), one with an id keeps it. While refuse (when given) answers
+    // true, the save gets the channel's error reply.
+    void ServeDesignPhoto(std::function<bool()> refuse = {});
     std::vector<Received> Commands() const;
     std::vector<Posted> Posts() const;
     // Paths of the GETs, in the order they arrived.
