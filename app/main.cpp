@@ -14,6 +14,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "ar/ARScene.h"
 #include "scenes/SceneBuildList.h"
 #include "session/DataManager.h"
 
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
         } else {
             std::printf("running headless\n");
         }
-        engine::SceneManager::SetBuildList(app::SceneBuildList());
+        engine::SceneManager::SetBuildList(app::SceneBuildList(app::BuildARScene));
         engine::SceneManager::LoadScene(app::kEntryScene);
 
         const double start = clock.Now();

@@ -10,9 +10,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "session/Interface.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -28,6 +31,10 @@ namespace app {
 class InitScene : public engine::Component {
   public:
     static constexpr int kLongestSide = 2048;
+    // The first module a design-sorting reply shows, if any; the AR scene reads it too.
+    static std::optional<std::string> ShownModule(const nlohmann::ordered_json* val);
+    // The placed products as the draft and the design records read them.
+    static std::vector<PlacedProduct> PlacedProducts();
 
     // Banner naming the current view; its first text child gets the text.
     engine::Ref<engine::RectTransform> viewWarning;

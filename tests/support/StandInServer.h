@@ -91,6 +91,10 @@ class StandInServer {
     // brands, category, lifestyle and search text match. A module code or name that categories.json
     // lacks gets the channel's error reply or an empty list.
     void ServeCatalogue(std::filesystem::path folder);
+    // Answers the saves of AR pictures: the upload at "/upload" with a stored name, its registration
+    // as a user photo, and the camera setting for it, each answer numbered ("ar-1.jpg", "p1", "cs1").
+    // The step named by refuse ("upload", "register", "camerasetting") gets the error code 500.
+    void ServeARPhotoSave(std::string refuse = "");
     std::vector<Received> Commands() const;
     std::vector<Posted> Posts() const;
     // Paths of the GETs, in the order they arrived.
