@@ -31,12 +31,14 @@
 namespace app {
 namespace {
 
-// A flat square `size` across on the object's xz plane, texture coordinates 0 to 1.
-void AddFlatSquare(engine::SceneObject& object, float size, std::shared_ptr<engine::Material> material) {
+// A flat square `size` across on the object's xz plane, texture coordinates 0 to uvExtent.
+void AddFlatSquare(engine::SceneObject& object, float size, std::shared_ptr<engine::Material> material,
+                   float uvExtent = 1) {
     auto mesh = std::make_shared<engine::Mesh>();
     const float h = size / 2;
     mesh->vertices = {{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->uv = {{0, 0}, {0, uvExtent}, {uvExtent, uvExtent}, {uvExtent, 0}};
+    mesh->SetSubMeshCount(1);
     mesh->SetTriangles({0, 1, 2, 0, 2, 3}, 0);
     mesh->RecalculateNormals();
     mesh->RecalculateBounds();
@@ -67,7 +69,8 @@ engine::SceneObject* AddGround() {
     engine::SceneObject* grid = engine::SceneObject::Create("Ground_wangge");
     grid->transform()->SetParent(ground->transform(), false);
     grid->layer = ground->layer;
-    AddFlatSquare(*grid, 1000, engine::Resources::LoadMaterial("Materials/BoxVisibleForAddModel"));
+    // The driver repeats the grid 100000 times over the texture's extent: one cell a metre.
+    AddFlatSquare(*grid, 1000, engine::Resources::LoadMaterial("Materials/BoxVisibleForAddModel"), 0.01f);
     ground->SetActive(false);
     return ground;
 }
