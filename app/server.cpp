@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     server.ServeDescriptions(options.examples / "catalogue" / "descriptions");
     server.ServeCatalogue(options.examples / "catalogue");
     server.ServeARPhotoSave();
+    server.ServeDesignPhoto();
     const std::string address = server.Address();
     const nlohmann::ordered_json map = {{"Tarnwell", address + "/command"},
                                         {"Olvey", address + "/upload"},

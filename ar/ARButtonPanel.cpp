@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/InitScene.h"
+#include "scenes/PanelManager.h"
 #include "session/DataManager.h"
 #include "session/DesignPhotoRecord.h"
 #include "session/ResourceManager.h"
@@ -168,19 +169,24 @@ void ARButtonPanel::OnAddProduct() {
 }
 
 void ARButtonPanel::ShowCatalogue() {
-    if (productPanel) {
-        productPanel->gameObject()->SetActive(true);
+    PanelManager* panels = PanelManager::Instance();
+    if (!panels) {
+        engine::Debug::LogError("AR panel: the scene has no panel manager; no catalogue");
         return;
     }
-    engine::Transform* parent = transform()->parent();
-    productPanel = engine::Ref<ProductPanel>(ProductPanel::Show(parent, ProductItemType::DownTip));
-    if (!productPanel) {
+    if (panels->productPanel) {
+        panels->productPanel->gameObject()->SetActive(true);
+        return;
+    }
+    ProductPanel* shown = ProductPanel::Show(transform()->parent(), ProductItemType::DownTip);
+    if (!shown) {
         engine::Debug::LogError("AR panel: the catalogue panel could not be made");
         return;
     }
-    engine::RectTransform& rect = engine::RectTransform::Of(*productPanel->gameObject());
-    productPanel->transform()->localScale = engine::Vector3::one();
-    productPanel->transform()->SetAsLastSibling();
+    panels->productPanel = engine::Ref<ProductPanel>(shown);
+    shown->transform()->localScale = engine::Vector3::one();
+    shown->transform()->SetAsLastSibling();
+    engine::RectTransform& rect = engine::RectTransform::Of(*shown->gameObject());
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
@@ -427,8 +433,7 @@ void ARButtonPanel::Button_Save_Back(const std::string& projectName, const std::
         SetShown(buttonPanelFour->Button_Save, true);
         SetShown(buttonPanelFour->Button_Save_Select, false);
     }
-    DesignPhotoRecord record =
-        DesignPhotoRecord::FromSession(projectName, roomType, InitScene::PlacedProducts());
+    DesignPhotoRecord record = DesignPhotoRecord::FromSession(projectName, roomType, PlacedProducts());
     record.design_photo_id = "";
     record.pagesetting = {{"width", engine::Screen::width()}, {"height", engine::Screen::height()}};
     const engine::Ref<ARButtonPanel> self(this);

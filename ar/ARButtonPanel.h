@@ -44,8 +44,6 @@ class ARButtonPanel : public engine::Component {
     engine::Ref<engine::SceneObject> PanelBackground;
     engine::Ref<engine::SceneObject> MessageInput;
     engine::Ref<engine::SceneObject> panal_ProductIntroduce;
-    // The scene's catalogue panel, made at the first add-product press.
-    engine::Ref<ProductPanel> productPanel;
 
     // Unset (0) until the driver's Begin.
     ARStatue State() const { return _state; }
@@ -53,7 +51,8 @@ class ARButtonPanel : public engine::Component {
 
     // Deselects, then shows the catalogue.
     void OnAddProduct();
-    // Shows the catalogue, made at the first call; a choice replaces the product still selected.
+    // Shows the scene's catalogue (PanelManager's), made at the first call; a choice replaces the
+    // product still selected.
     void ShowCatalogue();
     // The catalogue closed: with the chosen tile (a ProductItem*), or nothing.
     void OnSelectProductItem(const std::any& obj);

@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/PanelManager.h"
 #include "scenes/SceneBuildList.h"
 #include "shell/MToggle.h"
 #include "shell/UIRoot.h"
@@ -176,6 +177,7 @@ void BuildARScene() {
 
     engine::SceneObject* canvas = AddCanvas("Canvas_AR");
     canvas->AddComponent<engine::GraphicRaycaster>();
+    canvas->AddComponent<PanelManager>();
     engine::SceneObject* leave = AddButton(*canvas, "Button_Return");
     engine::RectTransform& corner = engine::RectTransform::Of(*leave);
     corner.SetAnchorMin({0, 1});

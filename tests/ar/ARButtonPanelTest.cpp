@@ -4,6 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scenes/PanelManager.h"
 #include "shell/MessageNoTitle.h"
 #include "shell/UIRoot.h"
 #include "tests/ar/ARModeFixture.h"
@@ -186,11 +187,12 @@ TEST_F(ARButtonPanelTest, AddProductDeselectsAndOpensTheCatalogueOnce) {
     EXPECT_EQ(ar.products().CurrentProduct(), nullptr);
     EXPECT_EQ(ar.panel->State(), ARStatue::CheckPanelEnd);
     EXPECT_FALSE(ar.driver->AddProductTip->activeSelf()) << "the first press hides the hint";
-    ASSERT_TRUE(ar.panel->productPanel);
-    app::ProductPanel* shown = ar.panel->productPanel.get();
+    app::PanelManager* panels = app::PanelManager::Instance();
+    ASSERT_TRUE(panels && panels->productPanel);
+    app::ProductPanel* shown = panels->productPanel.get();
     shown->gameObject()->SetActive(false);
     ar.panel->OnAddProduct();
-    EXPECT_EQ(ar.panel->productPanel.get(), shown);
+    EXPECT_EQ(panels->productPanel.get(), shown);
     EXPECT_TRUE(shown->gameObject()->activeSelf());
 }
 

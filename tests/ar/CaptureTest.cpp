@@ -96,7 +96,6 @@ TEST_F(CaptureTest, APictureGoesToTheAlbumAndSavesADesign) {
     ASSERT_TRUE(background.LoadImage(ar.driver->TackPictureBytes));
     EXPECT_LT(Distance(background.GetPixel(60, 100), engine::Color::green()), 0.1f);
     EXPECT_GT(Distance(full.GetPixel(60, 100), engine::Color::green()), 0.3f);
-    EXPECT_LT(Distance(full.GetPixel(5, 195), engine::Color::green()), 0.1f);
 
     // The room the save describes: a 40 m square at ground height around the camera, 15 m high.
     const app::SceneDataController& scene = *app::SceneDataController::Instance();

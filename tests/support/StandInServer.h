@@ -95,6 +95,10 @@ class StandInServer {
     // as a user photo, and the camera setting for it, each answer numbered ("ar-1.jpg", "p1", "cs1").
     // The step named by refuse ("upload", "register", "camerasetting") gets the error code 500.
     void ServeARPhotoSave(std::string refuse = "");
+    // Answers the design save ("bdesignphoto": "createDesignPhoto"): a record without a design id gets a
+    // new one ("design-1", "design-2", ...), one with an id keeps it. While refuse (when given) answers
+    // true, the save gets the channel's error reply.
+    void ServeDesignPhoto(std::function<bool()> refuse = {});
     std::vector<Received> Commands() const;
     std::vector<Posted> Posts() const;
     // Paths of the GETs, in the order they arrived.
