@@ -30,6 +30,7 @@
 #include "shell/HUDShowErrMsg.h"
 #include "shell/MessageInput.h"
 #include "shell/MessageNoTitle.h"
+#include "shell/SessionHub.h"
 #include "shell/UIRoot.h"
 #include "shell/WarningMessage.h"
 #include "shell/WarningWindowClicked.h"
@@ -45,18 +46,13 @@ template <class T> void SetShown(const engine::Ref<T>& element, bool shown) {
     if (element) element->gameObject()->SetActive(shown);
 }
 
-std::string Language(std::string_view key) {
-    const DataManager* hub = DataManager::Instance();
-    return hub ? hub->getLanguageValue(key) : std::string(key);
-}
-
 engine::Transform* RootCanvas() {
     UIRoot* root = UIRoot::Instance();
     return root ? root->transform() : nullptr;
 }
 
 void ShowFailedUpload() {
-    WarningMessage::Show(Language("failedupload"), RootCanvas(), {0, 0, 0}, true, 5, {});
+    WarningMessage::Show(SessionHub::Language("failedupload"), RootCanvas(), {0, 0, 0}, true, 5, {});
 }
 
 std::string Now(const char* format) {
@@ -111,7 +107,7 @@ void ARButtonPanel::SetState(ARStatue s) {
 void ARButtonPanel::SetLabel(const char* key) {
     auto* label =
         Button_Return ? Button_Return->gameObject()->GetComponentInChildren<engine::Text>(true) : nullptr;
-    if (label) label->text = Language(key);
+    if (label) label->text = SessionHub::Language(key);
 }
 
 void ARButtonPanel::Start() {
@@ -357,7 +353,7 @@ void ARButtonPanel::On_Save() {
     engine::SceneObject* backdrop = engine::Resources::Instantiate("Prefabs/ClickToCancle", root);
     if (auto* click = backdrop ? backdrop->GetComponent<WarningWindowClicked>() : nullptr;
         click && click->warning_text)
-        click->warning_text->text = Language("tip_saveing_dot_exit");
+        click->warning_text->text = SessionHub::Language("tip_saveing_dot_exit");
     const engine::Ref<engine::SceneObject> shown(backdrop);
     const engine::Ref<ARButtonPanel> self(this);
     MessageInput::Show(
@@ -379,7 +375,7 @@ void ARButtonPanel::On_Save() {
 void ARButtonPanel::SaveARDesignPhoto(const std::string& projectName, const std::string& roomType) {
     if (projectName.empty()) {
         if (auto* toast = Dialog::Open<HUDShowErrMsg>("ErrMsg", RootCanvas()))
-            toast->Init(Language("emptyProductName"), 1);
+            toast->Init(SessionHub::Language("emptyProductName"), 1);
         return;
     }
     StartRoutine(SaveChain(projectName, roomType));

@@ -70,8 +70,10 @@ engine::SceneObject* AddGround() {
     engine::SceneObject* grid = engine::SceneObject::Create("Ground_wangge");
     grid->transform()->SetParent(ground->transform(), false);
     grid->layer = ground->layer;
-    // The driver repeats the grid 100000 times over the texture's extent: one cell a metre.
-    AddFlatSquare(*grid, 1000, engine::Resources::LoadMaterial("Materials/BoxVisibleForAddModel"), 0.01f);
+    // 20 m around the anchor; the driver repeats the grid 100000 times over the texture's extent,
+    // so an extent of 20 / 100000 gives one cell a metre.
+    AddFlatSquare(*grid, 20, engine::Resources::LoadMaterial("Materials/BoxVisibleForAddModel"),
+                  20.0f / 100000);
     ground->SetActive(false);
     return ground;
 }

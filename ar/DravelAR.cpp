@@ -300,10 +300,8 @@ void DravelAR::ARPause() {
         engine::RectTransform::Of(*UIRoot->Image->gameObject()).SetPivot({0.5f, 0.5f});
         UIRoot->Image->gameObject()->SetActive(true);
     }
-    const DataManager* hub = DataManager::Instance();
-    DelayedMessage::ShowMessage(UIRoot ? UIRoot->Top.get() : nullptr,
-                                hub ? hub->getLanguageValue("tip_saveing_dot_exit") : "tip_saveing_dot_exit",
-                                2);
+    // The toast takes the language key.
+    DelayedMessage::ShowMessage(UIRoot ? UIRoot->Top.get() : nullptr, "tip_saveing_dot_exit", 2);
 }
 
 void DravelAR::ARExit() {

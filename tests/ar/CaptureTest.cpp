@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "session/SceneDataController.h"
+#include "shell/DelayedMessage.h"
 #include "shell/HUDShowErrMsg.h"
 #include "shell/UIRoot.h"
 #include "shell/WarningMessage.h"
@@ -81,6 +82,9 @@ TEST_F(CaptureTest, APictureGoesToTheAlbumAndSavesADesign) {
     harness.Advance(0.3);
     EXPECT_EQ(ar.panel->State(), ARStatue::End);
     EXPECT_TRUE(app::UIRoot::Instance()->Image->gameObject()->activeSelf()) << "the frozen frame";
+    auto* saving = app::UIRoot::Instance()->gameObject()->GetComponentInChildren<app::DelayedMessage>();
+    ASSERT_TRUE(saving && saving->text);
+    EXPECT_EQ(saving->text->text, app::DataManager::Instance()->getLanguageValue("tip_saveing_dot_exit"));
 
     const auto album = Album();
     ASSERT_EQ(album.size(), 1u);
