@@ -146,6 +146,8 @@ void ARButtonPanel::OnEnable() {
 }
 
 void ARButtonPanel::OnDisable() {
+    // A save in flight stops with the panel's routines; the next picture must not be refused for it.
+    capturing = false;
     if (listening) EventManager::Instance().RemoveListening(EventKey::OnProductPanelClose);
     listening = false;
     ProductsController* products = ProductsController::Instance();

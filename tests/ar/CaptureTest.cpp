@@ -133,7 +133,7 @@ TEST_F(CaptureTest, APictureGoesToTheAlbumAndSavesADesign) {
     auto* capture = engine::Camera::main()->gameObject()->GetComponent<app::MCamera>();
     capture->TackPicture();
     capture->TackPicture();
-    EXPECT_GE(Album().size(), 3u);
+    EXPECT_EQ(Album().size(), 3u);
 }
 
 // Any failed step of the save gives the view back with its buttons and the failed-upload toast.
