@@ -1,6 +1,7 @@
 #include "ar/ARButtonPanel.h"
 
 #include "ar/DravelAR.h"
+#include "ar/LocalTime.h"
 #include "ar/MCamera.h"
 #include "catalogue/ProductItem.h"
 #include "catalogue/ProductPanel.h"
@@ -35,9 +36,7 @@
 #include "shell/WarningMessage.h"
 #include "shell/WarningWindowClicked.h"
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 
 namespace app {
 namespace {
@@ -53,15 +52,6 @@ engine::Transform* RootCanvas() {
 
 void ShowFailedUpload() {
     WarningMessage::Show(SessionHub::Language("failedupload"), RootCanvas(), {0, 0, 0}, true, 5, {});
-}
-
-std::string Now(const char* format) {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, format, &local);
-    return text;
 }
 
 } // namespace
@@ -345,7 +335,7 @@ void ARButtonPanel::ShowSaving(bool saving) {
 
 void ARButtonPanel::On_Save1() {
     ShowSaving(true);
-    ResourceManager::saveName() = "AR" + Now("%m%d%H%M%S");
+    ResourceManager::saveName() = "AR" + LocalTimeText("%m%d%H%M%S");
     SaveARDesignPhoto(ResourceManager::saveName(), "客厅");
 }
 

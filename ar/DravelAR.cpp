@@ -1,6 +1,7 @@
 #include "ar/DravelAR.h"
 
 #include "ar/ARButtonPanel.h"
+#include "ar/LocalTime.h"
 #include "ar/MCamera.h"
 #include "ar/ModelTouch.h"
 #include "catalogue/ProductItem.h"
@@ -33,21 +34,10 @@
 #include "shell/EventManager.h"
 #include "shell/UIRoot.h"
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 
 namespace app {
 namespace {
-
-std::string Today(const char* format) {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, format, &local);
-    return text;
-}
 
 void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -66,7 +56,7 @@ void DravelAR::Awake() {
         scene->screen_Change_width = 1;
         scene->screen_Change_height = 1;
     }
-    ResourceManager::saveName() = "AR" + Today("%m%d");
+    ResourceManager::saveName() = "AR" + LocalTimeText("%m%d");
     ProductPanelData::Instance().isInitFinish = false;
     if (engine::Button* add = AddProductButton(PanelARButton.get())) add->interactable = true;
 

@@ -1,5 +1,6 @@
 #include "ar/MCamera.h"
 
+#include "ar/LocalTime.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
@@ -11,22 +12,11 @@
 #include "engine/render/Texture2D.h"
 #include "session/Bridging.h"
 
-#include <chrono>
-#include <ctime>
 #include <fstream>
 #include <system_error>
 
 namespace app {
 namespace {
-
-std::string Stamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d-%H-%M-%S", &local);
-    return text;
-}
 
 // Draws the camera into a texture of the given depth and reads it back; the camera draws to its
 // former target again afterwards.
@@ -74,7 +64,7 @@ void MCamera::Awake() {
 }
 
 std::shared_ptr<engine::Texture2D> MCamera::TackPicture() {
-    const std::string stamp = Stamp();
+    const std::string stamp = LocalTimeText("%Y-%m-%d-%H-%M-%S");
     engine::Camera* camera = GetComponent<engine::Camera>();
     std::shared_ptr<engine::Texture2D> picture =
         camera ? RenderPicture(*camera, engine::Screen::width(), engine::Screen::height(), 16) : nullptr;
