@@ -1,9 +1,11 @@
 #include "ar/ButtonPanels.h"
+#include "ar/ModelTouch.h"
 #include "editing/ProductHighlightingController.h"
 #include "engine/ar/ARBackground.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
@@ -187,6 +189,35 @@ TEST_F(DravelARTest, FirstTipListenerAddedOnce) {
     EXPECT_TRUE(
         app::EventManager::Instance().RegisterEvent(app::EventKey::OnFirstTipClose, [](const std::any&) {}))
         << "released once the tip closed";
+}
+
+// One finger that has just touched or moves reports what it hits; a touch on the marker places.
+TEST_F(DravelARTest, ModelTouchReportsOneFingerTouchingOrMoving) {
+    ASSERT_TRUE(ar.Ground());
+    app::ModelPool::Instance()->firstTime = false;
+    ar.driver->OnSelectProduct(ar.Tile("t"));
+    harness.Frame(); // the marker aimed at the middle
+    std::vector<engine::SceneObject*> hits;
+    app::ModelTouch::ModelTouchEvent().Add([&](engine::SceneObject* hit) { hits.push_back(hit); });
+    const engine::Vector2 middle{540, 960};
+    engine::Input::BeginTouch(0, middle);
+    harness.Frame();
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits.front(), ar.driver->ScanTip.get());
+    ASSERT_EQ(ar.products().products.size(), 1u) << "placed";
+    harness.Frame(); // resting
+    EXPECT_EQ(hits.size(), 1u);
+    engine::Input::MoveTouch(0, middle + engine::Vector2{2, 0});
+    harness.Frame();
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits.back(), ar.products().products.front()->gameObject()) << "whatever it hits";
+    engine::Input::BeginTouch(1, middle + engine::Vector2{200, 0});
+    engine::Input::MoveTouch(0, middle);
+    harness.Frame();
+    engine::Input::EndTouch(1);
+    engine::Input::EndTouch(0);
+    harness.Frame();
+    EXPECT_EQ(hits.size(), 2u) << "two fingers and ending touches report nothing";
 }
 
 TEST_F(DravelARTest, ExitCallsTheHostAtTheEndOfTheFrame) {
