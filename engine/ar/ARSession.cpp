@@ -56,7 +56,6 @@ void ARSession::Awake() {
 }
 
 void ARSession::OnEnable() {
-    frame_ = -1;
     const Ref<ARSession> self(this);
     hook_ = Runtime::Current().inputHooks.Add([self] {
         if (self) self.get()->Step();

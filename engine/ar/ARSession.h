@@ -27,7 +27,8 @@ struct TrackedPlane {
 // The AR session. This machine has no camera and no tracker, so the session plays the run's
 // script (SetScript): step by step, at the start of each frame before anything else runs, it sets
 // the tracking state, reports the planes found in that frame, poses the main camera as the device
-// and changes the camera picture. Its clock is the game clock, so a manual clock replays it exactly.
+// and changes the camera picture. Its clock is the game clock from its first frame (a pause while
+// disabled does not restart it), so a manual clock replays it exactly.
 class ARSession : public Component {
   public:
     // Planes are found only while this says horizontal; those of a step played while it is off are lost.
