@@ -162,7 +162,8 @@ TEST_F(ARButtonPanelTest, CatalogueClosedWithNothingOrWithATile) {
     EXPECT_EQ(ar.driver->CurrentProductItemData.id, "orn-lamp-copper");
 }
 
-TEST_F(ARButtonPanelTest, CopyButtonCopiesAsideWhileThePanelIsEnabled) {
+// While enabled the panel holds the catalogue's close and the copy button copies aside.
+TEST_F(ARButtonPanelTest, ListenersAndCopyButtonFollowEnabling) {
     ASSERT_TRUE(ar.Ground());
     engine::Transform* source = SelectLoaded();
     const auto copy = [&] {
@@ -173,7 +174,12 @@ TEST_F(ARButtonPanelTest, CopyButtonCopiesAsideWhileThePanelIsEnabled) {
     EXPECT_NEAR(copy().magnitude(), 0.5f, 1e-4) << "AR copies aside";
     const std::size_t listed = ar.products().products.size();
     EXPECT_EQ(listed, 2u) << "one listener: one copy";
+    app::EventManager& bus = app::EventManager::Instance();
+    const auto noop = [](const std::any&) {};
+    EXPECT_FALSE(bus.RegisterEvent(app::EventKey::OnProductPanelClose, noop)) << "the panel listens";
     ar.panel->gameObject()->SetActive(false);
+    EXPECT_TRUE(bus.RegisterEvent(app::EventKey::OnProductPanelClose, noop)) << "released when disabled";
+    bus.RemoveListening(app::EventKey::OnProductPanelClose);
     EXPECT_NEAR(copy().magnitude(), 0, 1e-4) << "the room's copy is back";
     EXPECT_EQ(ar.products().products.size(), listed + 1);
     ar.panel->gameObject()->SetActive(true);
