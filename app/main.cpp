@@ -2,6 +2,8 @@
 // the 3D part, runs its frame loop in a window where a display exists (headless otherwise), and tells
 // in plain words what the session does.
 #include "app/ScriptedSteps.h"
+#include "ar/ARScene.h"
+#include "engine/ar/ARSession.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
@@ -41,13 +43,14 @@ struct Options {
     std::string dataFolder; // empty: the platform's default
     std::string snapshot;   // empty: no picture of the screen at the end
     std::string steps;      // empty: no scripted input
+    std::string arScript;   // empty: the AR session tracks nothing
     // How long the session runs; unset: 8 seconds headless, until the window is closed in a window.
     std::optional<double> seconds;
 };
 
 void Usage() {
     std::fprintf(stderr, "usage: roomdesign [--session FILE] [--servers FILE] [--language 1|2] [--data DIR] "
-                         "[--seconds N] [--snapshot FILE.png] [--steps FILE]\n");
+                         "[--seconds N] [--snapshot FILE.png] [--steps FILE] [--ar-script FILE]\n");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -67,6 +70,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.snapshot = value;
         else if (flag == "--steps")
             options.steps = value;
+        else if (flag == "--ar-script")
+            options.arScript = value;
         else if (flag == "--seconds") {
             double seconds = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
@@ -134,6 +139,16 @@ int main(int argc, char** argv) {
         }
         steps = *read;
     }
+    std::shared_ptr<const engine::ar::ARScript> arScript;
+    if (!options.arScript.empty()) {
+        std::string error;
+        std::optional<engine::ar::ARScript> read = engine::ar::ARScript::Load(options.arScript, error);
+        if (!read) {
+            std::fprintf(stderr, "roomdesign: %s\n", error.c_str());
+            return 2;
+        }
+        arScript = std::make_shared<const engine::ar::ARScript>(std::move(*read));
+    }
     if (!options.dataFolder.empty()) engine::Paths::SetPersistentDataPath(options.dataFolder);
     const std::filesystem::path logFile =
         std::filesystem::path(engine::Paths::PersistentDataPath()) / "roomdesign.log";
@@ -151,6 +166,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         engine::Runtime runtime(clock);
+        engine::ar::ARSession::SetScript(arScript);
         engine::Renderer renderer(runtime);
         std::unique_ptr<engine::host::Window> window;
         if (renderer.active())
@@ -174,7 +190,7 @@ int main(int argc, char** argv) {
         } else {
             std::printf("running headless\n");
         }
-        engine::SceneManager::SetBuildList(app::SceneBuildList());
+        engine::SceneManager::SetBuildList(app::SceneBuildList(app::BuildARScene));
         engine::SceneManager::LoadScene(app::kEntryScene);
 
         const double start = clock.Now();

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     server.ServeCatalogue(options.examples / "catalogue");
     server.ServeProductDetails(options.examples / "catalogue");
     server.ServePhotoRoom();
+    server.ServeARPhotoSave();
     server.ServeDesignPhoto();
     const std::string address = server.Address();
     const nlohmann::ordered_json map = {{"Tarnwell", address + "/command"},

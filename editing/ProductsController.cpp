@@ -361,7 +361,8 @@ void ProductsController::Start() {
     };
     bind(button_Cancel, &ProductsController::Button_Cancel);
     bind(button_Introduction, &ProductsController::Button_Introduction);
-    bind(button_Copy, &ProductsController::Button_Copy);
+    started = true;
+    BindCopy();
     bind(button_Delete, &ProductsController::Button_Delete);
     bind(button_Recommend, &ProductsController::ShowPropertyController);
     callback_currentProduct.Add([self](engine::Transform* product) {
@@ -764,6 +765,21 @@ void ProductsController::Button_Introduction() {
     }
     if (scroll) scroll->SetEnabled(related);
     SetCurrentProduct(nullptr);
+}
+
+void ProductsController::UseCopyAR(bool ar) {
+    copyAR = ar;
+    if (started) BindCopy();
+}
+
+void ProductsController::BindCopy() {
+    if (!button_Copy) return;
+    if (copyListener) button_Copy->onClick.Remove(*copyListener);
+    const engine::Ref<ProductsController> self(this);
+    const auto handler = copyAR ? &ProductsController::Button_CopyAR : &ProductsController::Button_Copy;
+    copyListener = button_Copy->onClick.Add([self, handler] {
+        if (self) (self.get()->*handler)();
+    });
 }
 
 void ProductsController::Button_Copy() {

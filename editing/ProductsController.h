@@ -137,6 +137,9 @@ class ProductsController : public engine::Component {
     engine::Transform* CurrentProduct() const { return currentProduct.get(); }
     // The only way to select (a product) or deselect (none).
     void SetCurrentProduct(engine::Transform* value);
+    // Which copy the copy button makes: AR mode's (Button_CopyAR) or the room's (Button_Copy); the
+    // button holds one of the two listeners at a time.
+    void UseCopyAR(bool ar);
 
     float AllBrightness() const { return allBrightness; }
     // Stores the factor and applies it (SetAllBrightness).
@@ -270,6 +273,11 @@ class ProductsController : public engine::Component {
     std::vector<GestureHandler> selectionHandlers;
     // What execute was when the current two-finger touch began, restored when it ends.
     std::optional<bool> executeBeforeTwoFingers;
+    // The copy button's listener, bound at Start and swapped by UseCopyAR.
+    bool copyAR = false;
+    bool started = false;
+    std::optional<engine::Event<>::Id> copyListener;
+    void BindCopy();
 
     static inline engine::Ref<ProductsController> s_instance;
 };

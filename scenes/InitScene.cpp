@@ -28,20 +28,6 @@
 namespace app {
 namespace {
 
-// The first module the design-sorting reply shows, if any.
-std::optional<std::string> ShownModule(const Interface::Json* val) {
-    const Interface::Json* list = ExtensionMethods::GetHashtableArray(val, "list");
-    if (!list) return std::nullopt;
-    for (const Interface::Json& entry : *list) {
-        if (!entry.is_object() || !entry.contains("sort") || !entry.contains("isShow")) continue;
-        if (ExtensionMethods::GetHashtableStringValue(&entry, "isShow") != "1") continue;
-        if (const std::string module = ExtensionMethods::GetHashtableStringValue(&entry, "module");
-            !module.empty())
-            return module;
-    }
-    return std::nullopt;
-}
-
 // The canvas at the top of the element's hierarchy.
 engine::Canvas* RootCanvasOf(const engine::Component& element) {
     engine::Canvas* root = nullptr;
@@ -149,6 +135,19 @@ void InitScene::Awake() {
     });
     ProductCategoryManager::Instance().InitChoiceItem(
         [] { ProductPanelData::Instance().isInitFinish = true; });
+}
+
+std::optional<std::string> InitScene::ShownModule(const nlohmann::ordered_json* val) {
+    const Interface::Json* list = ExtensionMethods::GetHashtableArray(val, "list");
+    if (!list) return std::nullopt;
+    for (const Interface::Json& entry : *list) {
+        if (!entry.is_object() || !entry.contains("sort") || !entry.contains("isShow")) continue;
+        if (ExtensionMethods::GetHashtableStringValue(&entry, "isShow") != "1") continue;
+        if (const std::string module = ExtensionMethods::GetHashtableStringValue(&entry, "module");
+            !module.empty())
+            return module;
+    }
+    return std::nullopt;
 }
 
 void InitScene::Deleysava() {

@@ -14,7 +14,9 @@
 #include "session/Interface.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -33,6 +35,8 @@ std::vector<PlacedProduct> PlacedProducts();
 class InitScene : public engine::Component {
   public:
     static constexpr int kLongestSide = 2048;
+    // The first module a design-sorting reply shows, if any; the AR scene reads it too.
+    static std::optional<std::string> ShownModule(const nlohmann::ordered_json* val);
 
     // Banner naming the current view; its first text child gets the text.
     engine::Ref<engine::RectTransform> viewWarning;

@@ -32,7 +32,6 @@
 #include "scenes/BoxLineRenderer.h"
 #include "scenes/CanvasController.h"
 #include "scenes/CanvasOverlayEventsController.h"
-#include "scenes/DravelAR.h"
 #include "scenes/EditorMenus.h"
 #include "scenes/FreeLookController.h"
 #include "scenes/ImageDrag.h"
@@ -53,7 +52,6 @@
 #include "shell/UIRoot.h"
 
 namespace app {
-namespace {
 
 // Every scene's dialogs and panels go under its UI root; only the entry scene shows the loading veil.
 UIRoot* AddUIRoot(bool withVeil) {
@@ -101,6 +99,8 @@ ProductsController& AddProductsAssembly() {
     return *products;
 }
 
+namespace {
+
 void BuildEntryScene() {
     RegisterShellTemplates();
     RegisterEditingTemplates();
@@ -111,6 +111,8 @@ void BuildEntryScene() {
     engine::SceneObject::Create("DataManager")->AddComponent<DataManager>();
     AddUIRoot(true);
 }
+
+} // namespace
 
 // A UI element under the parent, anchored at one point of it.
 engine::RectTransform& AddElement(engine::SceneObject& parent, const char* name, engine::Vector2 anchor,
@@ -132,6 +134,8 @@ engine::RectTransform& AddStretched(engine::SceneObject& parent, const char* nam
     rect.SetAnchorMax({1, 1});
     return rect;
 }
+
+namespace {
 
 // Pictures and frames the pointer passes through: the photo view takes touches as gestures.
 template <class G> G* AddPassive(engine::RectTransform& rect, engine::Color color = engine::Color::white()) {
@@ -553,23 +557,14 @@ void BuildEditorScene() {
     AddFreeLookAndAdding(*canvas, *background, products);
 }
 
-void BuildARScene() {
-    AddUIRoot(false);
-    AddMainCamera();
-    AddProductsAssembly();
-    engine::SceneObject* canvas = AddCanvas("Canvas_AR");
-    canvas->AddComponent<DravelAR>();
-    AddButton(*canvas, "Button_Return");
-}
-
 } // namespace
 
-std::vector<engine::SceneBuild> SceneBuildList() {
+std::vector<engine::SceneBuild> SceneBuildList(std::function<void()> buildAR) {
     // Named as the shell's scene names, so that a switch by name finds them.
     return {{kEntryScene, "MLoading", BuildEntryScene},
             {kPhotoRoomScene, "AddModel", BuildPhotoRoomScene},
             {kEditorScene, "BoxTest", BuildEditorScene},
-            {kARScene, "DravelAR", BuildARScene}};
+            {kARScene, "DravelAR", buildAR ? std::move(buildAR) : [] {}}};
 }
 
 } // namespace app

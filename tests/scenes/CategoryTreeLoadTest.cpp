@@ -12,9 +12,10 @@
 
 namespace {
 
-// The editor and AR scenes load the category tree when they start and mark its end for the catalogue.
-// Without a session every module is asked for, reported unanswerable, and left empty.
-TEST(CategoryTreeLoadTest, TheEditorAndARScenesLoadTheTreeAndMarkItsEnd) {
+// The editor scene loads the category tree when it starts and marks its end for the catalogue (the AR
+// scene's load is tested with AR mode). Without a session every module is asked for, reported
+// unanswerable, and left empty.
+TEST(CategoryTreeLoadTest, TheEditorSceneLoadsTheTreeAndMarksItsEnd) {
     std::vector<std::string> log;
     const engine::Debug::Sink previousSink =
         engine::Debug::SetSink([&](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
@@ -22,7 +23,7 @@ TEST(CategoryTreeLoadTest, TheEditorAndARScenesLoadTheTreeAndMarkItsEnd) {
     engine::SceneManager::SetBuildList(app::SceneBuildList());
     app::ProductCategoryManager& filter = app::ProductCategoryManager::Instance();
     app::ProductPanelData& query = app::ProductPanelData::Instance();
-    for (const int scene : {app::kEditorScene, app::kARScene}) {
+    for (const int scene : {app::kEditorScene}) {
         SCOPED_TRACE(scene);
         log.clear();
         query.isInitFinish = false;

@@ -81,33 +81,6 @@ TEST_F(SceneBuildListTest, ScenesInBuildOrder) {
     }
 }
 
-TEST_F(SceneBuildListTest, ARSessionFromTheEntrySceneAndBack) {
-    DataManager& hub = StartSession({{"SceneIndex", 3}, {"uid", "u1"}, {"product_id", "p1"}});
-    SceneDataController* scene = SceneDataController::Instance();
-    scene->screen_Change_width = 0.5f;
-    int visits = 0;
-    hub.OnDesignVisit.Add([&] { ++visits; });
-    ASSERT_TRUE(Open("DravelAR"));
-    EXPECT_EQ(hub.async, nullptr) << "the loading screen took the load";
-    EXPECT_EQ(hub.Loadingpercent(), 0);
-    EXPECT_EQ(DataManager::Instance(), &hub) << "the hub and the scene state are kept";
-    EXPECT_EQ(SceneDataController::Instance(), scene);
-    EXPECT_EQ(scene->screen_Change_width, 1);
-    EXPECT_EQ(visits, 1);
-    ASSERT_NE(app::UIRoot::Instance(), nullptr);
-    EXPECT_EQ(app::UIRoot::Instance()->gameObject()->scene().name(), "DravelAR")
-        << "the scene has its own UI root";
-    EXPECT_FALSE(app::UIRoot::Instance()->LoadingImage->gameObject()->activeSelf())
-        << "no veil over the scene";
-    EXPECT_NE(std::find(log.begin(), log.end(), "AR: preselected product p1"), log.end());
-
-    ASSERT_NE(Button("Canvas_AR"), nullptr);
-    Button("Canvas_AR")->onClick.Raise();
-    EXPECT_EQ(Finishes(), 1);
-    EXPECT_NE(std::find(log.begin(), log.end(), "------------CallIosMethod-------------ExitTolka  success"),
-              log.end());
-}
-
 // The editor draws the room into a texture shaped as the picture, at most 2048 on its long side,
 // shown in a band of the screen.
 TEST_F(SceneBuildListTest, EditorSizesItsPictureBand) {

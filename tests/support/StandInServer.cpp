@@ -462,6 +462,27 @@ StandInServer::Reply StandInServer::Message(const Json& message) {
     return Reply{200, message.dump(), "application/json"};
 }
 
+void StandInServer::ServeARPhotoSave(std::string refuse) {
+    auto count = std::make_shared<std::atomic<int>>(0);
+    const auto answer = [refuse, count](const char* step, auto val) {
+        if (refuse == step) return Message({{"err", 500}, {"errmsg", std::string(step) + " refused"}});
+        return Val(val(std::to_string(++*count)));
+    };
+    OnPath("/upload", [answer](const std::string&) {
+        return answer("upload", [](const std::string& n) { return Json{{"filename", "ar-" + n + ".jpg"}}; });
+    });
+    OnCommand("bcamerasettingmax", "addUserPhoto", [answer](const Json& message) {
+        const auto val = message.find("val");
+        const std::string file = val != message.end() && val->is_object() ? Text(*val, "filename") : "";
+        return answer("register", [file](const std::string& n) {
+            return Json{{"id", {{"$id", "p" + n}}}, {"filename", file}};
+        });
+    });
+    OnCommand("bcamerasettingmax", "addcamerasettingmax", [answer](const Json&) {
+        return answer("camerasetting", [](const std::string& n) { return Json{{"$id", "cs" + n}}; });
+    });
+}
+
 StandInServer::Reply StandInServer::Val(const Json& val, int err) {
     return Message({{"err", err}, {"val", val}});
 }

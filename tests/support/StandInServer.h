@@ -109,6 +109,10 @@ class StandInServer {
     // a photo record {"id": {"$id": "photo-N"}, "filename"}, and the camera-setting save
     // ("addcamerasettingmax") with a new room record {"$id": "room-N"}; the answers say where to refuse.
     std::shared_ptr<PhotoRoomAnswers> ServePhotoRoom();
+    // Answers the saves of AR pictures: the upload at "/upload" with a stored name, its registration
+    // as a user photo, and the camera setting for it, each answer numbered ("ar-1.jpg", "p1", "cs1").
+    // The step named by refuse ("upload", "register", "camerasetting") gets the error code 500.
+    void ServeARPhotoSave(std::string refuse = "");
     // Answers the design save ("bdesignphoto": "createDesignPhoto"): a record without a design id gets a
     // new one ("design-1", "design-2", ...), one with an id keeps it. While refuse (when given) answers
     // true, the save gets the channel's error reply.
