@@ -2,6 +2,7 @@
 
 #include "devtests/DevText.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
 #include "engine/render/MeshFilter.h"
 #include "shell/FormatNumber.h"

@@ -3,6 +3,7 @@
 #include "devtests/fffff.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"

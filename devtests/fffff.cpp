@@ -1,6 +1,7 @@
 #include "devtests/fffff.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "shell/FormatNumber.h"

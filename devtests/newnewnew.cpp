@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "shell/FormatNumber.h"
 
