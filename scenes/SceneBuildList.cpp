@@ -253,7 +253,8 @@ std::vector<engine::SceneBuild> SceneBuildList() {
     return {{kEntryScene, "MLoading", BuildEntryScene},
             {kPhotoRoomScene, "AddModel", BuildPhotoRoomScene},
             {kEditorScene, "BoxTest", BuildEditorScene},
-            {kARScene, "DravelAR", BuildARScene}};
+            {kARScene, "DravelAR", BuildARScene},
+            {kLoadingScene, "Loading", BuildEntryScene}};
 }
 
 } // namespace app
