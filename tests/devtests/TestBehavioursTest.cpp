@@ -5,9 +5,14 @@
 #include "devtests/EulerDemo.h"
 #include "devtests/NewBehaviourScript.h"
 #include "devtests/OnpointerdownTest.h"
+#include "devtests/ProductPanelTest.h"
 #include "devtests/TriggerTest.h"
+#include "devtests/slidertest.h"
 #include "devtests/stop.h"
+#include "editing/EditingTemplates.h"
 #include "editing/ProductsInfo.h"
+#include "editing/RotController.h"
+#include "editing/ShowHighController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/GUI.h"
@@ -16,6 +21,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -285,6 +291,49 @@ TEST_F(TestBehavioursTest, StopPutsGoInThePlaceOfB) {
     ASSERT_EQ(moved->transform()->parent(), holder->transform());
     EXPECT_EQ(moved->transform()->GetSiblingIndex(), 1);
     EXPECT_EQ(holder->transform()->GetChild(2)->gameObject()->name, "B");
+}
+
+TEST_F(TestBehavioursTest, TheGizmoFollowerKeepsTheHeightLineAndRingAtItsObject) {
+    RegisterEditingTemplates();
+    engine::SceneObject* object = engine::SceneObject::Create("follower");
+    object->transform()->SetPosition({1, 2, 3});
+    object->AddComponent<slidertest>()->b = true;
+    harness.Frame();
+    ShowHighController* line = ShowHighController::Instance();
+    RotController* ring = RotController::Instance();
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(line->gameObject()->activeSelf());
+    EXPECT_EQ(line->transform()->position(), Vector3(1, 0, 3));
+    EXPECT_EQ(ring->transform()->position(), Vector3(1, 2, 3));
+    auto* renderer = line->gameObject()->GetComponent<engine::LineRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->enabled());
+    EXPECT_TRUE(line->gameObject()->Find("neiquan")->activeSelf());
+    EXPECT_EQ(renderer->positions(), (std::vector<Vector3>{{1, 0, 3}, {1, 2, 3}}));
+    EXPECT_NEAR(renderer->material()->GetTextureScale("_MainTex").x, 2 / renderer->widthMultiplier, 1e-4);
+
+    object->transform()->SetPosition({-2, 0.4f, 0}); // not above the line's threshold
+    harness.Frame();
+    EXPECT_EQ(line->transform()->position(), Vector3(-2, 0, 0));
+    EXPECT_EQ(ring->transform()->position(), Vector3(-2, 0.4f, 0));
+    EXPECT_FALSE(renderer->enabled());
+    EXPECT_FALSE(line->gameObject()->Find("neiquan")->activeSelf());
+}
+
+TEST_F(TestBehavioursTest, TheCatalogueTestLogsFilterChangesAndSetsItsText) {
+    engine::SceneObject* object = engine::SceneObject::Create("catalogue test");
+    auto* panelTest = object->AddComponent<ProductPanelTest>();
+    panelTest->test = "hello";
+    panelTest->text = Child(object, "text")->AddComponent<engine::Text>();
+    Key(KeyCode::H);
+    EXPECT_EQ(panelTest->text->text, "hello");
+
+    test::LogCapture log;
+    Key(KeyCode::W);
+    ASSERT_TRUE(ProductPanelData::Instance().OnValueChange);
+    ProductPanelData::Instance().OnValueChange(CategoryType::Brand, "b1");
+    EXPECT_TRUE(log.contains("---------------------------5-----------------------------Brand    b1"));
 }
 
 } // namespace
