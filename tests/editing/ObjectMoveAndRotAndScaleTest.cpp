@@ -1,6 +1,7 @@
 #include "editing/ObjectMoveAndRotAndScale.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/render/RenderTexture.h"
 #include "tests/editing/EditingFixture.h"
 
 #include <cmath>
@@ -111,6 +112,17 @@ TEST_F(ObjectMoveAndRotAndScaleTest, OneFingerMovesTheSelectionByItsMovementTime
     EXPECT_NEAR(product->position().z, 1, 1e-4);
     engine::Input::EndTouch(0);
     Step();
+}
+
+TEST_F(ObjectMoveAndRotAndScaleTest, TouchesAreMappedOntoThePictureTheCameraDrawsInto) {
+    // The picture zoomed to 4x about its centre: 200 screen pixels right are 50 pixels of it.
+    camera->targetTexture = std::make_shared<engine::RenderTexture>(1080, 1920);
+    scene->center_Larger = {540, 960};
+    scene->background_size_times = 4;
+    const engine::Ray mapped = camera->ScreenPointToRay({590, 960, 0});
+    engine::Transform* product = Place(mapped.origin + mapped.direction * 10);
+    Tap(kCentre + engine::Vector2(200, 0));
+    EXPECT_EQ(controller->CurrentProduct(), product);
 }
 
 TEST_F(ObjectMoveAndRotAndScaleTest, TouchesOverTheUISelectNothing) {
