@@ -7,6 +7,7 @@
 #include "devtests/OnpointerdownTest.h"
 #include "devtests/SQLiteDemo.h"
 #include "devtests/Test.h"
+#include "devtests/TwirlScripts.h"
 #include "devtests/fffff.h"
 #include "devtests/newnewnew.h"
 #include "editing/EditingTemplates.h"
@@ -151,6 +152,9 @@ engine::RectTransform& Element(engine::SceneObject& parent, const char* name, en
 
 void BuildTestBehavioursScene() {
     engine::SceneObject* camera = AddMainCamera({0, 0, -5});
+    auto* twirl = camera->AddComponent<TwirlScripts>();
+    twirl->material = std::make_shared<engine::Material>(engine::Camera::kTwirl);
+    twirl->angle = 60;
     engine::SceneObject* target = engine::Resources::Instantiate("Cube");
     if (target) {
         target->name = "Target";

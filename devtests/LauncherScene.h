@@ -12,8 +12,8 @@ inline constexpr int kTestBehavioursScene = 6;
 inline constexpr int kPlaneFromPointsScene = 7;
 
 // The developers' scenes, for the app to add to the product's build list: the launcher "DravelMain",
-// "TestBehaviours" (slideshow, orbit camera, held GUI turns, touch counter) and "PlaneFromPoints"
-// (the corner-click solver with its markers and the flat room meshes).
+// "TestBehaviours" (slideshow, orbit camera under a twirl, held GUI turns, touch counter) and
+// "PlaneFromPoints" (the corner-click solver with its markers and the flat room meshes).
 std::vector<engine::SceneBuild> LauncherScenes();
 
 } // namespace app

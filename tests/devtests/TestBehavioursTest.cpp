@@ -7,6 +7,7 @@
 #include "devtests/OnpointerdownTest.h"
 #include "devtests/ProductPanelTest.h"
 #include "devtests/TriggerTest.h"
+#include "devtests/TwirlScripts.h"
 #include "devtests/slidertest.h"
 #include "devtests/stop.h"
 #include "editing/EditingTemplates.h"
@@ -334,6 +335,26 @@ TEST_F(TestBehavioursTest, TheCatalogueTestLogsFilterChangesAndSetsItsText) {
     ASSERT_TRUE(ProductPanelData::Instance().OnValueChange);
     ProductPanelData::Instance().OnValueChange(CategoryType::Brand, "b1");
     EXPECT_TRUE(log.contains("---------------------------5-----------------------------Brand    b1"));
+}
+
+TEST_F(TestBehavioursTest, TheTwirlSetsItsCamerasEffectWithItsParametersWhileEnabled) {
+    engine::SceneObject* object = engine::SceneObject::Create("camera");
+    auto* camera = object->AddComponent<engine::Camera>();
+    object->SetActive(false);
+    auto* twirl = object->AddComponent<TwirlScripts>();
+    twirl->material = std::make_shared<engine::Material>(engine::Camera::kTwirl);
+    twirl->angle = 90;
+    twirl->center = {0.4f, 0.6f};
+    object->SetActive(true);
+    ASSERT_EQ(camera->imageEffect, twirl->material);
+    camera->onRenderImage.Raise();
+    const engine::Vector4 centreRadius = twirl->material->GetVector("_CenterRadius");
+    EXPECT_EQ(centreRadius.x, 0.4f);
+    EXPECT_EQ(centreRadius.w, 0.3f);
+    const Vector3 turned = twirl->material->GetMatrix("_RotationMatrix").MultiplyVector({1, 0, 0});
+    EXPECT_NEAR(turned.y, 1, 1e-5); // a quarter turn about the view axis
+    twirl->SetEnabled(false);
+    EXPECT_EQ(camera->imageEffect, nullptr);
 }
 
 } // namespace
