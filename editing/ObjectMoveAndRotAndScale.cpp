@@ -105,8 +105,8 @@ void ObjectMoveAndRotAndScale::Update() {
         b = bb = false;
         i = 0;
     }
-    if (!m_ControllerObject) return;
-    if (touches == 1 && !overUI) {
+    if (!m_ControllerObject || overUI) return;
+    if (touches == 1) {
         const engine::Vector2 d = engine::Input::GetTouch(0).deltaPosition;
         const engine::Vector3 r = transform()->right();
         const engine::Vector3 f = transform()->forward();
