@@ -3,6 +3,7 @@
 // in plain words what the session does.
 #include "app/ScriptedSteps.h"
 #include "ar/ARScene.h"
+#include "devtests/LauncherScene.h"
 #include "engine/ar/ARSession.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -46,16 +47,23 @@ struct Options {
     std::string arScript;   // empty: the AR session tracks nothing
     // How long the session runs; unset: 8 seconds headless, until the window is closed in a window.
     std::optional<double> seconds;
+    // Opens the developers' launcher instead of a design session.
+    bool launcher = false;
 };
 
 void Usage() {
-    std::fprintf(stderr, "usage: roomdesign [--session FILE] [--servers FILE] [--language 1|2] [--data DIR] "
-                         "[--seconds N] [--snapshot FILE.png] [--steps FILE] [--ar-script FILE]\n");
+    std::fprintf(stderr,
+                 "usage: roomdesign [--session FILE] [--servers FILE] [--language 1|2] [--data DIR] "
+                 "[--seconds N] [--snapshot FILE.png] [--steps FILE] [--ar-script FILE] [--launcher]\n");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
+        if (flag == "--launcher") {
+            options.launcher = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
         if (flag == "--session")
@@ -190,8 +198,11 @@ int main(int argc, char** argv) {
         } else {
             std::printf("running headless\n");
         }
-        engine::SceneManager::SetBuildList(app::SceneBuildList(app::BuildARScene));
-        engine::SceneManager::LoadScene(app::kEntryScene);
+        std::vector<engine::SceneBuild> scenes = app::SceneBuildList(app::BuildARScene);
+        for (engine::SceneBuild& scene : app::LauncherScenes())
+            scenes.push_back(std::move(scene));
+        engine::SceneManager::SetBuildList(std::move(scenes));
+        engine::SceneManager::LoadScene(options.launcher ? app::kLauncherScene : app::kEntryScene);
 
         const double start = clock.Now();
         std::size_t next = 0;
@@ -247,7 +258,9 @@ int main(int argc, char** argv) {
         if (!options.snapshot.empty() &&
             engine::host::WriteSnapshot(renderer.ScreenPicture(), options.snapshot))
             std::printf("the screen at the end is written to %s\n", options.snapshot.c_str());
-        if (!app::DataManager::Instance() || !app::DataManager::Instance()->m_InterfaceData) exitCode = 1;
+        if (!options.launcher &&
+            (!app::DataManager::Instance() || !app::DataManager::Instance()->m_InterfaceData))
+            exitCode = 1;
     }
     engine::Debug::SetSink({});
     engine::host::SetCurrent(nullptr);

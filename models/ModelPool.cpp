@@ -2,6 +2,7 @@
 
 #include "editing/EditRecords.h"
 #include "editing/ProductHighlightingController.h"
+#include "editing/ProductScale.h"
 #include "editing/ProductsController.h"
 #include "editing/ProductsInfo.h"
 #include "engine/core/Debug.h"
@@ -17,7 +18,6 @@
 #include "session/Interface.h"
 #include "session/OBJFILE.h"
 #include "session/ResourceManager.h"
-#include "session/SceneDataController.h"
 #include "shell/EventManager.h"
 #include "shell/FormatNumber.h"
 #include "shell/MessageOnlyClose.h"
@@ -108,12 +108,7 @@ engine::Transform* ModelPool::CreateBlueBox(const Product& product) {
     placeholder.SetPosition(engine::Vector3(p.model_Position.x, p.model_Position.z, p.model_Position.y) /
                             1000.0f);
     placeholder.SetRotation(engine::Quaternion::Euler({p.model_angle.x, -p.model_angle.z, -p.model_angle.y}));
-    const SceneDataController* scene = SceneDataController::Instance();
-    const float k = (scene ? scene->scale : 1.0f) * static_cast<float>(p.Scale) / 100.0f;
-    placeholder.localScale =
-        engine::Vector3(k * static_cast<float>(p.Length), k * static_cast<float>(p.Heigth),
-                        k * static_cast<float>(p.Width)) /
-        100.0f;
+    ApplyProductScale(placeholder, p);
     box->AddComponent<ProductsInfo>()->productItemData = product;
     box->AddComponent<ProductHighlightingController>();
     FitBox(placeholder, p, false);

@@ -564,7 +564,8 @@ std::vector<engine::SceneBuild> SceneBuildList(std::function<void()> buildAR) {
     return {{kEntryScene, "MLoading", BuildEntryScene},
             {kPhotoRoomScene, "AddModel", BuildPhotoRoomScene},
             {kEditorScene, "BoxTest", BuildEditorScene},
-            {kARScene, "DravelAR", buildAR ? std::move(buildAR) : [] {}}};
+            {kARScene, "DravelAR", buildAR ? std::move(buildAR) : [] {}},
+            {kLoadingScene, "Loading", BuildEntryScene}};
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 
+#include <optional>
 #include <utility>
 
 namespace engine {
@@ -21,8 +22,9 @@ struct State {
     std::vector<GUIDrawn> drawing;
     std::vector<GUIDrawn> last;
     bool inPass = false;
-    int fields = 0; // text fields drawn so far in the pass; a field's number is its control id
-    int focus = -1; // the text field that has the keyboard
+    int fields = 0;              // text fields drawn so far in the pass; a field's number is its control id
+    int focus = -1;              // the text field that has the keyboard
+    std::optional<Vector2> held; // the pointer held down, for repeat buttons
 };
 
 State& state() {
@@ -73,6 +75,12 @@ bool GUI::Button(const Rect& position, const std::string& text) {
     return false;
 }
 
+bool GUI::RepeatButton(const Rect& position, const std::string& text) {
+    if (!InPass("RepeatButton")) return false;
+    Record(GUIControl::Button, position, text, skin.button);
+    return state().held && position.Contains(*state().held);
+}
+
 std::string GUI::TextField(const Rect& position, const std::string& text) {
     if (!InPass("TextField")) return text;
     State& s = state();
@@ -107,14 +115,34 @@ void GUI::Click(Vector2 point) {
     state().queued.push_back({InputEvent::Kind::Click, point, {}});
 }
 
+namespace {
+
+const GUIDrawn* Drawn(std::string_view text) {
+    for (const GUIDrawn& drawn : state().last)
+        if (drawn.text == text) return &drawn;
+    return nullptr;
+}
+
+} // namespace
+
 bool GUI::Click(std::string_view text) {
-    for (const GUIDrawn& drawn : state().last) {
-        if (drawn.text == text) {
-            Click(drawn.position.center());
-            return true;
-        }
-    }
-    return false;
+    const GUIDrawn* drawn = Drawn(text);
+    if (drawn) Click(drawn->position.center());
+    return drawn;
+}
+
+void GUI::Hold(Vector2 point) {
+    state().held = point;
+}
+
+bool GUI::Hold(std::string_view text) {
+    const GUIDrawn* drawn = Drawn(text);
+    if (drawn) Hold(drawn->position.center());
+    return drawn;
+}
+
+void GUI::ReleaseHold() {
+    state().held.reset();
 }
 
 void GUI::Type(std::string_view characters) {

@@ -45,6 +45,8 @@ class GUI {
     static void Label(const Rect& position, const std::string& text);
     // Whether the control was clicked in this pass.
     static bool Button(const Rect& position, const std::string& text);
+    // Whether the control is held down in this pass: true on every pass while it is held.
+    static bool RepeatButton(const Rect& position, const std::string& text);
     // The edited text. A click on the field gives it the keyboard; typed characters then go to
     // it, and Return ends the editing.
     static std::string TextField(const Rect& position, const std::string& text);
@@ -57,6 +59,11 @@ class GUI {
     // A click at the centre of the first control of the last pass showing `text`; false when
     // there is none.
     static bool Click(std::string_view text);
+    // Holds the pointer down at the point, for the passes until ReleaseHold.
+    static void Hold(Vector2 point);
+    // Holds the centre of the first control of the last pass showing `text`; false when there is none.
+    static bool Hold(std::string_view text);
+    static void ReleaseHold();
     // "\b" erases the character before the end.
     static void Type(std::string_view characters);
     static void PressReturn();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace engine {
+
+class Material;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
@@ -35,6 +38,14 @@ class Camera : public EnabledList<Camera> {
     int cullingMask = ~0; // bit n draws layer n
     float depth = 0;
     Rect rect{0, 0, 1, 1}; // the viewport, in fractions of the target
+    // The image-effect hook: once the camera has drawn, its whole target is drawn again through this
+    // material, whose shader is one of the renderer's image effects (kTwirl) and reads the picture as
+    // "_MainTex"; onRenderImage is raised just before, for the effect's owner to set its parameters.
+    std::shared_ptr<Material> imageEffect;
+    Event<> onRenderImage;
+    // The twirl: "_CenterRadius" (centre x, y, radius x, y in fractions of the picture) and
+    // "_RotationMatrix" (the turn at the centre, fading to none at the radius).
+    static constexpr const char* kTwirl = "Hidden/Twirl";
 
     // The first active and enabled camera on an object tagged "MainCamera"; none without one.
     static Camera* main();

@@ -13,7 +13,8 @@ std::shared_ptr<Material> Material::MakeInstance() const {
 }
 
 bool Material::HasProperty(std::string_view property) const {
-    return colors_.contains(property) || floats_.contains(property) || textures_.contains(property);
+    return colors_.contains(property) || floats_.contains(property) || textures_.contains(property) ||
+           vectors_.contains(property) || matrices_.contains(property);
 }
 
 Color Material::GetColor(std::string_view property) const {
@@ -64,6 +65,24 @@ Vector2 Material::GetTextureOffset(std::string_view property) const {
 
 void Material::SetTextureOffset(const std::string& property, Vector2 offset) {
     textures_[property].offset = offset;
+}
+
+Vector4 Material::GetVector(std::string_view property) const {
+    const auto found = vectors_.find(property);
+    return found == vectors_.end() ? Vector4() : found->second;
+}
+
+void Material::SetVector(const std::string& property, Vector4 value) {
+    vectors_[property] = value;
+}
+
+Matrix4x4 Material::GetMatrix(std::string_view property) const {
+    const auto found = matrices_.find(property);
+    return found == matrices_.end() ? Matrix4x4::identity() : found->second;
+}
+
+void Material::SetMatrix(const std::string& property, const Matrix4x4& value) {
+    matrices_[property] = value;
 }
 
 } // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector4.h"
 
 #include <map>
 #include <memory>
@@ -38,6 +40,11 @@ class Material {
     void SetTextureScale(const std::string& property, Vector2 scale);
     Vector2 GetTextureOffset(std::string_view property) const;
     void SetTextureOffset(const std::string& property, Vector2 offset);
+    // An unset vector reads (0, 0, 0, 0), an unset matrix the identity.
+    Vector4 GetVector(std::string_view property) const;
+    void SetVector(const std::string& property, Vector4 value);
+    Matrix4x4 GetMatrix(std::string_view property) const;
+    void SetMatrix(const std::string& property, const Matrix4x4& value);
 
   private:
     struct TextureSlot {
@@ -51,6 +58,8 @@ class Material {
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, TextureSlot, std::less<>> textures_;
+    std::map<std::string, Vector4, std::less<>> vectors_;
+    std::map<std::string, Matrix4x4, std::less<>> matrices_;
 };
 
 } // namespace engine

@@ -18,6 +18,8 @@ class Mesh {
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
+    // The second texture coordinates (repeats per unit of length on room surfaces); not drawn.
+    std::vector<Vector2> uv2;
 
     int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
     // Growing adds empty submeshes; shrinking drops the last ones. Negative counts are refused.

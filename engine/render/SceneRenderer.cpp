@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Highlighter.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -138,6 +140,22 @@ out vec4 fragColor;
 void main() { fragColor = texture(uSource, vUv); }
 )";
 
+// The twirl image effect: the picture turned at the centre, less and less out to the radius.
+const char* const kTwirlFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform mat4 _RotationMatrix;
+uniform vec4 _CenterRadius;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    vec2 offset = vUv - _CenterRadius.xy;
+    vec2 turned = (_RotationMatrix * vec4(offset, 0.0, 0.0)).xy;
+    float along = min(1.0, length(offset / _CenterRadius.zw));
+    fragColor = texture(_MainTex, mix(turned, offset, along) + _CenterRadius.xy);
+}
+)";
+
 // A pixel outside the highlighted shapes takes the colour of one within the outline's width, which
 // is declared before this text.
 const char* const kOutlineFragment = R"(
@@ -251,6 +269,7 @@ SceneRenderer::SceneRenderer(GLTextures& textures, CanvasRenderer& canvases)
     mask_ = GLProgram::Build("outline mask", kMeshVertex, kMaskFragment);
     line_ = GLProgram::Build("line", kLineVertex, kLineFragment);
     blit_ = GLProgram::Build("blit", kFullScreenVertex, kBlitFragment);
+    twirl_ = GLProgram::Build("twirl", kFullScreenVertex, kTwirlFragment);
     const std::string outline = "#version 300 es\nprecision mediump float;\nconst int kOutlineRadius = " +
                                 std::to_string(kOutlineRadius) + ";" + kOutlineFragment;
     outline_ = GLProgram::Build("outline", kFullScreenVertex, outline.c_str());
@@ -314,7 +333,45 @@ void SceneRenderer::DrawCamera(Camera& camera, const RenderTarget& screen) {
     DrawMeshes(camera, draws.transparent, false);
     DrawLines(camera);
     DrawOutlines(camera, *target);
+    if (camera.imageEffect) DrawImageEffect(camera, *target);
     ResetState();
+}
+
+void SceneRenderer::DrawImageEffect(Camera& camera, const RenderTarget& target) {
+    camera.onRenderImage.Raise();
+    const std::shared_ptr<Material> effect = camera.imageEffect;
+    if (!effect || !blit_) return;
+    if (effect->shader() != Camera::kTwirl || !twirl_) {
+        Debug::LogError("image effect: no effect shader \"" + effect->shader() + "\"");
+        return;
+    }
+    // Drawn into a picture of its own, then back over the target, which cannot be read while drawn.
+    if (!effectTarget_ || effectTarget_->width() != target.width() ||
+        effectTarget_->height() != target.height())
+        effectTarget_ =
+            std::make_unique<RenderTarget>(target.width(), target.height(), ColorFormat::RGBA8, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyArray_);
+    glActiveTexture(GL_TEXTURE0);
+
+    effectTarget_->Bind();
+    twirl_->Use();
+    glBindTexture(GL_TEXTURE_2D, target.colorTexture());
+    glUniform1i(twirl_->Uniform("_MainTex"), 0);
+    glUniformMatrix4fv(twirl_->Uniform("_RotationMatrix"), 1, GL_FALSE,
+                       effect->GetMatrix("_RotationMatrix").m);
+    const Vector4 centreRadius = effect->GetVector("_CenterRadius");
+    glUniform4f(twirl_->Uniform("_CenterRadius"), centreRadius.x, centreRadius.y, centreRadius.z,
+                centreRadius.w);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    target.Bind();
+    blit_->Use();
+    glBindTexture(GL_TEXTURE_2D, effectTarget_->colorTexture());
+    glUniform1i(blit_->Uniform("uSource"), 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void SceneRenderer::DrawFullScreen(const Texture2D& picture) {

@@ -54,6 +54,7 @@ class SceneRenderer {
     void DrawLines(const Camera& camera);
     void DrawOutlines(const Camera& camera, const RenderTarget& target);
     void DrawFullScreen(const Texture2D& picture);
+    void DrawImageEffect(Camera& camera, const RenderTarget& target);
 
     GLTextures& textures_;
     CanvasRenderer& canvases_;
@@ -65,6 +66,8 @@ class SceneRenderer {
     std::unique_ptr<GLProgram> mask_;
     std::unique_ptr<GLProgram> outline_;
     std::unique_ptr<RenderTarget> maskTarget_;
+    std::unique_ptr<GLProgram> twirl_;
+    std::unique_ptr<RenderTarget> effectTarget_;
     unsigned emptyArray_ = 0;
     unsigned lineArray_ = 0;
     unsigned lineBuffer_ = 0;

@@ -166,6 +166,15 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Update() {
+    if (Input::GetKeyDown(KeyCode::Return))
+        Send<ISubmitHandler>(Nearest<ISubmitHandler>(selected_.get()),
+                             [](ISubmitHandler& h) { h.OnSubmit(); });
+    if (const float wheel = Input::GetAxis("Mouse ScrollWheel"); wheel != 0) {
+        PointerEventData data = EventAt(Input::mousePosition());
+        data.scrollDelta = wheel;
+        Send<IScrollHandler>(Nearest<IScrollHandler>(Topmost(data.position)),
+                             [&](IScrollHandler& h) { h.OnScroll(data); });
+    }
     if (Input::touchCount() > 0) {
         const Touch touch = Input::GetTouch(0);
         const bool mine = pressed_ && pointer_ == touch.fingerId;

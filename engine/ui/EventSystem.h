@@ -15,7 +15,8 @@ class Canvas;
 struct PointerEventData {
     Vector2 position;
     Vector2 pressPosition;
-    Vector2 delta; // movement since the previous event of this press
+    Vector2 delta;         // movement since the previous event of this press
+    float scrollDelta = 0; // wheel movement, for scroll events
 };
 
 // Components implement these to receive pointer events. An event goes to the nearest object,
@@ -68,10 +69,29 @@ class IEndDragHandler {
     ~IEndDragHandler() = default;
 };
 
+// The selected element's submit (the Return key).
+class ISubmitHandler {
+  public:
+    virtual void OnSubmit() = 0;
+
+  protected:
+    ~ISubmitHandler() = default;
+};
+
+// The mouse wheel over the element.
+class IScrollHandler {
+  public:
+    virtual void OnScroll(const PointerEventData& eventData) = 0;
+
+  protected:
+    ~IScrollHandler() = default;
+};
+
 // Turns the pointer (the first touch, else the left mouse button) into UI events each frame.
 // A press goes down on what it hits; the release goes up to the same object, and is a click
 // when it comes up over the object that handled the press. Moving further than dragThreshold
-// pixels begins a drag: the drag handler gets begin, drag and end, and no click follows.
+// pixels begins a drag: the drag handler gets begin, drag and end, and no click follows. The wheel
+// scrolls what is under the mouse; Return submits the selected element.
 class EventSystem : public Component {
   public:
     static constexpr float dragThreshold = 10;

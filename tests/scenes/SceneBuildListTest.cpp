@@ -73,9 +73,9 @@ class SceneBuildListTest : public testing::Test {
 
 TEST_F(SceneBuildListTest, ScenesInBuildOrder) {
     const std::vector<engine::SceneBuild> scenes = app::SceneBuildList();
-    ASSERT_EQ(scenes.size(), 4u);
-    const char* names[] = {"MLoading", "AddModel", "BoxTest", "DravelAR"};
-    for (std::size_t i = 0; i < 4; ++i) {
+    const char* names[] = {"MLoading", "AddModel", "BoxTest", "DravelAR", "Loading"};
+    ASSERT_EQ(scenes.size(), std::size(names));
+    for (std::size_t i = 0; i < std::size(names); ++i) {
         EXPECT_EQ(scenes[i].buildIndex, static_cast<int>(i));
         EXPECT_EQ(scenes[i].name, names[i]);
     }

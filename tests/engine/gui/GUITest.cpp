@@ -145,4 +145,27 @@ TEST_F(GUITest, TheTextFieldTakesTypingOnlyWhileItHasTheKeyboard) {
     EXPECT_EQ(second, "x");
 }
 
+TEST_F(GUITest, ARepeatButtonActsOnEveryPassWhileHeld) {
+    int held = 0;
+    panel->draw = [&] {
+        if (GUI::RepeatButton(Rect(0, 0, 50, 20), "turn")) ++held;
+    };
+    harness.Frame();
+    EXPECT_FALSE(GUI::Hold("missing"));
+    GUI::Click("turn"); // a click is no hold
+    harness.Frame();
+    EXPECT_EQ(held, 0);
+
+    ASSERT_TRUE(GUI::Hold("turn"));
+    for (int i = 0; i < 3; ++i)
+        harness.Frame();
+    EXPECT_EQ(held, 3);
+    GUI::ReleaseHold();
+    harness.Frame();
+    GUI::Hold(engine::Vector2(80, 10)); // beside it
+    harness.Frame();
+    GUI::ReleaseHold();
+    EXPECT_EQ(held, 3);
+}
+
 } // namespace

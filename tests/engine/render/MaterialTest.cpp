@@ -70,9 +70,19 @@ TEST(Material, PropertiesByNameWithDefaultsForUnsetOnes) {
     EXPECT_EQ(material.GetTextureScale("_MainTex").y, 3.0f);
     EXPECT_EQ(material.GetTextureOffset("_MainTex").x, 0.5f);
 
+    EXPECT_EQ(material.GetVector("_CenterRadius").w, 0.0f);
+    EXPECT_EQ(material.GetMatrix("_RotationMatrix").m[5], 1.0f); // the identity
+    EXPECT_FALSE(material.HasProperty("_CenterRadius"));
+    material.SetVector("_CenterRadius", {0.5f, 0.5f, 0.3f, 0.2f});
+    material.SetMatrix("_RotationMatrix", Matrix4x4::TRS({1, 2, 3}, Quaternion::identity(), {1, 1, 1}));
+    EXPECT_TRUE(material.HasProperty("_CenterRadius"));
+    EXPECT_TRUE(material.HasProperty("_RotationMatrix"));
+
     const Material copy = material;
     EXPECT_EQ(copy.GetTexture("_MainTex"), picture);
     EXPECT_EQ(copy.shader(), "Standard");
+    EXPECT_EQ(copy.GetVector("_CenterRadius").w, 0.2f);
+    EXPECT_EQ(copy.GetMatrix("_RotationMatrix").m[13], 2.0f);
 }
 
 TEST(Material, TheDefaultAssetOffersTheModelProperties) {

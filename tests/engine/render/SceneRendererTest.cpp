@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -397,6 +398,39 @@ TEST(RenderTexture, OutlivesItsRendererAndIsMadeAgainByTheNext) {
     engine::RenderTexture::active.reset();
     ExpectColor(picture.GetPixel(1, 1), Color::green());
     EXPECT_FLOAT_EQ(picture.GetPixel(3, 3).a, 0); // beyond the texture: left as it was
+}
+
+// The twirl turns the picture at its centre and leaves it alone beyond the radius; its owner sets
+// the parameters when the hook is raised, just before the pass.
+TEST_F(SceneRendererTest, TheTwirlEffectTurnsThePictureWithinItsRadiusOnly) {
+    engine::Camera* camera = AddCamera();
+    // Red on the left, blue on the right, each a full half of the picture.
+    AddSquare(Plain({1, 0, 0, 1}), {-1, 0, 0});
+    AddSquare(Plain({0, 0, 1, 1}), {1, 0, 0});
+    const engine::Texture2D plain = Screen();
+    ExpectColor(plain.GetPixel(12, 16), {1, 0, 0});
+
+    auto effect = std::make_shared<engine::Material>(engine::Camera::kTwirl);
+    camera->imageEffect = effect;
+    int raised = 0;
+    camera->onRenderImage.Add([&] {
+        ++raised;
+        effect->SetMatrix("_RotationMatrix",
+                          engine::Matrix4x4::Rotate(engine::Quaternion::Euler({0, 0, 180})));
+        effect->SetVector("_CenterRadius", {0.5f, 0.5f, 0.4f, 0.4f});
+    });
+    const engine::Texture2D twirled = Screen();
+    EXPECT_GE(raised, 1);
+    ExpectColor(twirled.GetPixel(15, 16), {0, 0, 1}, 0.1f); // just left of the centre: turned half way round
+    ExpectColor(twirled.GetPixel(16, 16), {1, 0, 0}, 0.1f); // and just right of it
+    ExpectColor(twirled.GetPixel(1, 16), {1, 0, 0});        // beyond the radius: as it was
+    ExpectColor(twirled.GetPixel(30, 16), {0, 0, 1});
+
+    // An unknown effect shader draws nothing over the picture and says why.
+    camera->imageEffect = std::make_shared<engine::Material>("Hidden/Unknown");
+    test::LogCapture log;
+    ExpectColor(Screen().GetPixel(15, 16), {1, 0, 0});
+    EXPECT_TRUE(log.contains("no effect shader"));
 }
 
 } // namespace

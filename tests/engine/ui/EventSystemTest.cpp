@@ -185,4 +185,47 @@ TEST_F(Events, PointerOverAnElement) {
     EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
 }
 
+// Writes "<object>.submit" and "<object>.scroll <amount>".
+class SubmitScrollLog : public TapLog, public engine::ISubmitHandler, public engine::IScrollHandler {
+  public:
+    void OnSubmit() override { Write("submit"); }
+    void OnScroll(const PointerEventData& eventData) override {
+        log.push_back(gameObject()->name + ".scroll " +
+                      std::to_string(static_cast<int>(eventData.scrollDelta)));
+    }
+};
+
+TEST_F(Events, ReturnSubmitsTheSelectedElementAndTheWheelScrollsWhatIsUnderTheMouse) {
+    auto* field = Element("Field", canvas, {-200, 0}, {200, 200});
+    field->gameObject()->AddComponent<engine::Button>();
+    field->gameObject()->AddComponent<SubmitScrollLog>();
+    Element("Other", canvas, {200, 0}, {200, 200})->gameObject()->AddComponent<SubmitScrollLog>();
+
+    // Nothing selected yet: Return reaches nobody.
+    Input::SetKey(engine::KeyCode::Return, true);
+    harness.Frame();
+    Input::SetKey(engine::KeyCode::Return, false);
+    harness.Frame();
+    EXPECT_TRUE(Take().empty());
+
+    Touch(Screen({-200, 0}));
+    Lift();
+    Take();
+    Input::SetKey(engine::KeyCode::Return, true);
+    harness.Frame();
+    harness.Frame(); // held, not pressed again
+    Input::SetKey(engine::KeyCode::Return, false);
+    harness.Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Field.submit"}));
+
+    Input::MoveMouse(Screen({200, 0}));
+    Input::Scroll(3);
+    harness.Frame();
+    harness.Frame();
+    Input::MoveMouse(Screen({600, 0}));
+    Input::Scroll(1);
+    harness.Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Other.scroll 3"}));
+}
+
 } // namespace
