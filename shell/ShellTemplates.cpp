@@ -186,6 +186,8 @@ void BuildMessageOnlyClose(SceneObject& root) {
     engine::RectTransform::Of(root).SetSizeDelta({1400, 600});
     Fill(root, kPanel);
     root.AddComponent<MessageOnlyClose>();
+    // The one tip it shows: how a product placed for the first time is handled.
+    Label(TemplateChild(root, "Text", {1300, 360}, {0, 80}), SessionHub::Language("tip_firstProduct"), 48);
     ButtonWithLabel(root, "Button_Close", {0, -180}, SessionHub::Language("sure"));
 }
 

@@ -66,6 +66,7 @@ constexpr const char* kKeys[] = {
     "clearProducts",
     "tip_xifu",
     "tip_canChangeView",
+    "tip_firstProduct",
     "gotIt",
     "designSaved",
 };
