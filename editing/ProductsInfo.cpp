@@ -9,6 +9,8 @@
 #include "shell/UIRoot.h"
 #include "shell/WarningPanel.h"
 
+#include <algorithm>
+
 namespace app {
 
 void ProductsInfo::Start() {
@@ -51,8 +53,23 @@ void ProductsInfo::Overtime() {
                                    controller->SetCurrentProduct(nullptr);
                                controller->RemoveProduct(product.get());
                            }
+                           if (auto* info = product->gameObject()->GetComponent<ProductsInfo>();
+                               info && info->productItemData)
+                               ShowReplaced(*info->productItemData);
                            engine::Destroy(product->gameObject());
                        });
+}
+
+void ProductsInfo::ShowReplaced(ProductItemData& record) {
+    engine::Transform* old = record.addsource == 2 ? record.replaceproduct.get() : nullptr;
+    record.replaceproduct = nullptr;
+    if (record.addsource == 2) record.addsource = 0;
+    if (!old) return;
+    old->gameObject()->SetActive(true);
+    ProductsController* controller = ProductsController::Instance();
+    if (controller && std::none_of(controller->products.begin(), controller->products.end(),
+                                   [old](const engine::Ref<engine::Transform>& p) { return p == old; }))
+        controller->products.emplace_back(old);
 }
 
 void ProductsInfo::OnTriggerEnter(engine::Collider* other) {

@@ -65,6 +65,10 @@ class ProductsInfo : public engine::Component {
     // The timer fired: logged, the warning shown; closing it removes and destroys the product.
     void Overtime();
 
+    // A replacement that will not come (no placeholder, its description or model failed): the
+    // product it was to replace is shown and placed again, and the record forgets it.
+    static void ShowReplaced(ProductItemData& record);
+
     // A product that may stand on tables, selected, set down on a floor product, stands on its top.
     void OnTriggerEnter(engine::Collider* other) override;
 

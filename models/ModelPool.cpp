@@ -343,6 +343,8 @@ void ModelPool::Discard(engine::Ref<engine::Transform> placeholder) {
     ProductsController* products = ProductsController::Instance();
     if (products && products->CurrentProduct() == placeholder.get()) Deselect();
     Remove(placeholder.get());
+    if (auto* info = placeholder->GetComponent<ProductsInfo>(); info && info->productItemData)
+        ProductsInfo::ShowReplaced(*info->productItemData);
     engine::Destroy(placeholder->gameObject());
 }
 

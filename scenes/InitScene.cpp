@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "models/ModelPool.h"
+#include "scenes/FreeLookController.h"
 #include "session/AutoSaveController.h"
 #include "session/CameraSettingData.h"
 #include "session/DataManager.h"
@@ -305,6 +306,8 @@ void InitScene::CreatMesh(engine::SceneObject& target, std::vector<engine::Vecto
         AttachMesh(target, std::move(vertices), RoomMaterial(kSurface));
     mesh->RecalculateNormals();
     mesh->RecalculateBounds();
+    if (FreeLookController* look = FreeLookController::Instance())
+        look->walls.emplace_back(target.GetComponent<engine::MeshRenderer>());
 }
 
 void InitScene::ConfigCamera() {

@@ -7,6 +7,7 @@
 #include "editing/ZheDang.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
+#include "engine/gestures/Joystick.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -22,8 +23,10 @@
 #include "scenes/CanvasController.h"
 #include "scenes/CanvasOverlayEventsController.h"
 #include "scenes/DravelAR.h"
+#include "scenes/FreeLookController.h"
 #include "scenes/InitScene.h"
 #include "scenes/ReturnButtonClickedEvent.h"
+#include "scenes/ZVTAllProductController.h"
 #include "session/DataManager.h"
 #include "session/ResourceManager.h"
 #include "session/SceneDataController.h"
@@ -193,6 +196,35 @@ void AddClickToCancel(UIRoot* root) {
     if (showbuttons) cancel->showbuttons = showbuttons->GetComponent<engine::Button>();
 }
 
+// Free look (its camera, joystick and controller, off until asked for) and the catalogue's hand-off
+// of a picked product to the room.
+void AddFreeLookAndAdding(engine::SceneObject& canvas, engine::SceneObject& background,
+                          ProductsController& products) {
+    engine::SceneObject* free = engine::SceneObject::Create("FreeCamera");
+    free->tag = "MainCamera";
+    auto* camera = free->AddComponent<engine::Camera>();
+    camera->fieldOfView = FreeLookController::kResetFieldOfView;
+    free->SetActive(false);
+    engine::RectTransform& stick = AddElement(canvas, "Joystick", {0, 0}, {360, 360});
+    stick.SetAnchoredPosition({80, 80});
+    stick.gameObject()->AddComponent<engine::Image>()->sprite =
+        engine::Resources::LoadSprite(FreeLookController::kJoystickDefault);
+    auto* joystick = stick.gameObject()->AddComponent<engine::gestures::Joystick>();
+    stick.gameObject()->SetActive(false);
+    auto* look = engine::SceneObject::Create("FreeLookController")->AddComponent<FreeLookController>();
+    look->joystick = joystick;
+    look->freeCamera = camera;
+    look->canvas_back = &background;
+    if (engine::SceneObject* picture = background.Find("Image_Background")) look->image_back = picture;
+
+    auto* adding =
+        engine::SceneObject::Create("ZVTAllProductController")->AddComponent<ZVTAllProductController>();
+    adding->productsController = &products;
+    adding->layerMask_Ground = engine::LayerMask::GetMask("Floor");
+    adding->layerMask_Wall = engine::LayerMask::GetMask("Wall");
+    adding->layerMask_Ceiling = engine::LayerMask::GetMask("Ceiling");
+}
+
 void BuildEditorScene() {
     UIRoot* root = AddUIRoot(false);
     engine::Camera* camera = AddMainCamera();
@@ -235,6 +267,7 @@ void BuildEditorScene() {
     products.objectLayer = engine::LayerMask::GetMask("Default");
     products.jiaohuLayer = engine::LayerMask::GetMask("Gizmo");
     products.wallLayer = engine::LayerMask::GetMask("Wall");
+    AddFreeLookAndAdding(*canvas, *background, products);
 }
 
 void BuildARScene() {

@@ -206,6 +206,24 @@ TEST_F(ModelPoolTest, ABadModelOutranksAMissingPicture) {
     EXPECT_EQ(history->revocationBehaviours.size(), 0u);
 }
 
+// The product a failed replacement was to take the place of comes back as it was.
+TEST_F(ModelPoolTest, AFailedReplacementShowsTheReplacedProductAgain) {
+    engine::SceneObject* old = engine::SceneObject::Create("old");
+    old->SetActive(false);
+    auto product = Product("broken", {"bad.obj"});
+    product->addsource = 2;
+    product->replaceproduct = old->transform();
+    Queue(product);
+    ASSERT_TRUE(run.RunUntilReal([] { return models_test::FindInScene<WarningPanel>() != nullptr; }));
+    EXPECT_FALSE(old->activeSelf()) << "hidden while the warning is open";
+    Release(models_test::FindInScene<WarningPanel>());
+    run.Frame();
+    EXPECT_TRUE(old->activeSelf());
+    ASSERT_EQ(products->products.size(), 1u);
+    EXPECT_EQ(products->products[0].get(), old->transform());
+    EXPECT_EQ(history->revocationBehaviours.size(), 0u);
+}
+
 TEST_F(ModelPoolTest, CancellingTheProductInFlightStartsTheNextAndAWaitingOneIsDropped) {
     const auto slow = Product("slow", {"slow.obj"});
     const auto waiting = Product("waiting", {"a.obj"});
