@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     server.ServeCameraSetting(options.examples / "rooms" / "camerasetting.json");
     server.ServeDescriptions(options.examples / "catalogue" / "descriptions");
     server.ServeCatalogue(options.examples / "catalogue");
+    server.ServeDesignPhoto();
     const std::string address = server.Address();
     const nlohmann::ordered_json map = {{"Tarnwell", address + "/command"},
                                         {"Olvey", address + "/upload"},

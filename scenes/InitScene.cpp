@@ -28,21 +28,6 @@
 namespace app {
 namespace {
 
-// The editor's placed products as the draft reads them.
-std::vector<PlacedProduct> PlacedProducts() {
-    std::vector<PlacedProduct> placed;
-    const ProductsController* products = ProductsController::Instance();
-    if (!products) return placed;
-    for (const engine::Ref<engine::Transform>& product : products->products) {
-        if (!product) continue;
-        const ProductsInfo* info = product->gameObject()->GetComponent<ProductsInfo>();
-        if (!info || !info->productItemData) continue;
-        placed.push_back(
-            {product->position(), product->eulerAngles(), product->localScale, info->productItemData.get()});
-    }
-    return placed;
-}
-
 // The first module the design-sorting reply shows, if any.
 std::optional<std::string> ShownModule(const Interface::Json* val) {
     const Interface::Json* list = ExtensionMethods::GetHashtableArray(val, "list");
@@ -132,6 +117,20 @@ void SetFirstText(engine::Transform& element, const std::string& text) {
 
 } // namespace
 
+std::vector<PlacedProduct> PlacedProducts() {
+    std::vector<PlacedProduct> placed;
+    const ProductsController* products = ProductsController::Instance();
+    if (!products) return placed;
+    for (const engine::Ref<engine::Transform>& product : products->products) {
+        if (!product) continue;
+        const ProductsInfo* info = product->gameObject()->GetComponent<ProductsInfo>();
+        if (!info || !info->productItemData) continue;
+        placed.push_back(
+            {product->position(), product->eulerAngles(), product->localScale, info->productItemData.get()});
+    }
+    return placed;
+}
+
 void InitScene::Awake() {
     DataManager* hub = DataManager::Instance();
     if (hub && hub->val) CameraSettingData::Instace().InitData(*hub->val);
@@ -177,6 +176,10 @@ void InitScene::Start() {
         productsFinished = hub->OnCameraSettingDataFinish.Add([self = engine::Ref<InitScene>(this)] {
             if (self) self->LoadingAllProducts();
         });
+    if (hub && hub->camera_Count > 1 && littleWindowsController) {
+        littleWindowsController->gameObject()->SetActive(true);
+        littleWindowsController->CanChangeViewWarning();
+    }
     SceneDataController* scene = SceneDataController::Instance();
     if (image) image->sprite = scene->background;
     if (scene->background)
@@ -186,6 +189,7 @@ void InitScene::Start() {
     if (hub && !hub->backgroundPath.empty()) LoadingBackgroundAndMore();
     CreatBox(scene->pointers, scene->high);
     ConfigCamera();
+    if (menuButtons) menuButtons->InitMenuPanal(scene->canAdjustBackground);
     if (trans_Lithting) {
         engine::Transform& light = *trans_Lithting->transform();
         light.SetLocalEulerAngles({light.localEulerAngles().x, transform()->localEulerAngles().y, 0});

@@ -10,12 +10,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "scenes/MenuButtonsController.h"
+#include "session/Interface.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace app {
+
+// The editor's placed products in list order, as the draft and the design save read them.
+std::vector<PlacedProduct> PlacedProducts();
 
 // Set-up of the editor scene, on the main camera: the catalogue's start, the stored design's products
 // and the local draft; the invisible room meshes; the render texture the main camera draws the
@@ -33,6 +38,8 @@ class InitScene : public engine::Component {
     engine::Ref<engine::RectTransform> viewWarning;
     // The background picture, on the camera-space canvas.
     engine::Ref<engine::Image> image;
+    engine::Ref<LittleWindowsController> littleWindowsController;
+    engine::Ref<MenuButtonsController> menuButtons;
     engine::Ref<engine::SceneObject> trans_Lithting;
     std::shared_ptr<engine::RenderTexture> renderTexture;
     engine::Ref<engine::RawImage> rawImage;

@@ -7,12 +7,12 @@
 namespace app {
 
 void ReturnButtonClickedEvent::Start() {
-    auto* button = GetComponent<engine::Button>();
-    if (!button) {
+    m_Button = GetComponent<engine::Button>();
+    if (!m_Button) {
         engine::Debug::LogError("ReturnButtonClickedEvent: \"" + gameObject()->name + "\" has no button");
         return;
     }
-    button->onClick.Add([] {
+    m_Button->onClick.Add([] {
         if (DataManager* hub = DataManager::Instance()) hub->Return();
     });
 }

@@ -1,5 +1,6 @@
 #include "scenes/SceneBuildList.h"
 
+#include "catalogue/CatalogueTemplates.h"
 #include "editing/ClickToCancel.h"
 #include "editing/EditingTemplates.h"
 #include "editing/ProductsController.h"
@@ -23,6 +24,7 @@
 #include "scenes/CanvasController.h"
 #include "scenes/CanvasOverlayEventsController.h"
 #include "scenes/DravelAR.h"
+#include "scenes/EditorMenus.h"
 #include "scenes/FreeLookController.h"
 #include "scenes/InitScene.h"
 #include "scenes/ReturnButtonClickedEvent.h"
@@ -263,6 +265,8 @@ void BuildEditorScene() {
     corner.SetAnchoredPosition({40, -40});
 
     AddEditPanel(*canvas, products);
+    RegisterCatalogueTemplates();
+    if (root) AddEditorMenus(*root, products, *init);
     AddClickToCancel(root);
     products.objectLayer = engine::LayerMask::GetMask("Default");
     products.jiaohuLayer = engine::LayerMask::GetMask("Gizmo");

@@ -58,6 +58,16 @@ constexpr const char* kKeys[] = {
     "largewideangleone",
     "largewideangletwo",
     "superwideangle",
+    "menu_sceneAdjust",
+    "menu_addProduct",
+    "menu_clearAll",
+    "tip_clearAll",
+    "keepProducts",
+    "clearProducts",
+    "tip_xifu",
+    "tip_canChangeView",
+    "gotIt",
+    "designSaved",
 };
 
 TEST(TranslateFileTest, EveryLookedUpKeyHasBothTexts) {

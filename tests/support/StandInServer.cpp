@@ -1,6 +1,7 @@
 #include "tests/support/StandInServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -355,6 +356,16 @@ void StandInServer::ServeCatalogue(std::filesystem::path folder) {
                     {"limit", limit},
                     {"count", count},
                     {"list", std::move(shown)}});
+    });
+}
+
+void StandInServer::ServeDesignPhoto(std::function<bool()> refuse) {
+    auto made = std::make_shared<std::atomic<int>>(0);
+    OnCommand("bdesignphoto", "createDesignPhoto", [refuse = std::move(refuse), made](const Json& message) {
+        if (refuse && refuse()) return CommandError(message, "The design is not saved");
+        const std::string id = Text(Object(message, "val"), "design_photo_id");
+        return CommandReply(message,
+                            {{"design_photo_id", id.empty() ? "design-" + std::to_string(++*made) : id}});
     });
 }
 

@@ -91,6 +91,10 @@ class StandInServer {
     // brands, category, lifestyle and search text match. A module code or name that categories.json
     // lacks gets the channel's error reply or an empty list.
     void ServeCatalogue(std::filesystem::path folder);
+    // Answers the design save ("bdesignphoto": "createDesignPhoto"): a record without a design id gets a
+    // new one ("design-1", "design-2", ...), one with an id keeps it. While refuse (when given) answers
+    // true, the save gets the channel's error reply.
+    void ServeDesignPhoto(std::function<bool()> refuse = {});
     std::vector<Received> Commands() const;
     std::vector<Posted> Posts() const;
     // Paths of the GETs, in the order they arrived.
