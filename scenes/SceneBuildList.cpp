@@ -28,6 +28,7 @@
 #include "scenes/FreeLookController.h"
 #include "scenes/InitScene.h"
 #include "scenes/ReturnButtonClickedEvent.h"
+#include "scenes/SceneAdjust.h"
 #include "scenes/ZVTAllProductController.h"
 #include "session/DataManager.h"
 #include "session/ResourceManager.h"
@@ -266,7 +267,10 @@ void BuildEditorScene() {
 
     AddEditPanel(*canvas, products);
     RegisterCatalogueTemplates();
-    if (root) AddEditorMenus(*root, products, *init);
+    if (root) {
+        AddEditorMenus(*root, products, *init);
+        AddSceneAdjust(*root, products, *init);
+    }
     AddClickToCancel(root);
     products.objectLayer = engine::LayerMask::GetMask("Default");
     products.jiaohuLayer = engine::LayerMask::GetMask("Gizmo");
