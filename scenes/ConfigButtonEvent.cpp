@@ -46,7 +46,8 @@ engine::Routine FetchIcon(engine::Ref<ConfigButton> button, std::string address)
     }
     if (!button) co_return;
     if (auto* icon = On<engine::Image>(Child(button->transform(), 0))) icon->sprite = picture;
-    if (auto* first = button->gameObject()->GetComponentInChildren<engine::Image>(true)) first->material.reset();
+    if (auto* first = button->gameObject()->GetComponentInChildren<engine::Image>(true))
+        first->material.reset();
 }
 
 } // namespace
@@ -138,9 +139,9 @@ void ConfigButtonEvent::BuildList(engine::SceneObject& panel, const std::string&
         button->littleWindowsController = panal_LittleWindows;
         button->owner = this;
         if (variant.icon)
-            hub->StartRoutine(FetchIcon(button, DataManager::GetTheHttp(
-                                                    *variant.icon, engine::Vector2(width * 115 / 1024,
-                                                                                   width * 145 / 1024))));
+            hub->StartRoutine(FetchIcon(
+                button, DataManager::GetTheHttp(*variant.icon,
+                                                engine::Vector2(width * 115 / 1024, width * 145 / 1024))));
         button->IDname = title + std::to_string(++number);
         if (auto* label = On<engine::Text>(Child(object->transform(), 1))) label->text = button->IDname;
         const engine::Ref<ConfigButtonEvent> self(this);

@@ -56,7 +56,8 @@ void RenderSettingController::Init(float brightness, const std::string& texture,
             });
         slider_brightness->SetValue(brightness * 10);
     }
-    for (const auto& [group, index] : {std::pair{&toggles, textureIndex}, std::pair{&toggles2, directionIndex}})
+    for (const auto& [group, index] :
+         {std::pair{&toggles, textureIndex}, std::pair{&toggles2, directionIndex}})
         if (index < group->size() && (*group)[index]) (*group)[index]->SetIsOn(true);
     _onSliderValueChange = std::move(onBrightness);
     _onToggleoneValueChange = std::move(onTexture);
@@ -66,9 +67,10 @@ void RenderSettingController::Init(float brightness, const std::string& texture,
           std::tuple{&toggles2, &light_direction, &_onToggletwoValueChange}})
         for (const engine::Ref<engine::Toggle>& toggle : *group)
             if (toggle)
-                bound.emplace_back(toggle, toggle->onValueChanged.Add([self, group, texts, callback](bool on) {
-                    if (self && on) OnToggle(*group, *texts, *callback);
-                }));
+                bound.emplace_back(toggle,
+                                   toggle->onValueChanged.Add([self, group, texts, callback](bool on) {
+                                       if (self && on) OnToggle(*group, *texts, *callback);
+                                   }));
 }
 
 void RenderSettingController::OnSlider(float value) {

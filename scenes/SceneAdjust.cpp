@@ -103,10 +103,9 @@ void BuildRenderSetting(SceneObject& root) {
 // One option's list: the scroll content three levels down the first child, the caption on the second.
 SceneObject& AddList(SceneObject& parent, const char* name, const std::string& caption) {
     SceneObject& list = TemplateChild(parent, name, {1600, 420});
-    SceneObject& content =
-        TemplateChild(TemplateChild(TemplateChild(list, "Scroll View", {1600, 360}, {0, -30}), "Viewport",
-                                    {1600, 360}),
-                      "Content", {1600, 360});
+    SceneObject& content = TemplateChild(
+        TemplateChild(TemplateChild(list, "Scroll View", {1600, 360}, {0, -30}), "Viewport", {1600, 360}),
+        "Content", {1600, 360});
     auto* grid = content.AddComponent<engine::GridLayoutGroup>();
     grid->cellSize = {230, 330};
     grid->spacing = {30, 0};
@@ -145,7 +144,8 @@ void AddAdjustPanel(UIRoot& root, ProductsController& products, InitScene& init,
     adjust->anim_child = &engine::RectTransform::Of(lists);
     adjust->panal_Parent = &panel;
     adjust->panal_Menu = products.panel_Menu;
-    if (init.littleWindowsController) adjust->panal_LittleWindows = init.littleWindowsController->gameObject();
+    if (init.littleWindowsController)
+        adjust->panal_LittleWindows = init.littleWindowsController->gameObject();
     adjust->background = init.image;
     adjust->warningImage = &banner;
     panel.SetActive(false);

@@ -30,7 +30,8 @@ engine::Text* NoticeText(const engine::Ref<engine::Image>& notice) {
 void ShowCheck(engine::Toggle& toggle, bool check) {
     engine::Transform& at = *toggle.transform();
     for (int child = 0; child < 2; ++child)
-        if (engine::Transform* graphic = at.GetChild(child)) graphic->gameObject()->SetActive((child == 1) == check);
+        if (engine::Transform* graphic = at.GetChild(child))
+            graphic->gameObject()->SetActive((child == 1) == check);
 }
 
 } // namespace
@@ -108,7 +109,8 @@ void SusToggle::ShowRenderSetting() {
         return;
     }
     for (const engine::Ref<engine::Transform>& product : products->products)
-        if (auto* info = product ? product->GetComponent<ProductsInfo>() : nullptr; info && info->productItemData) {
+        if (auto* info = product ? product->GetComponent<ProductsInfo>() : nullptr;
+            info && info->productItemData) {
             info->productItemData->curBrightness = info->productItemData->Brightness;
             info->productItemData->curbrightnessScale = products->AllBrightness();
         }
@@ -119,10 +121,11 @@ void SusToggle::ShowRenderSetting() {
         if (panel) engine::Destroy(panel->gameObject());
         return;
     }
-    catcher->AddCallback([self = engine::Ref<SusToggle>(this), panel = engine::Ref<RenderSettingController>(panel)] {
-        if (panel) engine::Destroy(panel->gameObject());
-        if (self) self->gameObject()->SetActive(true);
-    });
+    catcher->AddCallback(
+        [self = engine::Ref<SusToggle>(this), panel = engine::Ref<RenderSettingController>(panel)] {
+            if (panel) engine::Destroy(panel->gameObject());
+            if (self) self->gameObject()->SetActive(true);
+        });
     const SceneDataController* scene = SceneDataController::Instance();
     panel->Init(
         products->AllBrightness(), scene->floorTexture, scene->light_direction,
@@ -175,7 +178,8 @@ engine::Routine SusToggle::OpenOrCloseButtons(bool open) {
     ShowHistoryButtons(!open);
     const engine::Vector3 target = open ? p_Open : p_Close;
     while (panal_buttons && engine::Vector3::Distance(panal_buttons->localPosition, target) >= kSlideEnd) {
-        panal_buttons->localPosition = engine::Vector3::Lerp(panal_buttons->localPosition, target, kSlideShare);
+        panal_buttons->localPosition =
+            engine::Vector3::Lerp(panal_buttons->localPosition, target, kSlideShare);
         co_await engine::NextFrame{};
     }
     if (panal_buttons) panal_buttons->localPosition = target;
