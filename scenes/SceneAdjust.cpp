@@ -61,11 +61,11 @@ engine::Toggle& TwoFacedToggle(SceneObject& parent, const char* name, Vector2 po
 
 // The variant button: the toggle with the icon on the first child, the label on the second.
 void BuildVariantButton(SceneObject& root) {
-    engine::RectTransform::Of(root).SetSizeDelta({230, 330});
-    SceneObject& toggle = TemplateChild(root, "Toggle", {230, 290}, {0, 20});
+    engine::RectTransform::Of(root).SetSizeDelta({180, 250});
+    SceneObject& toggle = TemplateChild(root, "Toggle", {180, 210}, {0, 20});
     toggle.AddComponent<engine::Image>()->color = Color::white();
     toggle.AddComponent<engine::Toggle>();
-    Label(root, "", {230, 40}, {0, -145}, 28);
+    Label(root, "", {180, 40}, {0, -105}, 26);
 }
 
 void BuildRenderSetting(SceneObject& root) {
@@ -102,15 +102,15 @@ void BuildRenderSetting(SceneObject& root) {
 
 // One option's list: the scroll content three levels down the first child, the caption on the second.
 SceneObject& AddList(SceneObject& parent, const char* name, const std::string& caption) {
-    SceneObject& list = TemplateChild(parent, name, {1600, 420});
+    SceneObject& list = TemplateChild(parent, name, {1400, 340});
     SceneObject& content = TemplateChild(
-        TemplateChild(TemplateChild(list, "Scroll View", {1600, 360}, {0, -30}), "Viewport", {1600, 360}),
-        "Content", {1600, 360});
+        TemplateChild(TemplateChild(list, "Scroll View", {1400, 280}, {0, -30}), "Viewport", {1400, 280}),
+        "Content", {1400, 280});
     auto* grid = content.AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = {230, 330};
+    grid->cellSize = {180, 250};
     grid->spacing = {30, 0};
     content.AddComponent<engine::ToggleGroup>();
-    Label(TemplateChild(list, "Title", {1600, 60}, {0, 190}), caption, {1600, 60});
+    Label(TemplateChild(list, "Title", {1400, 60}, {0, 140}), caption, {1400, 60});
     list.SetActive(false);
     return list;
 }
@@ -129,13 +129,21 @@ void AddAdjustPanel(UIRoot& root, ProductsController& products, InitScene& init,
     stretch.SetAnchorMin({0, 0});
     stretch.SetAnchorMax({1, 1});
     auto* adjust = panel.AddComponent<ConfigButtonEvent>();
-    SceneObject& bar = TemplateChild(panel, "anim_parent", {1800, 160});
+    // The tab bar slides down from the top edge; the lists slide out below it, from its left part.
+    SceneObject& bar = TemplateChild(panel, "anim_parent", {1600, 160});
+    engine::RectTransform& top = engine::RectTransform::Of(bar);
+    top.SetAnchorMin({0.5f, 1});
+    top.SetAnchorMax({0.5f, 1});
     bar.AddComponent<engine::Image>()->color = kPanel;
     adjust->button_Wall = &Tab(bar, "button_Wall", "adjust_wall", -600);
     adjust->button_Floor = &Tab(bar, "button_Floor", "adjust_floor", -280);
     adjust->button_Window = &Tab(bar, "button_Window", "adjust_curtain", 40);
-    adjust->button_Return = &KeyButton(bar, "button_Return", "back", {700, 0});
-    SceneObject& lists = TemplateChild(panel, "anim_child", {1800, 460});
+    adjust->button_Return = &KeyButton(bar, "button_Return", "back", {650, 0});
+    SceneObject& lists = TemplateChild(bar, "anim_child", {1450, 340});
+    engine::RectTransform& below = engine::RectTransform::Of(lists);
+    below.SetAnchorMin({0, 0.5f});
+    below.SetAnchorMax({0, 0.5f});
+    below.SetPivot({0, 0.5f});
     lists.AddComponent<engine::Image>()->color = kPanel;
     adjust->panal_Wall = &AddList(lists, "panal_Wall", SessionHub::Language("adjust_wall"));
     adjust->panal_Floor = &AddList(lists, "panal_Floor", SessionHub::Language("adjust_floor"));

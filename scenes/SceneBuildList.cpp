@@ -270,6 +270,8 @@ void BuildEditorScene() {
     if (root) {
         AddEditorMenus(*root, products, *init);
         AddSceneAdjust(*root, products, *init);
+        // The menus, panels and dialogs lie over the photo view, for the eye and for the pointer.
+        if (auto* over = root->GetComponent<engine::Canvas>()) over->sortingOrder = 1;
     }
     AddClickToCancel(root);
     products.objectLayer = engine::LayerMask::GetMask("Default");

@@ -42,10 +42,13 @@ void SusToggle::Start() {
         selectionId = products->callback_currentProduct.Add([self](engine::Transform* selection) {
             if (self) self->HideIcon(selection);
         });
-    if (UIRoot* root = UIRoot::Instance())
+    if (UIRoot* root = UIRoot::Instance()) {
         shownId = root->xuanfuAnNiu_Show.Add([self](bool flag) {
             if (self) self->HideIconWithBool(flag);
         });
+        // A dialog may have hidden the floating buttons before the group started.
+        if (!root->XuanfuAnNiuShow()) gameObject()->SetActive(false);
+    }
     const std::pair<engine::Ref<engine::Button>, void (SusToggle::*)()> bindings[] = {
         {clearAll, &SusToggle::EmptyEvery},
         {rendersetting, &SusToggle::ShowRenderSetting},
@@ -165,7 +168,9 @@ void SusToggle::HideIcon(engine::Transform* selection) {
 }
 
 void SusToggle::HideIconWithBool(bool flag) {
-    gameObject()->SetActive(flag);
+    // A dialog that closes while a product is selected leaves the group hidden with the selection.
+    const ProductsController* products = ProductsController::Instance();
+    gameObject()->SetActive(flag && !(products && products->CurrentProduct()));
 }
 
 void SusToggle::TotalToggleClicked(bool flag) {

@@ -57,6 +57,7 @@ class SusToggle : public engine::Component {
     void FreeLook();
     void EndLook();
     void HideIcon(engine::Transform* selection);
+    // Shown only while no product is selected.
     void HideIconWithBool(bool flag);
     void TotalToggleClicked(bool flag);
     // On means snapping off.

@@ -201,6 +201,8 @@ TEST_F(SceneAdjustTest, TheGroupHidesWhileAProductIsSelectedOrTheMenuIsHidden) {
     product->AddComponent<app::ProductsInfo>()->productItemData = std::make_shared<app::ProductItemData>();
     products->SetCurrentProduct(product->transform());
     EXPECT_FALSE(group->gameObject()->activeSelf());
+    app::UIRoot::Instance()->SetXuanfuAnNiuShow(true);
+    EXPECT_FALSE(group->gameObject()->activeSelf()) << "a dialog closing keeps it hidden with the selection";
     products->SetCurrentProduct(nullptr);
     EXPECT_TRUE(group->gameObject()->activeSelf());
     menu->gameObject()->SetActive(false);
