@@ -1,3 +1,4 @@
+#include "catalogue/ProductList.h"
 #include "editing/ProductsController.h"
 #include "editing/ProductsInfo.h"
 #include "editing/PropertyControllerClick.h"
@@ -5,8 +6,10 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "models/ModelPool.h"
 #include "scenes/ConfigButton.h"
 #include "scenes/ConfigButtonEvent.h"
+#include "scenes/FreeLookController.h"
 #include "scenes/LittleWindowsController.h"
 #include "scenes/MenuButtonsController.h"
 #include "scenes/RenderSettingController.h"
@@ -95,6 +98,9 @@ class SceneAdjustTest : public testing::Test {
 
 TEST_F(SceneAdjustTest, ClosingBeforeAnyTabBuildsEveryListOnceHidden) {
     OpenPanel();
+    harness.Advance(2); // the slide-in
+    EXPECT_EQ(adjust->anim_parent->anchoredPosition(), ConfigButtonEvent::kParentTo);
+    EXPECT_EQ(adjust->anim_child->anchoredPosition(), ConfigButtonEvent::kChildTo);
     EXPECT_FALSE(app::UIRoot::Instance()->XuanfuAnNiuShow());
     EXPECT_FALSE(products->execute);
     adjust->button_Return->onClick.Raise();
@@ -240,6 +246,32 @@ TEST_F(SceneAdjustTest, OpeningTheGroupHidesTheHistoryButtonsAndHidingItClosesIt
     // The toggle is bound again.
     group->totalToggle->SetIsOn(true);
     EXPECT_FALSE(undo->activeSelf());
+}
+
+TEST_F(SceneAdjustTest, TheGroupsButtonsOpenTheListTheClearAllQuestionAndFreeLook) {
+    auto* pool = app::ModelPool::Instance();
+    ASSERT_NE(pool, nullptr);
+    pool->theFirstProduct = products->transform();
+    group->showProductsList->onClick.Raise();
+    EXPECT_NE(app::UIRoot::Instance()->gameObject()->GetComponentInChildren<app::ProductList>(), nullptr);
+    EXPECT_FALSE(pool->theFirstProduct);
+    EXPECT_FALSE(group->gameObject()->activeSelf());
+    app::UIRoot::Instance()->SetXuanfuAnNiuShow(true);
+
+    group->clearAll->onClick.Raise();
+    EXPECT_TRUE(windows->panal_ClearAll->activeSelf());
+    windows->button_Wait->onClick.Raise();
+    harness.Frame();
+
+    group->freebutton->onClick.Raise();
+    auto* look = app::FreeLookController::Instance();
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(look->isFreeLook);
+    EXPECT_FALSE(group->freebutton->gameObject()->activeSelf());
+    EXPECT_TRUE(group->normalbutton->gameObject()->activeSelf());
+    group->normalbutton->onClick.Raise();
+    EXPECT_FALSE(look->isFreeLook);
+    EXPECT_TRUE(group->freebutton->gameObject()->activeSelf());
 }
 
 TEST_F(SceneAdjustTest, TheFirstSnappingUseShowsTheNoticePanelLaterOnesSlideANotice) {
