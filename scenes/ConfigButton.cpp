@@ -32,14 +32,16 @@ void ConfigButton::ShowChosen(bool chosen) {
 }
 
 void ConfigButton::Start() {
-    if (engine::Toggle* toggle = Toggle())
+    if (engine::Toggle* toggle = Toggle()) {
+        bound = toggle;
         clickId = toggle->onValueChanged.Add([self = engine::Ref<ConfigButton>(this)](bool on) {
             if (self) self->ButtonClick(on);
         });
+    }
 }
 
 void ConfigButton::OnDestroy() {
-    if (engine::Toggle* toggle = Toggle(); toggle && clickId) toggle->onValueChanged.Remove(clickId);
+    if (bound) bound->onValueChanged.Remove(clickId);
 }
 
 void ConfigButton::ButtonClick(bool on) {

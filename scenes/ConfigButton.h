@@ -52,6 +52,7 @@ class ConfigButton : public engine::Component {
     void SetLabelColor(engine::Color color) const;
 
     std::shared_ptr<const engine::Sprite> s;
+    engine::Ref<engine::Toggle> bound;
     engine::Event<bool>::Id clickId = 0;
 };
 
