@@ -163,7 +163,8 @@ void ConfigButtonEvent::ConfigButton_action(std::shared_ptr<const engine::Sprite
     if (background) background->sprite = std::move(picture);
     VeilOff();
     StopRoutine(IEnum1);
-    ChangeWarning();
+    // A picture that arrives after the panel closed changes the background without a banner.
+    if (isActiveAndEnabled()) ChangeWarning();
     if (engine::Text* text = BannerText(warningImage))
         text->text = SessionHub::Language("changeto") + "  " + label;
 }

@@ -202,6 +202,17 @@ TEST_F(SceneAdjustTest, OnlyTheLatestVariantRequestIsApplied) {
     EXPECT_FALSE(Veiled());
 }
 
+TEST_F(SceneAdjustTest, APictureArrivingAfterThePanelClosedIsStillApplied) {
+    OpenWalls();
+    Wall("1")->Toggle()->SetIsOn(true);
+    adjust->Return();
+    ASSERT_TRUE(harness.RunUntilReal([&] { return !Veiled(); }));
+    EXPECT_EQ(Background(),
+              SceneDataController::Instance()->dic_Background.at(Address("rooms/view1-white.jpg")).get());
+    for (const std::string& line : session.log)
+        EXPECT_EQ(line.find("StartRoutine"), std::string::npos) << line;
+}
+
 TEST_F(SceneAdjustTest, TheGroupHidesWhileAProductIsSelectedOrTheMenuIsHidden) {
     engine::SceneObject* product = engine::SceneObject::Create("product");
     product->AddComponent<app::ProductsInfo>()->productItemData = std::make_shared<app::ProductItemData>();
