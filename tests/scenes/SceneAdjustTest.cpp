@@ -3,7 +3,9 @@
 #include "editing/ProductsInfo.h"
 #include "editing/PropertyControllerClick.h"
 #include "editing/RevocationCantroller.h"
+#include "editing/ZheDang.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "models/ModelPool.h"
@@ -211,6 +213,22 @@ TEST_F(SceneAdjustTest, APictureArrivingAfterThePanelClosedIsStillApplied) {
               SceneDataController::Instance()->dic_Background.at(Address("rooms/view1-white.jpg")).get());
     for (const std::string& line : session.log)
         EXPECT_EQ(line.find("StartRoutine"), std::string::npos) << line;
+}
+
+// The menus lie over the photo view: a touch on them is no touch of the room.
+TEST_F(SceneAdjustTest, TouchesOnTheMenusAreOverTheUI) {
+    const struct {
+        engine::Vector2 at;
+        bool overUI;
+    } cases[] = {{{942, 1086}, true}, {{540, 700}, false}}; // the menu's scene button; the bare photo
+    for (const auto& c : cases) {
+        engine::Input::BeginTouch(0, c.at);
+        harness.Frame();
+        EXPECT_EQ(app::ZheDang::Instance()->CheckGuiRaycastObjects(), c.overUI) << c.at.x << " " << c.at.y;
+        engine::Input::EndTouch(0);
+        harness.Frame();
+    }
+    engine::Input::Reset();
 }
 
 TEST_F(SceneAdjustTest, TheGroupHidesWhileAProductIsSelectedOrTheMenuIsHidden) {
