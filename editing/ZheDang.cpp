@@ -1,8 +1,10 @@
 #include "editing/ZheDang.h"
 
 #include "engine/platform/Pointer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "shell/UIRoot.h"
 
 #include <vector>
 
@@ -21,7 +23,11 @@ bool ZheDang::CheckGuiRaycastObjects() const {
     data.position = data.pressPosition = engine::Pointer::position();
     std::vector<engine::RaycastResult> hits;
     raycaster->Raycast(data, hits);
-    return !hits.empty();
+    if (!hits.empty()) return true;
+    // The UI root's menus, panels and dialogs lie over the scene's canvas.
+    const UIRoot* root = UIRoot::Instance();
+    const auto* over = root ? root->GetComponent<engine::Canvas>() : nullptr;
+    return over && !engine::EventSystem::RaycastAll(*over, data.position).empty();
 }
 
 } // namespace app

@@ -12,7 +12,8 @@ class ZheDang : public engine::Component {
     // The one of the current scene (the last created), or none.
     static ZheDang* Instance() { return s_instance.get(); }
 
-    // Whether the canvas has a raycast target under the pointer (Pointer::position).
+    // Whether the canvas, or the UI root's canvas over it, has a raycast target under the pointer
+    // (Pointer::position).
     bool CheckGuiRaycastObjects() const;
 
   protected:

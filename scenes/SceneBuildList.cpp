@@ -41,6 +41,7 @@
 #include "scenes/PanelManager.h"
 #include "scenes/ReturnButtonClickedEvent.h"
 #include "scenes/RoomSetupTemplates.h"
+#include "scenes/SceneAdjust.h"
 #include "scenes/ScrollViewRuler.h"
 #include "scenes/ToggleSetSpaceType.h"
 #include "scenes/UIFollow.h"
@@ -548,7 +549,10 @@ void BuildEditorScene() {
     corner.SetAnchoredPosition({40, -40});
 
     AddEditPanel(*canvas, products);
-    if (root) AddEditorMenus(*canvas, *root, products, *init);
+    if (root) {
+        AddEditorMenus(*canvas, *root, products, *init);
+        AddSceneAdjust(*root, products, *init);
+    }
     AddProductCard(*canvas, products);
     AddClickToCancel(root);
     products.objectLayer = engine::LayerMask::GetMask("Default");

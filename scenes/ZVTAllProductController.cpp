@@ -105,9 +105,10 @@ void ZVTAllProductController::RequestDescription(const std::shared_ptr<ProductIt
 }
 
 void ZVTAllProductController::OnDescribed(std::int64_t uid, const ProductItemData& filled) {
-    // A wall walk still looking for its wall keeps the description for its placeholder.
+    // A wall walk still looking for its wall keeps the first description for its placeholder, as a
+    // placed product takes only its first.
     if (const auto walk = walking.find(uid); walk != walking.end()) {
-        walk->second = filled;
+        if (!walk->second) walk->second = filled;
         return;
     }
     Queue(uid, filled);

@@ -11,9 +11,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "scenes/InitScene.h"
+#include "scenes/LittleWindowsController.h"
 #include "session/ProductCategoryManager.h"
 #include "session/ProductPanelData.h"
 #include "session/SceneDataController.h"
+#include "shell/UIRoot.h"
 #include "tests/scenes/EditorSession.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,9 @@ class EditorViewsTest : public testing::Test {
         init = engine::Camera::main()->GetComponent<InitScene>();
         ASSERT_NE(init, nullptr);
         hub = DataManager::Instance();
+        // The view-change hint lies over the photo and takes the touches until it is closed.
+        ASSERT_TRUE(init->littleWindowsController);
+        init->littleWindowsController->button_CloseCanChangeView->onClick.Raise();
     }
     void TearDown() override { Input::Reset(); }
     std::string View() const { return hub->dic_Wall_Floor_Curtain.at("camera"); }
@@ -173,6 +178,8 @@ TEST_F(EditorViewsTest, TheViewShowsThePhotoTheProductsAndTheSelection) {
     products.panel_Menu->SetActive(false);
     const auto& cache = SceneDataController::Instance()->dic_Background;
     ASSERT_TRUE(harness.RunUntilReal([&] { return cache.contains(Address("room.jpg")); }, 10, 5));
+    // The menus, hints and floating buttons lie over the photo view; only the view is looked at here.
+    app::UIRoot::Instance()->gameObject()->SetActive(false);
 
     const engine::Camera& camera = *engine::Camera::main();
     const SceneDataController& scene = *SceneDataController::Instance();
