@@ -36,14 +36,6 @@ engine::Canvas* RootCanvasOf(const engine::Component& element) {
     return root;
 }
 
-// Triangles fanned from the first vertex, each facing the side its corners run clockwise on.
-std::vector<std::uint32_t> Fan(std::size_t count) {
-    std::vector<std::uint32_t> triangles;
-    for (std::uint32_t k = 0; k + 2 < count; ++k)
-        triangles.insert(triangles.end(), {0, k + 2, k + 1});
-    return triangles;
-}
-
 // A mesh of the vertices on the object, drawn with the material and hit through the same mesh.
 std::shared_ptr<engine::Mesh> AttachMesh(engine::SceneObject& target, std::vector<engine::Vector3> vertices,
                                          const std::shared_ptr<engine::Material>& material) {
@@ -52,7 +44,7 @@ std::shared_ptr<engine::Mesh> AttachMesh(engine::SceneObject& target, std::vecto
     const std::size_t count = vertices.size();
     mesh->vertices = std::move(vertices);
     mesh->SetSubMeshCount(1);
-    mesh->SetTriangles(Fan(count), 0);
+    mesh->SetTriangles(engine::Mesh::FanTriangles(count), 0);
     target.AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
     target.AddComponent<engine::MeshCollider>()->sharedMesh = mesh;
     target.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);

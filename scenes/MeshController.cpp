@@ -170,11 +170,8 @@ void MeshController::CreatMesh(engine::SceneObject& face, engine::Vector3 p0, en
                 {along, 0},
                 {along, engine::Vector3::Distance(p2, p1) / s},
                 {0, engine::Vector3::Distance(p3, p0) / s}};
-    std::vector<std::uint32_t> triangles;
-    for (std::uint32_t i = 0; i + 2 < mesh->vertices.size(); ++i)
-        triangles.insert(triangles.end(), {0, i + 2, i + 1});
     mesh->SetSubMeshCount(1);
-    mesh->SetTriangles(std::move(triangles), 0);
+    mesh->SetTriangles(engine::Mesh::FanTriangles(mesh->vertices.size()), 0);
     mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     auto* filter = face.GetComponent<engine::MeshFilter>();

@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -89,9 +91,29 @@ void BuildPanelSetFovType(SceneObject& root) {
     view.AddComponent<engine::Image>()->color = {1, 1, 1, 1};
     auto* scroll = view.AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
-    SceneObject& entries = TemplateChild(TemplateChild(view, "Viewport", {700, 3 * kPickerEntry}), "Content",
-                                         {700, 3 * kPickerEntry});
-    scroll->content = &engine::RectTransform::Of(entries);
+    // The viewport's pivot is its top, so a content at local y = k entries shows entry k in the
+    // middle row: the entry template stays as the empty row above entry 0, and the padding below
+    // lets the last entry reach the middle.
+    engine::RectTransform& viewport = engine::RectTransform::Of(TemplateChild(view, "Viewport", {0, 0}));
+    viewport.SetAnchorMin({0, 0});
+    viewport.SetAnchorMax({1, 1});
+    viewport.SetPivot({0.5f, 1});
+    viewport.SetAnchoredPosition({0, 0});
+    scroll->viewport = &viewport;
+    SceneObject& entries = TemplateChild(*viewport.gameObject(), "Content", {0, 0});
+    engine::RectTransform& content = engine::RectTransform::Of(entries);
+    content.SetAnchorMin({0, 1});
+    content.SetAnchorMax({1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetAnchoredPosition({0, 0});
+    scroll->content = &content;
+    auto* column = entries.AddComponent<engine::VerticalLayoutGroup>();
+    column->padding.bottom = static_cast<int>(kPickerEntry);
+    column->childAlignment = engine::TextAnchor::UpperCenter;
+    entries.AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    // The list's own touch area, so that drags reach the snapping handler rather than the view.
+    entries.AddComponent<engine::Image>()->color = engine::Color::clear();
     Label(TemplateChild(entries, "Text", {700, kPickerEntry}), "", 44).color = engine::Color::black();
     auto* list = entries.AddComponent<ScorllViewAutoHandler>();
     list->itemanspace = kPickerEntry;

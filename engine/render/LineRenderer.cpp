@@ -1,6 +1,8 @@
 #include "engine/render/LineRenderer.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 #include <string>
@@ -39,6 +41,50 @@ Material* LineRenderer::material() {
         instanced_ = true;
     }
     return material_.get();
+}
+
+std::vector<LineVertex> LineRenderer::FacingTriangles(const Camera& camera) const {
+    std::vector<LineVertex> triangles;
+    if (positions_.size() < 2) return triangles;
+    const Vector3 eye = camera.transform()->position();
+    const Vector3 forward = camera.transform()->forward();
+    float total = 0;
+    for (std::size_t i = 1; i < positions_.size(); ++i)
+        total += Vector3::Distance(positions_[i - 1], positions_[i]);
+    const float half = widthMultiplier / 2;
+    // How far a point lies in front of the near plane.
+    const auto ahead = [&](Vector3 point) {
+        return Vector3::Dot(point - eye, forward) - camera.nearClipPlane;
+    };
+    float along = 0;
+    for (std::size_t i = 1; i < positions_.size(); ++i) {
+        Vector3 a = positions_[i - 1], b = positions_[i];
+        float u0 = total > 0 ? along / total : 0;
+        along += Vector3::Distance(a, b);
+        float u1 = total > 0 ? along / total : 0;
+        const float da = ahead(a), db = ahead(b);
+        if (da < 0 && db < 0) continue;
+        if (da < 0 || db < 0) {
+            const float t = da / (da - db);
+            const Vector3 cut = a + (b - a) * t;
+            const float uCut = u0 + (u1 - u0) * t;
+            if (da < 0) {
+                a = cut;
+                u0 = uCut;
+            } else {
+                b = cut;
+                u1 = uCut;
+            }
+        }
+        // Two triangles turned about the segment to face the camera.
+        const Vector3 towardsEye = camera.orthographic ? forward * -1.0f : eye - (a + b) * 0.5f;
+        const Vector3 side = Vector3::Cross(b - a, towardsEye).normalized() * half;
+        const LineVertex corners[4] = {
+            {a - side, {u0, 0}}, {a + side, {u0, 1}}, {b - side, {u1, 0}}, {b + side, {u1, 1}}};
+        for (const int corner : {0, 1, 2, 2, 1, 3})
+            triangles.push_back(corners[corner]);
+    }
+    return triangles;
 }
 
 } // namespace engine

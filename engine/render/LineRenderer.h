@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/EnabledList.h"
 #include "engine/render/Material.h"
@@ -8,6 +9,14 @@
 #include <vector>
 
 namespace engine {
+
+class Camera;
+
+// A corner of a line's drawn strip: u runs from 0 to 1 along the whole line, v across it.
+struct LineVertex {
+    Vector3 position;
+    Vector2 uv;
+};
 
 // A strip through world positions, turned to face the camera and widthMultiplier wide. Its
 // material's "_MainTex" runs once along the whole line (times its texture scale, so a scale of
@@ -34,6 +43,11 @@ class LineRenderer : public EnabledList<LineRenderer> {
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // This line's own copy of the material, made on first access; null without a material.
     Material* material();
+
+    // The strip as triangles facing the camera, six vertices per segment. Each segment is first
+    // cut to its part in front of the camera's near plane (its u cut with it); a segment wholly
+    // behind it is left out, since projecting points behind the camera turns them over.
+    std::vector<LineVertex> FacingTriangles(const Camera& camera) const;
 
     // Every active and enabled line, in the order they were enabled.
     static std::vector<LineRenderer*> allLines() { return Live(); }

@@ -34,6 +34,13 @@ const std::vector<std::uint32_t>& Mesh::GetTriangles(int submesh) const {
     return submesh >= 0 && submesh < subMeshCount() ? submeshes_[static_cast<std::size_t>(submesh)] : none;
 }
 
+std::vector<std::uint32_t> Mesh::FanTriangles(std::size_t count) {
+    std::vector<std::uint32_t> triangles;
+    for (std::uint32_t k = 0; k + 2 < count; ++k)
+        triangles.insert(triangles.end(), {0, k + 2, k + 1});
+    return triangles;
+}
+
 void Mesh::RecalculateNormals() {
     // Indices were checked against the vertex count when they were set; the vertices may have
     // been replaced since, so they are checked again.

@@ -30,6 +30,9 @@ class Mesh {
     bool SetTriangles(std::vector<std::uint32_t> triangles, int submesh);
     // Empty for a submesh out of range.
     const std::vector<std::uint32_t>& GetTriangles(int submesh) const;
+    // The triangles of a convex polygon of `count` vertices fanned from vertex 0, facing the side
+    // from which the polygon's corners run anticlockwise; none below three vertices.
+    static std::vector<std::uint32_t> FanTriangles(std::size_t count);
 
     // Each vertex takes the area-weighted sum of the faces it belongs to, normalised (clockwise
     // faces face the viewer); a vertex in no face, or only in degenerate ones, gets (0, 0, 0).

@@ -479,33 +479,15 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const std::vector<Draw>& dr
 
 void SceneRenderer::DrawLines(const Camera& camera) {
     if (!line_) return;
-    const Vector3 eye = camera.transform()->position();
-    const Vector3 forward = camera.transform()->forward();
     bool first = true;
     for (LineRenderer* line : LineRenderer::allLines()) {
-        const std::vector<Vector3>& points = line->positions();
         const Material* material = line->sharedMaterial().get();
-        if (!Drawn(*line, camera) || points.size() < 2 || !material) continue;
-        float total = 0;
-        for (std::size_t i = 1; i < points.size(); ++i)
-            total += Vector3::Distance(points[i - 1], points[i]);
-        // Two triangles per segment, turned about the segment to face the camera.
+        if (!Drawn(*line, camera) || !material) continue;
         std::vector<float> vertices;
-        float along = 0;
-        const float half = line->widthMultiplier / 2;
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            const Vector3 a = points[i - 1], b = points[i];
-            const Vector3 towardsEye = camera.orthographic ? forward * -1.0f : eye - (a + b) * 0.5f;
-            const Vector3 side = Vector3::Cross(b - a, towardsEye).normalized() * half;
-            const float u0 = total > 0 ? along / total : 0;
-            along += Vector3::Distance(a, b);
-            const float u1 = total > 0 ? along / total : 0;
-            const Vector3 corners[4] = {a - side, a + side, b - side, b + side};
-            const float uvs[4][2] = {{u0, 0}, {u0, 1}, {u1, 0}, {u1, 1}};
-            for (const int corner : {0, 1, 2, 2, 1, 3})
-                vertices.insert(vertices.end(), {corners[corner].x, corners[corner].y, corners[corner].z,
-                                                 uvs[corner][0], uvs[corner][1]});
-        }
+        for (const LineVertex& vertex : line->FacingTriangles(camera))
+            vertices.insert(vertices.end(), {vertex.position.x, vertex.position.y, vertex.position.z,
+                                             vertex.uv.x, vertex.uv.y});
+        if (vertices.empty()) continue;
         if (first) {
             line_->Use();
             const Matrix4x4 viewProjection = ViewProjection(camera);

@@ -32,6 +32,24 @@ TEST(Mesh, NormalsFaceTheViewerOfClockwiseTrianglesAcrossSubmeshes) {
     EXPECT_TRUE(Near(mesh.normals[4], Vector3::zero()));
 }
 
+TEST(Mesh, FanCoversAConvexPolygonFacingWhereItRunsAnticlockwise) {
+    const struct {
+        std::size_t count;
+        std::vector<std::uint32_t> triangles;
+    } cases[] = {{0, {}}, {2, {}}, {3, {0, 2, 1}}, {5, {0, 2, 1, 0, 3, 2, 0, 4, 3}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Mesh::FanTriangles(c.count), c.triangles) << c.count;
+
+    // Anticlockwise seen from -z, so every vertex faces -z.
+    Mesh quad;
+    quad.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    quad.SetSubMeshCount(1);
+    ASSERT_TRUE(quad.SetTriangles(Mesh::FanTriangles(quad.vertices.size()), 0));
+    quad.RecalculateNormals();
+    for (const Vector3& normal : quad.normals)
+        EXPECT_TRUE(Near(normal, {0, 0, -1}));
+}
+
 TEST(Mesh, SharedVertexNormalIsAreaWeighted) {
     // A big face looking down -z and a small one looking along -x meet at vertex 0.
     Mesh mesh;
