@@ -14,6 +14,7 @@
 #include "shell/DelayedMessage.h"
 #include "shell/EventManager.h"
 #include "shell/ExtensionMethods.h"
+#include "shell/ShellTemplates.h"
 #include "shell/UIRoot.h"
 
 #include <memory>
@@ -25,15 +26,6 @@ constexpr engine::Vector2 kThumbnail{250, 250};
 constexpr double kCloseDelay = 0.05;
 constexpr double kBannerSeconds = 2;
 constexpr double kPageSettle = 0.3;
-
-// Stretches a sub-panel or its holder over its parent.
-void Stretch(engine::Transform& element) {
-    engine::RectTransform& rect = engine::RectTransform::Of(*element.gameObject());
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-}
 
 } // namespace
 
@@ -434,7 +426,7 @@ void ProductPanel::AddPrefab(PrefabType type) {
                                                                 : Panel_Brand_LiefStyle();
     if (!panel || !PrefabController) return;
     PrefabController->gameObject()->SetActive(true);
-    Stretch(*PrefabController);
+    Stretch(*PrefabController->gameObject());
     panel->SetActive(true);
 }
 
@@ -509,7 +501,7 @@ engine::SceneObject* ProductPanel::SubPanel(engine::Ref<engine::SceneObject>& pa
                                 "\" could not be made; is its template registered?");
         return nullptr;
     }
-    Stretch(*panel->transform());
+    Stretch(*panel);
     return panel.get();
 }
 

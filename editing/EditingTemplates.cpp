@@ -192,15 +192,6 @@ void BuildXuXian(SceneObject& root) {
     root.AddComponent<ShowHighController>();
 }
 
-// Stretched over its parent.
-void Stretch(SceneObject& object) {
-    engine::RectTransform& rect = engine::RectTransform::Of(object);
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-}
-
 // A dark label left-aligned in its box that lets the pointer through; its text from the language key.
 engine::Text& RowLabel(SceneObject& parent, std::string name, Vector2 size, Vector2 position,
                        std::string_view key, int fontSize = 36) {

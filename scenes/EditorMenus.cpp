@@ -26,14 +26,6 @@ constexpr Color kCard{1, 1, 1, 1};
 constexpr Color kKey{0.9f, 0.9f, 0.9f, 1};
 constexpr Color kInk{0.2f, 0.2f, 0.2f, 1};
 
-void Stretch(SceneObject& element) {
-    engine::RectTransform& rect = engine::RectTransform::Of(element);
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-}
-
 engine::Text& Label(SceneObject& element, const std::string& key, int fontSize = 48) {
     auto* label = element.AddComponent<engine::Text>();
     label->text = SessionHub::Language(key);

@@ -38,15 +38,6 @@ constexpr Color kDim{0, 0, 0, 0.5f};
 constexpr Color kPanel{1, 1, 1, 1};
 constexpr Color kInk{0.2f, 0.2f, 0.2f, 1};
 
-// Fills its parent's rectangle.
-void Stretch(SceneObject& element) {
-    engine::RectTransform& rect = engine::RectTransform::Of(element);
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-}
-
 SceneObject& StretchedChild(SceneObject& parent, std::string name) {
     SceneObject& child = TemplateChild(parent, std::move(name), {0, 0});
     Stretch(child);
@@ -228,6 +219,14 @@ void BuildLogPanel(SceneObject& root) {
 }
 
 } // namespace
+
+void Stretch(SceneObject& element) {
+    engine::RectTransform& rect = engine::RectTransform::Of(element);
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+    rect.SetAnchoredPosition({0, 0});
+}
 
 void RegisterShellTemplates() {
     engine::Resources::RegisterTemplate("Prefabs/UIRoot", BuildUIRoot);

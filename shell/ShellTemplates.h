@@ -14,5 +14,7 @@ void RegisterShellTemplates();
 // A template's element: a centred child of the given size at position from its parent's centre.
 engine::SceneObject& TemplateChild(engine::SceneObject& parent, std::string name, engine::Vector2 size,
                                    engine::Vector2 position = {0, 0});
+// Fills its parent's rectangle.
+void Stretch(engine::SceneObject& element);
 
 } // namespace app
