@@ -120,6 +120,8 @@ class EditorMenusTest : public testing::Test {
 };
 
 TEST_F(EditorMenusTest, SavesSendTheRoomThenUpdateTheSameDesign) {
+    // The design's two products are placed first, so that none lands after the room is cleared.
+    ASSERT_TRUE(harness.RunUntilReal([&] { return products->products.size() == 2; }));
     products->ClearAllProducts();
     PressSave("Mine");
     harness.Frame();
