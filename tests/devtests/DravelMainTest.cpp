@@ -128,10 +128,13 @@ TEST_F(DravelMainTest, MissingObjectsAreLogLinesAndTheOtherButtonsStillWork) {
     launcher->OnClose();          // no ScanTip
     launcher->OnAddModel();       // no session, no loading controller
     launcher->OnMessageNoTitle(); // no UI root
+    launcher->OnRelatedGoods();   // no strip, so its listener must not stay behind
+    launcher->OnRelatedGoods();
     harness.Frame();
     EXPECT_TRUE(log.contains("111"));
     EXPECT_TRUE(log.contains("ScanTip has no product outline"));
     EXPECT_TRUE(log.contains("no loading controller"));
+    EXPECT_FALSE(log.contains("related-goods strip is already open"));
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "bare");
 }
 
