@@ -1,5 +1,6 @@
 #include "devtests/DravelMain.h"
 
+#include "catalogue/RelatedGoods.h"
 #include "editing/ProductHighlightingController.h"
 #include "editing/ProductItemType.h"
 #include "engine/core/Debug.h"
@@ -10,6 +11,7 @@
 #include "session/DataManager.h"
 #include "session/Interface.h"
 #include "session/ProductCategoryManager.h"
+#include "shell/EventManager.h"
 #include "shell/LoadingController.h"
 #include "shell/MessageInput.h"
 #include "shell/MessageNoTitle.h"
@@ -88,8 +90,12 @@ void DravelMain::Start() {
     bind("Button_BoxTest", Button_BoxTest, &DravelMain::OnBoxTest);
     bind("Button_AR", Button_AR, &DravelMain::OnDravelAR);
     bind("Button_LZ_Test", Button_LZ_Test, &DravelMain::OnLZ_Test);
+    bind("Button_ScrollViewRuler_Show", Button_ScrollViewRuler_Show, &DravelMain::OnButton_ScrollViewRuler);
+    bind("Button_ScrollViewRuler_Change", Button_ScrollViewRuler_Change,
+         &DravelMain::OnButton_ScrollViewRuler_Change);
     bind("Button_ProductPanel", Button_ProductPanel, &DravelMain::OnButton_ProductPanel);
     bind("Button_StartCoroutineManager", Button_StartCoroutineManager, &DravelMain::OnStartCoroutineManager);
+    bind("Button_RelatedGoods", Button_RelatedGoods, &DravelMain::OnRelatedGoods);
     bind("Button_ProductDetailInfo", Button_ProductDetailInfo, &DravelMain::OnProductDetailInfo);
     bind("Button_MessageNoTitle", Button_MessageNoTitle, &DravelMain::OnMessageNoTitle);
     bind("Button_MessageInput", Button_MessageInput, &DravelMain::OnMessageInput);
@@ -133,6 +139,17 @@ engine::Routine DravelMain::lztest() {
     engine::Debug::Log(result);
 }
 
+void DravelMain::OnButton_ScrollViewRuler() {
+    if (engine::Transform* centre = Centre()) scrollViewRuler = ScrollViewRuler::Show(centre, 3, 7);
+}
+
+void DravelMain::OnButton_ScrollViewRuler_Change() {
+    if (scrollViewRuler)
+        scrollViewRuler->ChangeValue(2, 8);
+    else
+        engine::Debug::LogError("DravelMain: no ruler open to change");
+}
+
 void DravelMain::OnButton_ProductPanel() {
     const engine::Ref<DravelMain> self(this);
     ProductCategoryManager::Instance().InitChoiceItem([self] {
@@ -161,6 +178,27 @@ void DravelMain::OnStartCoroutineManager() {
     run->Finished.Add([](bool manual) {
         engine::Debug::Log(std::string("------------3---------") + (manual ? "true" : "false"));
     });
+}
+
+void DravelMain::OnRelatedGoods() {
+    const engine::Ref<DravelMain> self(this);
+    EventManager& bus = EventManager::Instance();
+    // The bus holds one listener a key: while an earlier strip is open this click opens nothing.
+    if (!bus.RegisterEvent(EventKey::OnRelatedGoodstItemSelect, [self](const std::any& obj) {
+            if (self) self->OnSelectProductItem(obj);
+        })) {
+        engine::Debug::LogError("DravelMain: a related-goods strip is already open");
+        return;
+    }
+    engine::Transform* centre = Centre();
+    // Without a strip nothing would ever drop the listener, and later clicks would all be refused.
+    if (!centre || !RelatedGoods::Show(centre, relatedGoodsId, relatedGoodsClassify))
+        bus.RemoveListening(EventKey::OnRelatedGoodstItemSelect);
+}
+
+void DravelMain::OnSelectProductItem(const std::any& obj) {
+    ProductItem* const* tile = std::any_cast<ProductItem*>(&obj);
+    if (tile && *tile) engine::Debug::Log("---------------" + (*tile)->productItemData.name);
 }
 
 void DravelMain::OnProductDetailInfo() {

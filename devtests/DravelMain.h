@@ -6,9 +6,11 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "scenes/ScrollViewRuler.h"
 #include "shell/MStartCoroutine.h"
 #include "shell/StartCoroutineManager.h"
 
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +25,11 @@ class DravelMain : public engine::Component {
     std::string param1, param2, param3, param4;
     engine::Ref<engine::SceneObject> UIButtons;
     engine::Ref<engine::Button> Button_Close, Button_AddModel, Button_BoxTest, Button_AR, Button_LZ_Test;
-    engine::Ref<engine::Button> Button_ProductPanel, Button_StartCoroutineManager, Button_ProductDetailInfo,
-        Button_MessageNoTitle, Button_MessageInput;
+    // The ruler the ruler button opened last, or none.
+    engine::Ref<ScrollViewRuler> scrollViewRuler;
+    engine::Ref<engine::Button> Button_ScrollViewRuler_Show, Button_ScrollViewRuler_Change;
+    engine::Ref<engine::Button> Button_ProductPanel, Button_StartCoroutineManager, Button_RelatedGoods,
+        Button_ProductDetailInfo, Button_MessageNoTitle, Button_MessageInput;
     // The catalogue panel the catalogue button opened, or none.
     engine::Ref<ProductPanel> productPanel;
     // Scene-set: carries the product outline.
@@ -33,6 +38,9 @@ class DravelMain : public engine::Component {
     // product's OBJ file; by default from ROOMDESIGN_LZ_TEST_SERVER and ROOMDESIGN_LZ_TEST_FILE.
     std::string lzServer = DefaultLzServer();
     std::string lzFileName = DefaultLzFileName();
+    // The related-goods test's product and its third-level category.
+    std::string relatedGoodsId = "5f2a9c1e7b3d4a0012e8c6f1";
+    std::string relatedGoodsClassify = "B22";
     // The decompressed text of the last decompression test.
     std::string result;
     // The routine-runner test's counter.
@@ -46,8 +54,13 @@ class DravelMain : public engine::Component {
     void OnBoxTest();
     void OnDravelAR();
     void OnLZ_Test();
+    void OnButton_ScrollViewRuler();
+    void OnButton_ScrollViewRuler_Change();
     void OnButton_ProductPanel();
     void OnStartCoroutineManager();
+    void OnRelatedGoods();
+    // The related-goods pick: logs the picked tile's product name; nothing without a tile.
+    void OnSelectProductItem(const std::any& obj);
     void OnProductDetailInfo();
     void OnMessageNoTitle();
     void OnMessageInput();

@@ -27,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/RoomSetupTemplates.h"
 #include "shell/LoadingController.h"
 #include "shell/ShellTemplates.h"
 #include "shell/UIRoot.h"
@@ -50,6 +51,10 @@ constexpr std::pair<const char*, const char*> kButtons[] = {
     {"Button_ProductDetailInfo", "Detail"},
     {"Button_MessageNoTitle", "Confirm"},
     {"Button_MessageInput", "Name"},
+    // Last, below the others, so that the earlier buttons keep their places.
+    {"Button_ScrollViewRuler_Show", "Ruler"},
+    {"Button_ScrollViewRuler_Change", "Ruler 2 m 8"},
+    {"Button_RelatedGoods", "Related"},
 };
 
 engine::SceneObject* Child(engine::SceneObject& parent, const char* name) {
@@ -106,6 +111,7 @@ void BuildLauncherScene() {
     RegisterShellTemplates();
     RegisterEditingTemplates();
     RegisterCatalogueTemplates();
+    RegisterRoomSetupTemplates();
     engine::SceneObject* root = engine::Resources::Instantiate("Prefabs/UIRoot");
     if (UIRoot* ui = root ? root->GetComponent<UIRoot>() : nullptr; ui && ui->LoadingImage)
         ui->LoadingImage->gameObject()->SetActive(false);

@@ -10,14 +10,22 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Input.h"
 #include "engine/render/RenderTexture.h"
+#include "scenes/SelectTool.h"
 
 #include <cmath>
 #include <fstream>
 #include <openssl/evp.h>
+#include <string>
 
 namespace app {
 
 void NewBehaviourScript::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::L) &&
+        !SelectTool::ShowSelectTool(
+            transform(), {"a", "b", "c", "d", "e"}, 0,
+            [](int index) { engine::Debug::Log("确定:" + std::to_string(index)); },
+            [] { engine::Debug::Log("取消"); }))
+        engine::Debug::LogError("NewBehaviourScript: the option picker could not be made");
     if (engine::Input::GetKeyDown(engine::KeyCode::K)) {
         if (p)
             engine::Debug::Log(DevText(p->transform()->position()));

@@ -23,8 +23,9 @@
 
 namespace app {
 
-// A scratch pad: logs key K's look at p, presses and submits on its UI element and the colliders
-// entering its trigger volume; holds operations that nothing calls.
+// A scratch pad: key L opens an option picker and logs the answer; logs key K's look at p, presses
+// and submits on its UI element and the colliders entering its trigger volume; holds operations that
+// nothing calls.
 class NewBehaviourScript : public engine::Component,
                            public engine::IPointerDownHandler,
                            public engine::IScrollHandler,

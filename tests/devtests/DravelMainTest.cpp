@@ -9,8 +9,10 @@
 #include "engine/render/Highlighter.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "scenes/ScrollViewRuler.h"
 #include "session/DataManager.h"
 #include "shell/MessageNoTitle.h"
+#include "shell/UIRoot.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LogCapture.h"
 
@@ -126,10 +128,13 @@ TEST_F(DravelMainTest, MissingObjectsAreLogLinesAndTheOtherButtonsStillWork) {
     launcher->OnClose();          // no ScanTip
     launcher->OnAddModel();       // no session, no loading controller
     launcher->OnMessageNoTitle(); // no UI root
+    launcher->OnRelatedGoods();   // no strip, so its listener must not stay behind
+    launcher->OnRelatedGoods();
     harness.Frame();
     EXPECT_TRUE(log.contains("111"));
     EXPECT_TRUE(log.contains("ScanTip has no product outline"));
     EXPECT_TRUE(log.contains("no loading controller"));
+    EXPECT_FALSE(log.contains("related-goods strip is already open"));
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "bare");
 }
 
@@ -154,6 +159,30 @@ TEST_F(DravelMainTest, TheOutlineAndDialogButtonsActOnTheLauncher) {
     const auto said = [&](const char* line) { return std::count(log.lines.begin(), log.lines.end(), line); };
     EXPECT_EQ(said("yes"), 1);
     EXPECT_EQ(said("no"), 0);
+}
+
+TEST_F(DravelMainTest, EachRulerClickOpensARulerAndTheChangeButtonSetsOnlyTheNewest) {
+    DravelMain* launcher = OpenLauncher();
+    ASSERT_NE(launcher, nullptr);
+    test::LogCapture log;
+    Press(launcher->Button_ScrollViewRuler_Change); // before any ruler: a log line, nothing else
+    EXPECT_TRUE(log.contains("no ruler open to change"));
+
+    Press(launcher->Button_ScrollViewRuler_Show);
+    const engine::Ref<ScrollViewRuler> first = launcher->scrollViewRuler;
+    Press(launcher->Button_ScrollViewRuler_Show);
+    const engine::Ref<ScrollViewRuler> second = launcher->scrollViewRuler;
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    ASSERT_NE(first.get(), second.get());
+    EXPECT_EQ(first->transform()->parent(), UIRoot::Instance()->Center.get());
+    EXPECT_EQ(std::make_pair(first->ValueM, first->ValueCM), std::make_pair(3, 7));
+
+    Press(launcher->Button_ScrollViewRuler_Change);
+    EXPECT_EQ(std::make_pair(second->ValueM, second->ValueCM), std::make_pair(2, 8));
+    EXPECT_EQ(ScrollViewRuler::ToImperial(208).feet, second->ValueINFT);
+    EXPECT_EQ(ScrollViewRuler::ToImperial(208).inches, second->ValueINCH);
+    EXPECT_EQ(std::make_pair(first->ValueM, first->ValueCM), std::make_pair(3, 7));
 }
 
 } // namespace

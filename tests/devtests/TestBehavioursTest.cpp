@@ -30,6 +30,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "scenes/RoomSetupTemplates.h"
+#include "scenes/SelectTool.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LogCapture.h"
 
@@ -229,6 +231,36 @@ TEST_F(TestBehavioursTest, AListGrowsByTenTilesAndAsksNoMore) {
     ASSERT_TRUE(view->OnScrollEnd);
     EXPECT_FALSE(view->OnScrollEnd(*scroll));
     EXPECT_EQ(content->transform()->childCount(), 10);
+}
+
+TEST_F(TestBehavioursTest, KeyLOpensAFiveEntryPickerUnderThePadAndLogsEitherAnswer) {
+    RegisterRoomSetupTemplates();
+    engine::SceneObject* canvas = engine::SceneObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::RectTransform::Of(*canvas);
+    engine::SceneObject* pad = Child(canvas, "pad");
+    engine::RectTransform::Of(*pad);
+    pad->AddComponent<NewBehaviourScript>();
+    const struct {
+        engine::Ref<engine::Button> SelectTool::*button;
+        const char* line;
+    } answers[] = {{&SelectTool::confirmbtn, "确定:0"}, {&SelectTool::goback, "取消"}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.line);
+        test::LogCapture log;
+        Key(KeyCode::L);
+        std::vector<SelectTool*> pickers = pad->GetComponentsInChildren<SelectTool>(true);
+        ASSERT_EQ(pickers.size(), 1u);
+        ASSERT_TRUE(pickers[0]->scorllViewAuto);
+        EXPECT_EQ(pickers[0]->transform()->parent(), pad->transform());
+        EXPECT_EQ(pickers[0]->scorllViewAuto->transform()->childCount(), 6); // the template and a to e
+        EXPECT_EQ(pickers[0]->scorllViewAuto->mTempTargetIndex, 0);
+        ASSERT_TRUE(pickers[0]->*answer.button);
+        (pickers[0]->*answer.button)->onClick.Raise();
+        harness.Frame();
+        EXPECT_TRUE(pad->GetComponentsInChildren<SelectTool>(true).empty());
+        EXPECT_EQ(log.lines, std::vector<std::string>{answer.line});
+    }
 }
 
 TEST_F(TestBehavioursTest, TheScratchPadLogsSubmitsPressesAndProductsEnteringItsTrigger) {
