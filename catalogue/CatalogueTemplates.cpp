@@ -392,6 +392,25 @@ Filteritems& ChipRow(SceneObject& parent, std::string name, float y, bool catego
 
 // The catalogue: tabs and close button on top, the category chip and the chip rows below them,
 // then the tile grid with its loading, empty and end notices; the sub-panel holder covers it all.
+// A vertical scroll view over `view`, which takes the drags between its items: the content, held at
+// the top and as tall as its layout, laid out by a new Layout, which is returned.
+template <class Layout> Layout& VerticalScroll(SceneObject& view) {
+    view.AddComponent<engine::Image>()->color = kClear;
+    SceneObject& content = Child(view, "Content", {0, 0}, {0, 0}, kClear);
+    engine::RectTransform& contentRect = engine::RectTransform::Of(content);
+    contentRect.SetAnchorMin({0, 1});
+    contentRect.SetAnchorMax({1, 1});
+    contentRect.SetPivot({0.5f, 1});
+    auto* layout = content.AddComponent<Layout>();
+    content.AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = view.AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->viewport = &engine::RectTransform::Of(view);
+    scroll->content = &contentRect;
+    return *layout;
+}
+
 void BuildProductPanel(SceneObject& root) {
     constexpr Color kBar{0.96f, 0.96f, 0.96f, 1};
     constexpr Color kChip{0.9f, 0.9f, 0.9f, 1};
@@ -421,22 +440,11 @@ void BuildProductPanel(SceneObject& root) {
     panel->FilteritemsTwo = &ChipRow(top, "FilteritemsTwo", 205, false, true, kChip);
 
     SceneObject& view = Band(root, "ScrollRect_Product", 0, 0, 0, kHeader, kClear);
-    view.AddComponent<engine::Image>()->color = kClear; // takes the drags between tiles
-    SceneObject& content = Child(view, "Content", {0, 0}, {0, 0}, kClear);
-    engine::RectTransform& contentRect = engine::RectTransform::Of(content);
-    contentRect.SetAnchorMin({0, 1});
-    contentRect.SetAnchorMax({1, 1});
-    contentRect.SetPivot({0.5f, 1});
-    auto* grid = content.AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = kTile;
-    grid->spacing = {20, 20};
-    grid->constraintCount = 4;
-    content.AddComponent<engine::ContentSizeFitter>()->verticalFit =
-        engine::ContentSizeFitter::FitMode::PreferredSize;
-    auto* scroll = view.AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->viewport = &engine::RectTransform::Of(view);
-    scroll->content = &contentRect;
+    auto& grid = VerticalScroll<engine::GridLayoutGroup>(view);
+    grid.cellSize = kTile;
+    grid.spacing = {20, 20};
+    grid.constraintCount = 4;
+    SceneObject& content = *grid.gameObject();
     panel->ScrollRect_Product = view.AddComponent<MScrollView>();
     panel->ScrollRect_Product->limit = kTile.y;
     panel->ProductControler = content.transform();
@@ -484,21 +492,10 @@ void BuildProductListNew(SceneObject& root) {
         &TopButton(root, "Button_Close", "X", {90, 90}, kList.x / 2 - 70, 70, {0.9f, 0.9f, 0.9f, 1});
 
     SceneObject& view = Band(root, "ScrollView", 20, 20, 20, 140, kClear);
-    view.AddComponent<engine::Image>()->color = kClear; // takes the drags between rows
-    SceneObject& content = Child(view, "Content", {0, 0}, {0, 0}, kClear);
-    engine::RectTransform& contentRect = engine::RectTransform::Of(content);
-    contentRect.SetAnchorMin({0, 1});
-    contentRect.SetAnchorMax({1, 1});
-    contentRect.SetPivot({0.5f, 1});
-    auto* column = content.AddComponent<engine::VerticalLayoutGroup>();
-    column->spacing = 10;
-    column->childAlignment = engine::TextAnchor::UpperCenter;
-    content.AddComponent<engine::ContentSizeFitter>()->verticalFit =
-        engine::ContentSizeFitter::FitMode::PreferredSize;
-    auto* scroll = view.AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->viewport = &engine::RectTransform::Of(view);
-    scroll->content = &contentRect;
+    auto& column = VerticalScroll<engine::VerticalLayoutGroup>(view);
+    column.spacing = 10;
+    column.childAlignment = engine::TextAnchor::UpperCenter;
+    SceneObject& content = *column.gameObject();
 
     SceneObject& row = Child(content, "ProductListItem", kRow, {0, 0}, {0.96f, 0.96f, 0.96f, 1});
     row.GetComponent<engine::Image>()->raycastTarget = true;
