@@ -209,8 +209,8 @@ void CompareOBJ(const char* label, const std::string& text, int runs) {
         if (!reader.ParseFromString(text, "")) Fail(reader.Error());
     };
 
-    // The best of a few rounds, each timing every figure in turn, so that the machine's load
-    // weighs on all of them alike.
+    // The best of some rounds, each timing every figure in turn, so that the machine's load weighs
+    // on all of them alike; enough rounds that each figure meets a quiet moment on a shared machine.
     double ourParse = 1e30, ourBoth = 1e30, ourBuild = 1e30, theirs = 1e30;
     {
         const app::MeshData data = parse();
@@ -295,8 +295,8 @@ int main(int argc, char** argv) {
         std::ofstream(lzText, std::ios::binary) << text;
         return 0;
     }
-    CompareOBJ("furniture-sized", FurnitureOBJ(), 7);
-    if (large) CompareOBJ("large generated", LargeOBJ(), 3);
+    CompareOBJ("furniture-sized", FurnitureOBJ(), 40);
+    if (large) CompareOBJ("large generated", LargeOBJ(), 5);
     if (!lzInput.empty()) CompareLzString(lzInput, lzReference);
     return 0;
 }

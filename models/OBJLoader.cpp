@@ -58,20 +58,48 @@ template <class Number> std::optional<Number> ParseNumber(std::string_view token
     return stop && stop == end ? std::optional<Number>(value) : std::nullopt;
 }
 
-// Powers of ten that doubles hold exactly.
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// The doubles nearest to ten to the minus 0 to 18.
+constexpr double kInverseTens[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8, 1e-9,
+                                   1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18};
 
 // Whether from_chars may read on past c.
 bool InNumber(char c) {
     return IsDigit(c) || c == '.' || c == 'e' || c == 'E';
 }
 
-// A float from p to the first character that is not part of it, which the caller checks; null when
-// there is none. A plain decimal of few digits is an exact mantissa over an exact power of ten, which one
-// double division rounds correctly; rounding that to float is correct too unless it lies exactly halfway
-// between two floats. Those, and every other form, go through from_chars.
-inline const char* ReadFloat(const char* p, const char* end, float& value) {
+// A plain decimal's float: an exact mantissa times the double nearest to ten to the minus `scale`.
+// Two roundings, so the product is within two units in the last place of the exact value (four
+// across a power of two); rounded to float it gives the exact value's float unless a point halfway
+// between two floats lies near it. False for those, which the caller reads through from_chars.
+inline bool Decimal(std::uint64_t mantissa, int scale, bool negative, float& value) {
+    const double product = static_cast<double>(mantissa) * kInverseTens[scale];
+    // Below the float's last place: a halfway point has the top bit of these set and no other.
+    constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1, kHalf = std::uint64_t{1} << 28,
+                            kNear = 8;
+    if ((std::bit_cast<std::uint64_t>(product) & kBelowFloat) - (kHalf - kNear) < 2 * kNear) return false;
+    const auto magnitude = static_cast<float>(product);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// Up to kMost digits from p, each taken into `value` (times ten plus the digit); how many there
+// were. Unrolled, without a bound check per digit: the caller sees that p is far enough from the end.
+template <int kMost, class Number> inline int TakeDigits(const char* p, Number& value) {
+    int count = 0;
+#pragma GCC unroll 9
+    for (; count < kMost; ++count) {
+        const unsigned digit = static_cast<unsigned char>(p[count]) - unsigned{'0'};
+        if (digit > 9) break;
+        value = value * 10 + digit;
+    }
+    return count;
+}
+
+// Where a number this near the end of the text is read digit by digit, checking the end each time.
+constexpr std::ptrdiff_t kNearEnd = 20;
+
+// ReadFloat's general form: near the end, long numbers, and anything from_chars must read.
+const char* ReadFloatSlowly(const char* p, const char* end, float& value) {
     const bool negative = p < end && *p == '-';
     const char* q = p + (negative ? 1 : 0);
     const char* digits = q;
@@ -86,25 +114,47 @@ inline const char* ReadFloat(const char* p, const char* end, float& value) {
             ++scale;
         }
     }
-    if (q > digits && (q == end || !InNumber(*q)) && mantissa <= (std::uint64_t{1} << 53)) {
-        const double quotient = static_cast<double>(mantissa) / kPowersOfTen[scale];
-        // Halfway: the 25th significant bit set and none after it.
-        constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1, kHalf = std::uint64_t{1} << 28;
-        if ((std::bit_cast<std::uint64_t>(quotient) & kBelowFloat) != kHalf) {
-            const auto magnitude = static_cast<float>(quotient);
-            value = negative ? -magnitude : magnitude;
-            return q;
-        }
-    }
+    if (q > digits && (q == end || !InNumber(*q)) && mantissa <= (std::uint64_t{1} << 53) &&
+        Decimal(mantissa, scale, negative, value))
+        return q;
     return FromChars(p, end, value);
 }
 
+// A float from p to the first character that is not part of it, which the caller checks; null when
+// there is none. The usual form, up to seven digits on each side of the point far from the end, is
+// read here; it gives the same mantissa and scale ReadFloatSlowly would.
+[[gnu::always_inline]] inline const char* ReadFloat(const char* p, const char* end, float& value) {
+    if (end - p > kNearEnd) {
+        const bool negative = *p == '-';
+        const char* q = p + (negative ? 1 : 0);
+        std::uint64_t mantissa = 0;
+        const int whole = TakeDigits<8>(q, mantissa);
+        if (whole > 0 && whole < 8) {
+            q += whole;
+            int scale = 0;
+            if (*q == '.') {
+                scale = TakeDigits<8>(++q, mantissa);
+                q += scale;
+            }
+            if (scale < 8 && !InNumber(*q) && Decimal(mantissa, scale, negative, value)) return q;
+        }
+    }
+    return ReadFloatSlowly(p, end, value);
+}
+
 // An integer from p up to the first character that is no digit; null when it has none or does
-// not fit 32 bits.
-inline const char* ReadInt(const char* p, const char* end, std::int32_t& value) {
-    // The usual form: up to nine digits, no sign.
-    const char* d = p;
+// not fit 32 bits. The usual form, up to nine digits and no sign, is read here.
+[[gnu::always_inline]] inline const char* ReadInt(const char* p, const char* end, std::int32_t& value) {
     std::uint32_t magnitude = 0;
+    if (end - p > kNearEnd) {
+        const int count = TakeDigits<9>(p, magnitude);
+        if (count > 0 && !IsDigit(p[count])) {
+            value = static_cast<std::int32_t>(magnitude);
+            return p + count;
+        }
+        return FromChars(p, end, value);
+    }
+    const char* d = p;
     while (d < end && IsDigit(*d) && d - p < 9)
         magnitude = magnitude * 10 + static_cast<unsigned>(*d++ - '0');
     if (d > p && (d == end || !IsDigit(*d))) {
@@ -126,6 +176,38 @@ inline const char* ReadCorner(const char* p, const char* end, std::int32_t& v, s
     if (!(q = ReadInt(q + 1, end, t)) || q == end || *q != '/') return q;
     relative = true;
     return ReadInt(q + 1, end, n);
+}
+
+// How far from the end ReadCornerAtOnce may start: three numbers of eight characters and two slashes.
+constexpr std::ptrdiff_t kCornerReach = 32;
+
+// ReadCorner's usual forms, numbers of up to seven digits without a sign, at least kCornerReach from
+// the end, read without checking the end; null for anything else, which the caller reads again
+// another way.
+inline const char* ReadCornerAtOnce(const char* p, std::int32_t& v, std::int32_t& t, std::int32_t& n,
+                                    bool& relative) {
+    // Eight digits may go on, so they are left to the other forms.
+    const auto take = [&p](std::int32_t& value) {
+        std::uint32_t magnitude = 0;
+        const int count = TakeDigits<8>(p, magnitude);
+        value = static_cast<std::int32_t>(magnitude);
+        p += count;
+        return count > 0 && count < 8;
+    };
+    t = n = 0;
+    relative = false;
+    if (!take(v)) return nullptr;
+    if (*p != '/') return p;
+    ++p;
+    if (*p == '/') {
+        ++p;
+        return take(n) ? p : nullptr;
+    }
+    if (!take(t)) return nullptr;
+    if (*p != '/') return p;
+    ++p;
+    relative = true;
+    return take(n) ? p : nullptr;
 }
 
 // Where the next line starts when a line ends at `at` (a line feed, a carriage return and line
@@ -217,7 +299,8 @@ class Parser {
         data_.uuvs.reserve(count);
         const auto normals = static_cast<std::int64_t>(normals_.size()),
                    uvs = static_cast<std::int64_t>(uvs_.size());
-        for (const Link& link : links_) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Link& link = links_[i];
             data_.uvertices.push_back(positions_[link.position]);
             const std::int64_t normal = std::int64_t{link.normal} - 1,
                                texture = std::int64_t{link.texture} - 1;
@@ -228,9 +311,9 @@ class Parser {
             data_.uuvs.push_back(texture >= 0 && texture < uvs ? uvs_[static_cast<std::size_t>(texture)]
                                                                : Vector2(0, 0));
         }
-        std::vector<Vector3>().swap(positions_);
-        std::vector<Vector3>().swap(normals_);
-        std::vector<Vector2>().swap(uvs_);
+        positions_.clear();
+        normals_.clear();
+        uvs_.clear();
         std::vector<std::int32_t>().swap(heads_);
         std::vector<Link>().swap(links_);
         if (data_.objectNames.empty()) data_.objectNames.emplace_back("default");
@@ -252,7 +335,7 @@ class Parser {
         } else if (p[1] == 'n') {
             if ((next = InPlaceVector(p + 3, end, vector))) normals_.push_back(vector);
         } else if (p[1] == 't') {
-            if ((next = InPlaceVector(p + 3, end, vector))) uvs_.emplace_back(vector.x, vector.y);
+            if ((next = InPlaceVector(p + 3, end, vector))) uvs_.push_back({vector.x, vector.y});
         }
         return next;
     }
@@ -273,15 +356,15 @@ class Parser {
         while (true) {
             std::int32_t v = 0, t = 0, n = 0;
             bool relative = false;
-            const char* q = ReadCorner(p, end, v, t, n, relative);
+            const char* q = end - p > kCornerReach ? ReadCornerAtOnce(p, v, t, n, relative)
+                                                   : ReadCorner(p, end, v, t, n, relative);
             // Only a whole corner resolves: the other paths may read the token another way.
             const char* next = q ? NextLine(q, end) : nullptr;
             if (!q || (!next && *q != ' ')) return nullptr;
             // A corner that does not resolve is read again on the other paths, which give the error.
-            const auto index =
-                Resolve(v, t, n, relative, std::string_view(p, static_cast<std::size_t>(q - p)), scratch_);
-            if (!index) return nullptr;
-            corners_.push_back(*index);
+            const std::int32_t index = Lookup(v, t, n, relative);
+            if (index < 0) return nullptr;
+            corners_.push_back(index);
             if (next) {
                 AddTriangles();
                 return next;
@@ -304,7 +387,7 @@ class Parser {
             normals_.push_back(vector);
         } else if (b[1] == 't') {
             if (!FastVector(b + 3, e, vector)) return false;
-            uvs_.emplace_back(vector.x, vector.y);
+            uvs_.push_back({vector.x, vector.y});
         } else {
             return false;
         }
@@ -391,7 +474,7 @@ class Parser {
             else if (keyword == "vn")
                 normals_.push_back(*vector);
             else
-                uvs_.emplace_back(vector->x, vector->y);
+                uvs_.push_back({vector->x, vector->y});
         } else if (keyword == "f") {
             corners_.clear();
             for (std::size_t i = 1; i < tokens_.size(); ++i) {
@@ -448,12 +531,24 @@ class Parser {
     // The unique-vertex index of a corner; `relative` lets a negative position count back.
     std::optional<std::int32_t> Resolve(std::int32_t v, std::int32_t t, std::int32_t n, bool relative,
                                         std::string_view token, std::string& error) {
+        const std::int32_t index = Lookup(v, t, n, relative);
+        if (index >= 0) [[likely]]
+            return index;
+        error = index == kNoPosition
+                    ? "corner \"" + std::string(token) + "\" names no position read before it"
+                    : "more corners than 32-bit indices hold";
+        return std::nullopt;
+    }
+
+    static constexpr std::int32_t kNoPosition = -1, kTooMany = -2;
+
+    // The index, or kNoPosition or kTooMany. Kept apart from the messages, so that the usual path
+    // stays small enough to inline.
+    std::int32_t Lookup(std::int32_t v, std::int32_t t, std::int32_t n, bool relative) {
         const auto count = static_cast<std::int64_t>(positions_.size());
         const std::int64_t position = relative && v < 0 ? count + v : std::int64_t{v} - 1;
-        if (position < 0 || position >= count) {
-            error = "corner \"" + std::string(token) + "\" names no position read before it";
-            return std::nullopt;
-        }
+        if (position < 0 || position >= count) [[unlikely]]
+            return kNoPosition;
         // The corners of one position, newest first: a short chain, near in memory.
         std::int32_t& head = heads_[static_cast<std::size_t>(position)];
         for (std::int32_t i = head; i >= 0;) {
@@ -462,13 +557,11 @@ class Parser {
             i = link.next;
         }
         constexpr auto kMost = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-        if (links_.size() == kMost || static_cast<std::size_t>(position) >= kMost) {
-            error = "more corners than 32-bit indices hold";
-            return std::nullopt;
-        }
+        if (links_.size() == kMost || static_cast<std::size_t>(position) >= kMost) [[unlikely]]
+            return kTooMany;
         const auto index = static_cast<std::int32_t>(links_.size());
         // Most files have about one unique vertex per position.
-        if (links_.size() == links_.capacity())
+        if (links_.size() == links_.capacity()) [[unlikely]]
             links_.reserve(std::max(positions_.size(), 2 * links_.size()));
         links_.push_back({head, static_cast<std::uint32_t>(position), n, t});
         head = index;
@@ -480,10 +573,7 @@ class Parser {
         heads_.push_back(-1);
     }
 
-    void AddTriangles() {
-        for (std::size_t j = 1; j + 1 < corners_.size(); ++j)
-            data_.faceList.Add(currentMaterial_, currentObject_, {corners_[0], corners_[j], corners_[j + 1]});
-    }
+    void AddTriangles() { data_.faceList.AddFan(currentMaterial_, currentObject_, corners_); }
 
     // One unique corner: the next corner of the same position, its position, and its normal and
     // texture numbers as written.
@@ -495,14 +585,14 @@ class Parser {
 
     MeshData data_;
     std::size_t lineNumber_ = 0;
-    std::vector<Vector3> positions_, normals_;
-    std::vector<Vector2> uvs_;
+    BlockList<Vector3> positions_, normals_;
+    BlockList<Vector2> uvs_;
     std::vector<std::int32_t> heads_; // per position: its newest corner, or -1
     std::vector<Link> links_;         // per unique vertex
     NamePool materials_{""}, objects_{"default"};
     std::int32_t currentMaterial_ = 0, currentObject_ = 0;
     bool defaultListed_ = false;
-    std::string collapsed_, scratch_;
+    std::string collapsed_;
     std::vector<std::string_view> tokens_;
     std::vector<std::int32_t> corners_;
 };
@@ -638,7 +728,7 @@ OBJFace OBJFaceList::Iterator::operator*() const {
 
 OBJFaceList::Iterator& OBJFaceList::Iterator::operator++() {
     // Every run holds a triangle: the next index is in this run or the next.
-    if (++index_ < list_->size_ && run_ + 1 < list_->runs_.size() && list_->runs_[run_ + 1].first <= index_)
+    if (++index_ < list_->size() && run_ + 1 < list_->runs_.size() && list_->runs_[run_ + 1].first <= index_)
         ++run_;
     return *this;
 }
@@ -652,16 +742,13 @@ OBJFace OBJFaceList::Make(std::size_t index, const Run& run) const {
             objects_[static_cast<std::size_t>(run.object)], indexes(index)};
 }
 
-void OBJFaceList::Add(std::int32_t material, std::int32_t object, const Indexes& indexes) {
+void OBJFaceList::AddFan(std::int32_t material, std::int32_t object,
+                         const std::vector<std::int32_t>& corners) {
+    if (corners.size() < 3) return;
     if (runs_.empty() || runs_.back().material != material || runs_.back().object != object)
-        runs_.push_back({size_, material, object});
-    if ((size_ & kBlockMask) == 0) {
-        // The first block grows as needed, which keeps small models small; the others are full size.
-        blocks_.emplace_back();
-        if (size_ > 0) blocks_.back().reserve(kBlockMask + 1);
-    }
-    blocks_.back().push_back(indexes);
-    ++size_;
+        runs_.push_back({size(), material, object});
+    for (std::size_t j = 1; j + 1 < corners.size(); ++j)
+        triangles_.push_back({corners[0], corners[j], corners[j + 1]});
 }
 
 void OBJFaceList::SetNames(std::vector<std::string> materials, std::vector<std::string> objects) {

@@ -4,6 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "models/BlockList.h"
 
 #include <any>
 #include <array>
@@ -65,32 +66,27 @@ class OBJFaceList {
         std::size_t index_, run_;
     };
 
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return triangles_.size(); }
+    bool empty() const { return triangles_.empty(); }
     OBJFace operator[](std::size_t index) const;
     Iterator begin() const { return Iterator(*this, 0); }
-    Iterator end() const { return Iterator(*this, size_); }
+    Iterator end() const { return Iterator(*this, size()); }
 
-    // A triangle, with its material and object by their numbers in the names SetNames gives.
-    void Add(std::int32_t material, std::int32_t object, const Indexes& indexes);
+    // The fan of a polygon's corners (0, j, j + 1), with its material and object by their numbers
+    // in the names SetNames gives; nothing for fewer than three corners.
+    void AddFan(std::int32_t material, std::int32_t object, const std::vector<std::int32_t>& corners);
     // Every name the numbers refer to, those the MeshData does not list too (the empty material,
     // "default" before any object line).
     void SetNames(std::vector<std::string> materials, std::vector<std::string> objects);
     const std::vector<Run>& runs() const { return runs_; }
-    const Indexes& indexes(std::size_t index) const {
-        return blocks_[index >> kBlockBits][index & kBlockMask];
-    }
+    const Indexes& indexes(std::size_t index) const { return triangles_[index]; }
     const std::vector<std::string>& materialNames() const { return materials_; }
     const std::vector<std::string>& objectNames() const { return objects_; }
 
   private:
-    // Fixed blocks: the list grows without copies, and by at most one block more than it holds.
-    static constexpr std::size_t kBlockBits = 13, kBlockMask = (std::size_t{1} << kBlockBits) - 1;
-
     OBJFace Make(std::size_t index, const Run& run) const;
 
-    std::vector<std::vector<Indexes>> blocks_;
-    std::size_t size_ = 0;
+    BlockList<Indexes> triangles_;
     std::vector<Run> runs_;
     std::vector<std::string> materials_, objects_;
 };

@@ -68,13 +68,6 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceD
     return current + d / dist * maxDistanceDelta;
 }
 
-Vector3 Vector3::Min(Vector3 a, Vector3 b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
-}
-Vector3 Vector3::Max(Vector3 a, Vector3 b) {
-    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
-}
-
 Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
     const float sqr = v.sqrMagnitude();
     if (sqr <= maxLength * maxLength) return v;

@@ -50,8 +50,13 @@ struct Vector3 {
     static Vector3 Project(Vector3 v, Vector3 onNormal);
     static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
-    static Vector3 Min(Vector3 a, Vector3 b);
-    static Vector3 Max(Vector3 a, Vector3 b);
+    // Per component; inline, as bounds take them once per vertex.
+    static constexpr Vector3 Min(Vector3 a, Vector3 b) {
+        return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
+    }
+    static constexpr Vector3 Max(Vector3 a, Vector3 b) {
+        return {a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y, a.z < b.z ? b.z : a.z};
+    }
     static Vector3 ClampMagnitude(Vector3 v, float maxLength);
 
     constexpr Vector3& operator+=(Vector3 o) {

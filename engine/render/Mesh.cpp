@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -22,16 +23,20 @@ bool Mesh::SetTriangles(std::vector<std::uint32_t> triangles, int submesh) {
     if (submesh < 0 || submesh >= subMeshCount())
         return refuse("submesh " + std::to_string(submesh) + " is out of range");
     if (triangles.size() % 3 != 0) return refuse("the index count is not a multiple of three");
+    // No branch per index, so that the loop vectorizes.
+    std::uint32_t largest = 0;
     for (const std::uint32_t index : triangles)
-        if (index >= vertices.size())
-            return refuse("index " + std::to_string(index) + " is out of the vertex range");
-    submeshes_[static_cast<std::size_t>(submesh)] = std::move(triangles);
+        largest = index > largest ? index : largest;
+    if (!triangles.empty() && largest >= vertices.size())
+        return refuse("index " + std::to_string(largest) + " is out of the vertex range");
+    submeshes_[static_cast<std::size_t>(submesh)] = {std::move(triangles), largest};
     return true;
 }
 
 const std::vector<std::uint32_t>& Mesh::GetTriangles(int submesh) const {
     static const std::vector<std::uint32_t> none;
-    return submesh >= 0 && submesh < subMeshCount() ? submeshes_[static_cast<std::size_t>(submesh)] : none;
+    return submesh >= 0 && submesh < subMeshCount() ? submeshes_[static_cast<std::size_t>(submesh)].triangles
+                                                    : none;
 }
 
 std::vector<std::uint32_t> Mesh::FanTriangles(std::size_t count) {
@@ -42,13 +47,13 @@ std::vector<std::uint32_t> Mesh::FanTriangles(std::size_t count) {
 }
 
 void Mesh::RecalculateNormals() {
-    // Indices were checked against the vertex count when they were set; the vertices may have
-    // been replaced since, so they are checked again.
     std::vector<Vector3> sums(vertices.size(), Vector3::zero());
-    for (const auto& triangles : submeshes_) {
+    for (const Submesh& submesh : submeshes_) {
+        const std::vector<std::uint32_t>& triangles = submesh.triangles;
+        const bool inRange = InRange(submesh);
         for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
             const std::uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
-            if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+            if (!inRange && (a >= vertices.size() || b >= vertices.size() || c >= vertices.size())) continue;
             // Twice the area in length: the larger face weighs more.
             const Vector3 face = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
             sums[a] += face;
@@ -65,20 +70,22 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::RecalculateBounds() {
     // Vertices are shared by several triangles: each used one is taken once.
-    std::vector<bool> used(vertices.size());
-    for (const auto& triangles : submeshes_)
-        for (const std::uint32_t index : triangles)
-            if (index < vertices.size()) used[index] = true;
-    bool any = false;
-    Vector3 low, high;
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        if (!used[i]) continue;
-        low = any ? Vector3::Min(low, vertices[i]) : vertices[i];
-        high = any ? Vector3::Max(high, vertices[i]) : vertices[i];
-        any = true;
+    std::vector<std::uint8_t> used(vertices.size());
+    for (const Submesh& submesh : submeshes_) {
+        const bool inRange = InRange(submesh);
+        for (const std::uint32_t index : submesh.triangles)
+            if (inRange || index < vertices.size()) used[index] = 1;
     }
+    const auto first = std::find(used.begin(), used.end(), 1);
     bounds_ = Bounds();
-    if (any) bounds_.SetMinMax(low, high);
+    if (first == used.end()) return;
+    Vector3 low = vertices[static_cast<std::size_t>(first - used.begin())], high = low;
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        if (used[i]) {
+            low = Vector3::Min(low, vertices[i]);
+            high = Vector3::Max(high, vertices[i]);
+        }
+    bounds_.SetMinMax(low, high);
 }
 
 } // namespace engine

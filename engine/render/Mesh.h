@@ -42,7 +42,18 @@ class Mesh {
     const Bounds& bounds() const { return bounds_; }
 
   private:
-    std::vector<std::vector<std::uint32_t>> submeshes_;
+    struct Submesh {
+        std::vector<std::uint32_t> triangles;
+        // Taken when the triangles are set: the vertices may be replaced since, and a list whose
+        // largest index is in range needs no check per index.
+        std::uint32_t largest = 0;
+    };
+
+    bool InRange(const Submesh& submesh) const {
+        return submesh.triangles.empty() || submesh.largest < vertices.size();
+    }
+
+    std::vector<Submesh> submeshes_;
     Bounds bounds_;
 };
 

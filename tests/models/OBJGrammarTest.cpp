@@ -180,6 +180,9 @@ TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
         "v 00012.50 1.00000000000000000001 7",
         "v 0.99999997 16777.217 1677721.5",
         "v 16777217.00000001 1.000000059604645 0.5000000298023224",
+        // Halfway between two floats, each: the even one.
+        "v 8388608.5 4194304.25 -4194304.75",
+        "v 1234567.1234567 -7654321.7654321 12345678.1234567",
         "v 1 2",
         "v 1 2 3 4",
         "v 1 2 3 x y",
@@ -236,6 +239,9 @@ TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
         "f 0 1 2",
         "f 1 2 99999999999",
         "f 1 2 00000000000003",
+        "f 00000001/00000001/00000001 2//00000002 3/0000002",
+        "f 1/2/3 2//1 3/1 1",
+        "f 1/1/1 2/2/2 3/2/2 1/1/1 2/2/2 3/2/2 1/1/1 2/2/2 3/2/2 1/1/1 2/2/2 3/2/2",
         "f 1 2 2147483648",
         "f 1/4294967296 2 3",
         "f 1/-2147483648/-2147483648 2 3",
@@ -259,8 +265,9 @@ TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
         // The corner takes the last position and a third normal and texture coordinate, if the line gave
         // them.
         const std::string face = "\nf -1/3/3 1 2\n";
-        // Within the text and as its last line, without a line feed.
-        for (const std::string& after : {face, std::string()}) {
+        // Within the text, far from its end (the usual lines are read without checking for the end
+        // there) and as its last line, without a line feed.
+        for (const std::string& after : {face, face + "# " + std::string(80, '-') + "\n", std::string()}) {
             std::string fastError, slowError;
             const auto fast = OBJLoader::Parse(prefix + line + after, fastError);
             const auto slow = OBJLoader::Parse(prefix + Doubled(line) + after, slowError);
@@ -285,10 +292,14 @@ TEST(OBJGrammar, TheFastAndTheSlowReadingsOfALineAgree) {
             for (unsigned d = 0, n = next(11); d < n && line.back() != ' '; ++d)
                 line += static_cast<char>('0' + next(10));
         }
-        std::string fastError, slowError;
-        EXPECT_EQ(Numbers(OBJLoader::Parse(line + "\nf 1 1 1\n", fastError)),
-                  Numbers(OBJLoader::Parse(Doubled(line) + "\nf 1 1 1\n", slowError)))
-            << line;
+        // Near the end and far from it.
+        for (const std::string& after :
+             {std::string("\nf 1 1 1\n"), "\nf 1 1 1\n# " + std::string(80, '-') + "\n"}) {
+            std::string fastError, slowError;
+            EXPECT_EQ(Numbers(OBJLoader::Parse(line + after, fastError)),
+                      Numbers(OBJLoader::Parse(Doubled(line) + after, slowError)))
+                << line;
+        }
     }
 }
 

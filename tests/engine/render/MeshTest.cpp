@@ -96,3 +96,20 @@ TEST(Mesh, IndicesBeyondSixteenBitsAreKept) {
     mesh.RecalculateBounds();
     EXPECT_TRUE(Near(mesh.bounds().max(), {2, 0, 0}));
 }
+
+TEST(Mesh, TrianglesPastVerticesReplacedSinceAreSkipped) {
+    // Submesh 1 uses vertex 3, which is gone once the vertices are replaced by fewer.
+    Mesh mesh = Square();
+    mesh.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    mesh.RecalculateNormals();
+    mesh.RecalculateBounds();
+    ASSERT_EQ(mesh.normals.size(), 3u);
+    for (const Vector3& normal : mesh.normals)
+        EXPECT_TRUE(Near(normal, {0, 0, -1}));
+    EXPECT_TRUE(Near(mesh.bounds().max(), {1, 1, 0}));
+
+    // Replaced by more, every triangle counts again.
+    mesh.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {3, 0, 0}, {9, 9, 9}, {9, 9, 9}};
+    mesh.RecalculateBounds();
+    EXPECT_TRUE(Near(mesh.bounds().max(), {3, 1, 0}));
+}
