@@ -295,7 +295,7 @@ int main(int argc, char** argv) {
         std::ofstream(lzText, std::ios::binary) << text;
         return 0;
     }
-    CompareOBJ("furniture-sized", FurnitureOBJ(), 40);
+    CompareOBJ("furniture-sized", FurnitureOBJ(), 150);
     if (large) CompareOBJ("large generated", LargeOBJ(), 5);
     if (!lzInput.empty()) CompareLzString(lzInput, lzReference);
     return 0;

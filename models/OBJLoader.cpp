@@ -84,7 +84,8 @@ inline bool Decimal(std::uint64_t mantissa, int scale, bool negative, float& val
 
 // Up to kMost digits from p, each taken into `value` (times ten plus the digit); how many there
 // were. Unrolled, without a bound check per digit: the caller sees that p is far enough from the end.
-template <int kMost, class Number> inline int TakeDigits(const char* p, Number& value) {
+template <int kMost, class Number>
+[[gnu::always_inline]] inline int TakeDigits(const char* p, Number& value) {
     int count = 0;
 #pragma GCC unroll 9
     for (; count < kMost; ++count) {
