@@ -9,7 +9,7 @@ namespace app {
 // needs. Only the first block grows as a vector does, which keeps small lists small; past it nothing
 // is moved or copied, so a parse fills lists of millions without touching twice the memory, as
 // doubling does.
-template <class T, unsigned kBlockBits = 13> class BlockList {
+template <class T, unsigned kBlockBits = 12> class BlockList {
   public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }

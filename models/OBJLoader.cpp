@@ -302,7 +302,7 @@ class Parser {
                    uvs = static_cast<std::int64_t>(uvs_.size());
         for (std::size_t i = 0; i < count; ++i) {
             const Link& link = links_[i];
-            data_.uvertices.push_back(positions_[link.position]);
+            data_.uvertices.push_back(positions_[link.position].position);
             const std::int64_t normal = std::int64_t{link.normal} - 1,
                                texture = std::int64_t{link.texture} - 1;
             const bool hasNormal = normal >= 0 && normal < normals;
@@ -315,8 +315,7 @@ class Parser {
         positions_.clear();
         normals_.clear();
         uvs_.clear();
-        std::vector<std::int32_t>().swap(heads_);
-        std::vector<Link>().swap(links_);
+        links_.clear();
         if (data_.objectNames.empty()) data_.objectNames.emplace_back("default");
         data_.faceList.SetNames(materials_.Release(), objects_.Release());
         return std::move(data_);
@@ -551,7 +550,7 @@ class Parser {
         if (position < 0 || position >= count) [[unlikely]]
             return kNoPosition;
         // The corners of one position, newest first: a short chain, near in memory.
-        std::int32_t& head = heads_[static_cast<std::size_t>(position)];
+        std::int32_t& head = positions_[static_cast<std::size_t>(position)].head;
         for (std::int32_t i = head; i >= 0;) {
             const Link& link = links_[static_cast<std::size_t>(i)];
             if (link.normal == n && link.texture == t) return i;
@@ -561,17 +560,13 @@ class Parser {
         if (links_.size() == kMost || static_cast<std::size_t>(position) >= kMost) [[unlikely]]
             return kTooMany;
         const auto index = static_cast<std::int32_t>(links_.size());
-        // Most files have about one unique vertex per position.
-        if (links_.size() == links_.capacity()) [[unlikely]]
-            links_.reserve(std::max(positions_.size(), 2 * links_.size()));
         links_.push_back({head, static_cast<std::uint32_t>(position), n, t});
         head = index;
         return index;
     }
 
     void AddPosition(const Vector3& position) {
-        positions_.push_back(position);
-        heads_.push_back(-1);
+        positions_.push_back({position, -1});
     }
 
     void AddTriangles() { data_.faceList.AddFan(currentMaterial_, currentObject_, corners_); }
@@ -586,10 +581,15 @@ class Parser {
 
     MeshData data_;
     std::size_t lineNumber_ = 0;
-    BlockList<Vector3> positions_, normals_;
+    // A position with its newest corner, or -1.
+    struct Position {
+        Vector3 position;
+        std::int32_t head;
+    };
+    BlockList<Position> positions_;
+    BlockList<Vector3> normals_;
     BlockList<Vector2> uvs_;
-    std::vector<std::int32_t> heads_; // per position: its newest corner, or -1
-    std::vector<Link> links_;         // per unique vertex
+    BlockList<Link> links_;         // per unique vertex
     NamePool materials_{""}, objects_{"default"};
     std::int32_t currentMaterial_ = 0, currentObject_ = 0;
     bool defaultListed_ = false;
