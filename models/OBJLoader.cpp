@@ -565,9 +565,7 @@ class Parser {
         return index;
     }
 
-    void AddPosition(const Vector3& position) {
-        positions_.push_back({position, -1});
-    }
+    void AddPosition(const Vector3& position) { positions_.push_back({position, -1}); }
 
     void AddTriangles() { data_.faceList.AddFan(currentMaterial_, currentObject_, corners_); }
 
@@ -589,7 +587,7 @@ class Parser {
     BlockList<Position> positions_;
     BlockList<Vector3> normals_;
     BlockList<Vector2> uvs_;
-    BlockList<Link> links_;         // per unique vertex
+    BlockList<Link> links_; // per unique vertex
     NamePool materials_{""}, objects_{"default"};
     std::int32_t currentMaterial_ = 0, currentObject_ = 0;
     bool defaultListed_ = false;
