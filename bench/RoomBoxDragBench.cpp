@@ -2,7 +2,9 @@
 // faces are built again and the outlines redrawn, as every drag frame does it.
 #include "engine/platform/Input.h"
 #include "scenes/MeshController.h"
+#include "scenes/RoomSetupTemplates.h"
 #include "scenes/SceneBuildList.h"
+#include "session/SceneDataController.h"
 #include "shell/ShellTemplates.h"
 #include "tests/support/Harness.h"
 
@@ -13,6 +15,10 @@ namespace {
 void DragFrame(benchmark::State& state) {
     test::Harness harness;
     app::RegisterShellTemplates();
+    app::RegisterRoomSetupTemplates();
+    // A portrait photo to frame, as the set-up has one when the room scene opens.
+    engine::SceneObject::Create("SceneDataController")->AddComponent<app::SceneDataController>()->background =
+        std::make_shared<const engine::Sprite>(engine::Sprite{nullptr, {0, 0, 1080, 1920}});
     app::SceneBuildList()[app::kPhotoRoomScene].build();
     harness.Frame();
     app::MeshController* box = app::MeshController::Instance();
