@@ -324,7 +324,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const RenderTarget& screen) {
 
     for (const auto& buffer : camera.GetCommandBuffers(CameraEvent::BeforeForwardOpaque))
         for (const auto& picture : buffer->blits())
-            DrawFullScreen(*picture);
+            DrawFullScreen(textures_.Get(*picture));
 
     const Draws draws = CollectMeshes(camera);
     DrawMeshes(camera, draws.opaque, true);
@@ -355,7 +355,6 @@ void SceneRenderer::DrawImageEffect(Camera& camera, const RenderTarget& target) 
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyArray_);
     glActiveTexture(GL_TEXTURE0);
-
     effectTarget_->Bind();
     twirl_->Use();
     glBindTexture(GL_TEXTURE_2D, target.colorTexture());
@@ -368,20 +367,17 @@ void SceneRenderer::DrawImageEffect(Camera& camera, const RenderTarget& target) 
     glDrawArrays(GL_TRIANGLES, 0, 3);
 
     target.Bind();
-    blit_->Use();
-    glBindTexture(GL_TEXTURE_2D, effectTarget_->colorTexture());
-    glUniform1i(blit_->Uniform("uSource"), 0);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    DrawFullScreen(effectTarget_->colorTexture());
 }
 
-void SceneRenderer::DrawFullScreen(const Texture2D& picture) {
+void SceneRenderer::DrawFullScreen(unsigned texture) {
     if (!blit_) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     blit_->Use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(picture));
+    glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1i(blit_->Uniform("uSource"), 0);
     glBindVertexArray(emptyArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -53,7 +53,8 @@ class SceneRenderer {
     void DrawMeshes(const Camera& camera, const std::vector<Draw>& draws, bool opaque);
     void DrawLines(const Camera& camera);
     void DrawOutlines(const Camera& camera, const RenderTarget& target);
-    void DrawFullScreen(const Texture2D& picture);
+    // The GL texture over all of the bound target.
+    void DrawFullScreen(unsigned texture);
     void DrawImageEffect(Camera& camera, const RenderTarget& target);
 
     GLTextures& textures_;

@@ -3,7 +3,6 @@
 #include "devtests/LauncherScene.h"
 #include "editing/ProductHighlightingController.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Highlighter.h"
@@ -15,6 +14,7 @@
 #include "shell/UIRoot.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneQuery.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -42,11 +42,7 @@ class DravelMainTest : public testing::Test {
         return Launcher();
     }
 
-    static DravelMain* Launcher() {
-        for (engine::SceneObject* root : engine::Runtime::Current().activeScene().GetRootGameObjects())
-            if (auto* launcher = root->GetComponent<DravelMain>()) return launcher;
-        return nullptr;
-    }
+    static DravelMain* Launcher() { return test::FindInScene<DravelMain>(false); }
 
     // Taps the button through the UI as a user would.
     void Press(const engine::Ref<engine::Button>& button) {
@@ -151,9 +147,7 @@ TEST_F(DravelMainTest, TheOutlineAndDialogButtonsActOnTheLauncher) {
 
     Press(launcher->Button_MessageNoTitle);
     harness.Frame();
-    MessageNoTitle* dialog = nullptr;
-    for (engine::SceneObject* root : engine::Runtime::Current().activeScene().GetRootGameObjects())
-        if (!dialog) dialog = root->GetComponentInChildren<MessageNoTitle>();
+    MessageNoTitle* dialog = test::FindInScene<MessageNoTitle>(false);
     ASSERT_NE(dialog, nullptr);
     Press(dialog->Button_GoOn);
     const auto said = [&](const char* line) { return std::count(log.lines.begin(), log.lines.end(), line); };

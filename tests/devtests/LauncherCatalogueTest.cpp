@@ -3,7 +3,6 @@
 #include "devtests/DravelMain.h"
 #include "devtests/LauncherScene.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/net/Connection.h"
@@ -12,6 +11,7 @@
 #include "shell/EventManager.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneQuery.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -30,22 +30,6 @@ class LauncherCatalogueTest : public session_test::SessionTest {
         session_test::SessionTest::TearDown();
     }
 
-    static std::vector<RelatedGoods*> Strips() {
-        std::vector<RelatedGoods*> strips;
-        for (engine::SceneObject* root : engine::Runtime::Current().activeScene().GetRootGameObjects())
-            for (RelatedGoods* strip : root->GetComponentsInChildren<RelatedGoods>(true))
-                strips.push_back(strip);
-        return strips;
-    }
-
-    static std::vector<ProductPanel*> Panels() {
-        std::vector<ProductPanel*> panels;
-        for (engine::SceneObject* root : engine::Runtime::Current().activeScene().GetRootGameObjects())
-            for (ProductPanel* panel : root->GetComponentsInChildren<ProductPanel>(true))
-                panels.push_back(panel);
-        return panels;
-    }
-
     // A photo session without a photo (its start-up sends nothing of its own), then the launcher.
     DravelMain* OpenLauncher() {
         CreateHub({{"SceneIndex", 1}, {"uid", "u1"}, {"token", "session-token"}});
@@ -61,9 +45,7 @@ class LauncherCatalogueTest : public session_test::SessionTest {
         if (!Until([] { return engine::SceneManager::GetActiveScene().name() == "DravelMain"; }))
             return nullptr;
         harness().Frame();
-        for (engine::SceneObject* root : engine::Runtime::Current().activeScene().GetRootGameObjects())
-            if (auto* launcher = root->GetComponent<DravelMain>()) return launcher;
-        return nullptr;
+        return test::FindInScene<DravelMain>(false);
     }
 
     void Press(const engine::Ref<engine::Button>& button) {
@@ -96,7 +78,7 @@ TEST_F(LauncherCatalogueTest, ASecondClickReloadsTheTreeAndShowsTheKeptPanelAgai
     ASSERT_TRUE(Until([&] { return first->gameObject()->activeSelf(); }));
     EXPECT_EQ(asked.size(), 6u); // the tree is asked for again before the panel shows
     EXPECT_EQ(launcher->productPanel.get(), first);
-    EXPECT_EQ(Panels().size(), 1u);
+    EXPECT_EQ(test::FindAllInScene<ProductPanel>().size(), 1u);
 }
 
 TEST_F(LauncherCatalogueTest, ASecondRelatedGoodsClickOpensNothingUntilTheStripIsGone) {
@@ -115,14 +97,14 @@ TEST_F(LauncherCatalogueTest, ASecondRelatedGoodsClickOpensNothingUntilTheStripI
     test::LogCapture log;
 
     Press(launcher->Button_RelatedGoods);
-    ASSERT_EQ(Strips().size(), 1u);
-    RelatedGoods* strip = Strips().front();
+    ASSERT_EQ(test::FindAllInScene<RelatedGoods>().size(), 1u);
+    RelatedGoods* strip = test::FindAllInScene<RelatedGoods>().front();
     ASSERT_TRUE(Until([&] { return !strip->items.empty(); }));
     EXPECT_EQ(asked, std::vector<std::string>{launcher->relatedGoodsId + " B22"});
 
     Press(launcher->Button_RelatedGoods); // the pick's key is taken by the first click
     harness().Frame();
-    EXPECT_EQ(Strips().size(), 1u);
+    EXPECT_EQ(test::FindAllInScene<RelatedGoods>().size(), 1u);
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_TRUE(log.contains("already open"));
 
@@ -138,7 +120,7 @@ TEST_F(LauncherCatalogueTest, ASecondRelatedGoodsClickOpensNothingUntilTheStripI
     engine::Destroy(strip->gameObject());
     harness().Frame();
     Press(launcher->Button_RelatedGoods);
-    EXPECT_EQ(Strips().size(), 1u);
+    EXPECT_EQ(test::FindAllInScene<RelatedGoods>().size(), 1u);
     ASSERT_TRUE(Until([&] { return asked.size() == 2; }));
 }
 

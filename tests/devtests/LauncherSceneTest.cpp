@@ -4,24 +4,18 @@
 #include "devtests/Test.h"
 #include "devtests/fffff.h"
 #include "devtests/newnewnew.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneQuery.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace app {
 namespace {
-
-template <class T> T* Find() {
-    for (engine::SceneObject* root : engine::Runtime::Current().activeScene().GetRootGameObjects())
-        if (T* found = root->GetComponentInChildren<T>()) return found;
-    return nullptr;
-}
 
 TEST(LauncherSceneTest, EachDeveloperSceneOpensWithoutErrorsAndItsParts) {
     const struct {
@@ -31,14 +25,15 @@ TEST(LauncherSceneTest, EachDeveloperSceneOpensWithoutErrorsAndItsParts) {
     } cases[] = {
         {kLauncherScene, "DravelMain",
          [] {
-             const DravelMain* launcher = Find<DravelMain>();
+             const DravelMain* launcher = test::FindInScene<DravelMain>(false);
              return launcher && launcher->UIButtons && launcher->Button_MessageInput && launcher->ScanTip;
          }},
-        {kTestBehavioursScene, "TestBehaviours", [] { return Find<app::Test>() != nullptr; }},
+        {kTestBehavioursScene, "TestBehaviours",
+         [] { return test::FindInScene<app::Test>(false) != nullptr; }},
         {kPlaneFromPointsScene, "PlaneFromPoints",
          [] {
-             const fffff* room = Find<fffff>();
-             const newnewnew* solver = Find<newnewnew>();
+             const fffff* room = test::FindInScene<fffff>(false);
+             const newnewnew* solver = test::FindInScene<newnewnew>(false);
              return room && room->g1 && room->g1->GetComponent<engine::MeshFilter>()->sharedMesh && solver &&
                     solver->go;
          }},

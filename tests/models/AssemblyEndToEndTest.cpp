@@ -12,8 +12,8 @@
 #include "session/ResourceTool.h"
 #include "shell/ShellTemplates.h"
 #include "shell/WarningPanel.h"
-#include "tests/models/SceneQuery.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/support/SceneQuery.h"
 
 #include <algorithm>
 #include <fstream>
@@ -132,10 +132,10 @@ TEST_F(AssemblyEndToEndTest, ABadModelAndAMissingPictureGiveTheirOutcomes) {
                 {{"obj_file", {{"src_file", "models/table_top.obj"}, {"default_pic", "models/none.png"}}}}}}}}
             .dump());
     const std::int64_t uid = std::stoll(Place("sku-9", "sku")->gameObject()->name);
-    ASSERT_TRUE(Until([] { return models_test::FindInScene<WarningPanel>() != nullptr; }));
+    ASSERT_TRUE(Until([] { return test::FindInScene<WarningPanel>() != nullptr; }));
     EXPECT_EQ(Json::parse(session_test::LogMessages("modelerrlog").at(0))["badobj"], "models/none.obj");
     EXPECT_FALSE(ResourceManager::CheckFile("models/none.obj")) << "nothing cached for a failed download";
-    WarningPanel* panel = models_test::FindInScene<WarningPanel>();
+    WarningPanel* panel = test::FindInScene<WarningPanel>();
     panel->OnPointerDown({});
     panel->OnPointerUp({});
     ASSERT_TRUE(Until([&] { return pool->TheBlueBox.at(uid) == nullptr; }))

@@ -11,8 +11,8 @@
 #include "session/DataManager.h"
 #include "session/ResourceManager.h"
 #include "tests/engine/math/Near.h"
-#include "tests/models/SceneQuery.h"
 #include "tests/support/Harness.h"
+#include "tests/support/SceneQuery.h"
 #include "tests/support/StandInServer.h"
 
 #include <gtest/gtest.h>
@@ -197,8 +197,8 @@ TEST_F(CreateModelTest, AUnitDestroyedWhileParsingReportsOnceAndLeavesNoMeshes) 
     run.Frame();
     ASSERT_TRUE(Reported());
     EXPECT_TRUE(reports[0].badModel);
-    EXPECT_EQ(models_test::CountNamed("panel"), 0);
-    EXPECT_EQ(models_test::CountNamed("meshroot"), 0);
+    EXPECT_EQ(test::CountNamed("panel"), 0);
+    EXPECT_EQ(test::CountNamed("meshroot"), 0);
 }
 
 TEST_F(CreateModelTest, LoadStatisticsNameTheUnit) {

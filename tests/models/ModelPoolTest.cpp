@@ -16,9 +16,9 @@
 #include "shell/ShellTemplates.h"
 #include "shell/WarningPanel.h"
 #include "tests/engine/math/Near.h"
-#include "tests/models/SceneQuery.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/Harness.h"
+#include "tests/support/SceneQuery.h"
 #include "tests/support/StandInServer.h"
 
 #include <atomic>
@@ -168,10 +168,10 @@ TEST_F(ModelPoolTest, ATimeOutHoldsTheQueueUntilTheWarningIsReleased) {
     ASSERT_TRUE(
         run.RunUntilReal([&] { return Box(slow)->GetChild(1)->GetComponent<CreateModel>()->FirstMesh(); }));
     run.Advance(59);
-    EXPECT_EQ(models_test::FindInScene<WarningPanel>(), nullptr) << "59 s is in time";
+    EXPECT_EQ(test::FindInScene<WarningPanel>(), nullptr) << "59 s is in time";
     Queue(next);
     run.Advance(1.5);
-    WarningPanel* panel = models_test::FindInScene<WarningPanel>();
+    WarningPanel* panel = test::FindInScene<WarningPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Text_Contont->text, "loadmodelovertime");
     const Json record = Json::parse(session_test::LogMessages("modelerrlog").at(0));
@@ -197,8 +197,8 @@ TEST_F(ModelPoolTest, ABadModelOutranksAMissingPicture) {
         Json{{"obj_file", {{"src_file", "good.obj"}, {"default_pic", "missing.png"}}}}));
     ResourceManager::Instance()->MOBJFiles["good.obj"] = kQuad;
     Queue(product);
-    ASSERT_TRUE(run.RunUntilReal([] { return models_test::FindInScene<WarningPanel>() != nullptr; }));
-    EXPECT_EQ(models_test::FindInScene<WarningPanel>()->Text_Contont->text, "badmodel");
+    ASSERT_TRUE(run.RunUntilReal([] { return test::FindInScene<WarningPanel>() != nullptr; }));
+    EXPECT_EQ(test::FindInScene<WarningPanel>()->Text_Contont->text, "badmodel");
     const std::vector<std::string> records = session_test::LogMessages("modelerrlog");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(Json::parse(records[0])["errtype"], "badmodel");
@@ -214,9 +214,9 @@ TEST_F(ModelPoolTest, AFailedReplacementShowsTheReplacedProductAgain) {
     product->addsource = 2;
     product->replaceproduct = old->transform();
     Queue(product);
-    ASSERT_TRUE(run.RunUntilReal([] { return models_test::FindInScene<WarningPanel>() != nullptr; }));
+    ASSERT_TRUE(run.RunUntilReal([] { return test::FindInScene<WarningPanel>() != nullptr; }));
     EXPECT_FALSE(old->activeSelf()) << "hidden while the warning is open";
-    Release(models_test::FindInScene<WarningPanel>());
+    Release(test::FindInScene<WarningPanel>());
     run.Frame();
     EXPECT_TRUE(old->activeSelf());
     ASSERT_EQ(products->products.size(), 1u);
@@ -237,7 +237,7 @@ TEST_F(ModelPoolTest, CancellingTheProductInFlightStartsTheNextAndAWaitingOneIsD
     EXPECT_EQ(pool->activeIndex, 0);
     ASSERT_TRUE(run.RunUntilReal([&] { return Shown(Box(waiting)); }));
     EXPECT_EQ(Box(last)->childCount(), 1) << "a cancelled product never starts";
-    EXPECT_EQ(models_test::FindInScene<WarningPanel>(), nullptr);
+    EXPECT_EQ(test::FindInScene<WarningPanel>(), nullptr);
 }
 
 TEST_F(ModelPoolTest, TheFirstPlacedProductWaitsForTheTipTheNextIsSelectedAtOnce) {
@@ -245,7 +245,7 @@ TEST_F(ModelPoolTest, TheFirstPlacedProductWaitsForTheTipTheNextIsSelectedAtOnce
     auto second = Product("second", {});
     first->sourceIndex = second->sourceIndex = 1;
     engine::Transform* firstBox = pool->CreateBlueBox(first);
-    MessageOnlyClose* tip = models_test::FindInScene<MessageOnlyClose>();
+    MessageOnlyClose* tip = test::FindInScene<MessageOnlyClose>();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(products->CurrentProduct(), nullptr);
     tip->action_Close();

@@ -5,14 +5,25 @@
 #include "engine/scene/SceneManager.h"
 
 #include <string_view>
+#include <vector>
 
-namespace models_test {
+namespace test {
 
-// The first component of that type anywhere in the active scene, inactive objects included.
-template <class T> T* FindInScene() {
+// The first component of that type anywhere in the active scene, inactive objects included unless
+// told otherwise.
+template <class T> T* FindInScene(bool includeInactive = true) {
     for (engine::SceneObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-        if (T* found = root->GetComponentInChildren<T>(true)) return found;
+        if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
     return nullptr;
+}
+
+// Every component of that type in the active scene, inactive objects included.
+template <class T> std::vector<T*> FindAllInScene() {
+    std::vector<T*> all;
+    for (engine::SceneObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        for (T* found : root->GetComponentsInChildren<T>(true))
+            all.push_back(found);
+    return all;
 }
 
 inline int CountNamed(const engine::Transform& object, std::string_view name) {
@@ -30,4 +41,4 @@ inline int CountNamed(std::string_view name) {
     return count;
 }
 
-} // namespace models_test
+} // namespace test
