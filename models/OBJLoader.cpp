@@ -600,7 +600,7 @@ class Parser {
 // in file order: the runs of the face list in that order.
 class BuildPlan {
   public:
-    explicit BuildPlan(const MeshData& data) : data_(data), renumbered_(data.uvertices.size(), -1) {
+    explicit BuildPlan(const MeshData& data) : data_(data) {
         const OBJFaceList& faces = data.faceList;
         const std::vector<std::int32_t> materialOf = Listed(faces.materialNames(), data.materialNames);
         const std::vector<std::int32_t> objectOf = Listed(faces.objectNames(), data.objectNames);
@@ -630,8 +630,16 @@ class BuildPlan {
         mesh->name = data_.objectNames[object];
         const OBJFaceList& faces = data_.faceList;
         std::vector<std::vector<std::uint32_t>> submeshes;
-        used_.clear();
-        for (std::size_t p = objectStart_[object], stop = objectStart_[object + 1]; p < stop;) {
+        // Files usually list an object's corners in the order its faces first use them, after those
+        // of the objects before it: then its vertices are one run of the unique lists, from the
+        // first corner's on, and each index is its distance from there. The pass that copies the
+        // indices checks that as it goes.
+        const std::size_t start = objectStart_[object], stop = objectStart_[object + 1];
+        const std::uint32_t first =
+            start < stop ? static_cast<std::uint32_t>(faces.indexes(pieces_[start].first)[0]) : 0;
+        std::uint32_t run = 0;
+        bool inRun = true;
+        for (std::size_t p = start; p < stop;) {
             // One submesh per material: the pieces of the same material in a row.
             std::size_t q = p, triangles = 0;
             for (; q < stop && pieces_[q].material == pieces_[p].material; ++q)
@@ -641,21 +649,18 @@ class BuildPlan {
             for (; p < q; ++p)
                 for (std::size_t t = pieces_[p].first; t < pieces_[p].last; ++t)
                     for (const std::int32_t unique : faces.indexes(t)) {
-                        std::int32_t& index = renumbered_[static_cast<std::size_t>(unique)];
-                        if (index < 0) {
-                            index = static_cast<std::int32_t>(used_.size());
-                            used_.push_back(unique);
-                        }
-                        indices[k++] = static_cast<std::uint32_t>(index);
+                        const std::uint32_t distance = static_cast<std::uint32_t>(unique) - first;
+                        inRun &= distance <= run;
+                        run += distance == run;
+                        indices[k++] = distance;
                     }
         }
-        mesh->vertices.resize(used_.size());
-        mesh->uv.resize(used_.size());
-        for (std::size_t i = 0; i < used_.size(); ++i) {
-            const auto unique = static_cast<std::size_t>(used_[i]);
-            mesh->vertices[i] = data_.uvertices[unique];
-            mesh->uv[i] = data_.uuvs[unique];
-            renumbered_[unique] = -1;
+        if (inRun) {
+            const auto from = data_.uvertices.begin() + first;
+            mesh->vertices.assign(from, from + run);
+            mesh->uv.assign(data_.uuvs.begin() + first, data_.uuvs.begin() + first + run);
+        } else {
+            Renumber(submeshes, first, *mesh);
         }
         mesh->SetSubMeshCount(static_cast<int>(submeshes.size()));
         for (std::size_t s = 0; s < submeshes.size(); ++s)
@@ -664,6 +669,32 @@ class BuildPlan {
         mesh->RecalculateNormals();
         mesh->RecalculateBounds();
         return mesh;
+    }
+
+    // Any other order: each unique vertex numbered as the submeshes meet it. The indices hold
+    // their distances from `first`.
+    void Renumber(std::vector<std::vector<std::uint32_t>>& submeshes, std::uint32_t first,
+                  engine::Mesh& mesh) {
+        if (renumbered_.empty()) renumbered_.assign(data_.uvertices.size(), -1);
+        used_.clear();
+        for (std::vector<std::uint32_t>& indices : submeshes)
+            for (std::uint32_t& index : indices) {
+                const std::uint32_t unique = index + first;
+                std::int32_t& number = renumbered_[unique];
+                if (number < 0) {
+                    number = static_cast<std::int32_t>(used_.size());
+                    used_.push_back(unique);
+                }
+                index = static_cast<std::uint32_t>(number);
+            }
+        mesh.vertices.resize(used_.size());
+        mesh.uv.resize(used_.size());
+        for (std::size_t i = 0; i < used_.size(); ++i) {
+            const std::uint32_t unique = used_[i];
+            mesh.vertices[i] = data_.uvertices[unique];
+            mesh.uv[i] = data_.uuvs[unique];
+            renumbered_[unique] = -1;
+        }
     }
 
     // The object's child under `parent`, holding the mesh.
@@ -698,8 +729,10 @@ class BuildPlan {
     const MeshData& data_;
     std::vector<Piece> pieces_;            // by object, then material, then file order
     std::vector<std::size_t> objectStart_; // per object, into pieces_
-    std::vector<std::int32_t> renumbered_; // per unique vertex, -1 outside the object being built
-    std::vector<std::int32_t> used_;       // the unique vertices of that object, in its order
+    // For Renumber, made on first use: per unique vertex, -1 outside the object being built; the
+    // unique vertices of that object, in its order.
+    std::vector<std::int32_t> renumbered_;
+    std::vector<std::uint32_t> used_;
 };
 
 MeshData ParseOrThrow(std::string_view text) {

@@ -101,6 +101,29 @@ TEST(OBJBuild, ObjectsGetTheirOwnVerticesAndOneSubmeshPerMaterialInMaterialOrder
     EXPECT_EQ(MeshOf(root->transform()->GetChild(2)).subMeshCount(), 0);
 }
 
+TEST(OBJBuild, AnObjectInTwoPartsOfTheFileNumbersItsVerticesAsItsTrianglesMeetThem) {
+    test::Harness harness;
+    std::string error;
+    // "b" takes corner 4 between the parts of "a", whose second part then adds corner 4//1.
+    const auto data = OBJLoader::Parse("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 0 0 1\nusemtl m\n"
+                                       "o a\nf 1 2 3\no b\nf 2 4 3\no a\nf 3 2 4//1\n",
+                                       error);
+    ASSERT_TRUE(data) << error;
+    SceneObject* root = SceneObject::Create("root");
+    ASSERT_TRUE(OBJLoader::BuildMeshes(*data, *root->transform()));
+    ASSERT_EQ(root->transform()->childCount(), 2);
+    const Mesh& a = MeshOf(root->transform()->GetChild(0));
+    const Mesh& b = MeshOf(root->transform()->GetChild(1));
+    EXPECT_EQ(a.GetTriangles(0), (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 3}));
+    ASSERT_EQ(a.vertices.size(), 4u);
+    EXPECT_TRUE(Near(a.vertices[3], {1, 1, 0}));
+    EXPECT_EQ(b.GetTriangles(0), (std::vector<std::uint32_t>{0, 1, 2}));
+    ASSERT_EQ(b.vertices.size(), 3u);
+    EXPECT_TRUE(Near(b.vertices[0], {1, 0, 0}));
+    EXPECT_TRUE(Near(b.vertices[1], {1, 1, 0}));
+    EXPECT_TRUE(Near(b.vertices[2], {0, 1, 0}));
+}
+
 TEST(OBJBuild, TheDefaultObjectIsBuiltOnlyWhenNoObjectIsNamed) {
     test::Harness harness;
     std::string error;
