@@ -656,8 +656,7 @@ class BuildPlan {
                     }
         }
         if (inRun) {
-            const auto from = data_.uvertices.begin() + first;
-            mesh->vertices.assign(from, from + run);
+            mesh->vertices.assign(data_.uvertices.begin() + first, data_.uvertices.begin() + first + run);
             mesh->uv.assign(data_.uuvs.begin() + first, data_.uuvs.begin() + first + run);
         } else {
             Renumber(submeshes, first, *mesh);

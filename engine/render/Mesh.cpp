@@ -76,11 +76,11 @@ void Mesh::RecalculateBounds() {
         for (const std::uint32_t index : submesh.triangles)
             if (inRange || index < vertices.size()) used[index] = 1;
     }
-    const auto first = std::find(used.begin(), used.end(), 1);
+    const auto first = static_cast<std::size_t>(std::find(used.begin(), used.end(), 1) - used.begin());
     bounds_ = Bounds();
-    if (first == used.end()) return;
-    Vector3 low = vertices[static_cast<std::size_t>(first - used.begin())], high = low;
-    for (std::size_t i = 0; i < vertices.size(); ++i)
+    if (first == used.size()) return;
+    Vector3 low = vertices[first], high = low;
+    for (std::size_t i = first + 1; i < vertices.size(); ++i)
         if (used[i]) {
             low = Vector3::Min(low, vertices[i]);
             high = Vector3::Max(high, vertices[i]);

@@ -21,6 +21,7 @@
 #include "shell/EventManager.h"
 #include "tests/support/Harness.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/SceneQuery.h"
 #include "tests/support/StandInServer.h"
 
 #include <algorithm>
@@ -94,8 +95,7 @@ class ARMode {
         hub.async->allowSceneActivation = true;
         if (!harness.RunUntil([] { return engine::SceneManager::GetActiveScene().name() == "DravelAR"; }, 3))
             return false;
-        for (engine::SceneObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-            if (auto* found = root->GetComponentInChildren<app::DravelAR>(true)) driver = found;
+        driver = test::FindInScene<app::DravelAR>();
         panel = driver ? driver->PanelARButton.get() : nullptr;
         return panel != nullptr;
     }

@@ -5,9 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/SceneManager.h"
 #include "tests/engine/math/Near.h"
 #include "tests/support/Harness.h"
+#include "tests/support/SceneQuery.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -43,12 +43,6 @@ struct Loader : testing::Test {
         loader = SceneObject::Create("root")->AddComponent<OBJLoader>();
         loader->LoadOBJUtil(text, [this](SceneObject* object) { reports.push_back(object); });
         ASSERT_TRUE(harness.RunUntilReal([&] { return !reports.empty(); }, 5, 5));
-    }
-    int MeshFilters() {
-        int count = 0;
-        for (SceneObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
-            count += static_cast<int>(root->GetComponentsInChildren<MeshFilter>(true).size());
-        return count;
     }
 
     test::Harness harness;
@@ -158,7 +152,7 @@ TEST_F(Loader, BadTextsAreReportedOnceAsNothingAndTheLoaderGoes) {
         EXPECT_EQ(reports[0], nullptr) << text;
         EXPECT_FALSE(loader) << text;
         EXPECT_EQ(warnings.size(), 1u) << text;
-        EXPECT_EQ(MeshFilters(), 0) << text;
+        EXPECT_EQ(test::FindAllInScene<MeshFilter>().size(), 0u) << text;
     }
 }
 
@@ -173,7 +167,7 @@ TEST_F(Loader, ALoaderDestroyedWhileParsingBuildsNothing) {
     ASSERT_TRUE(harness.RunUntilReal([&] { return !reports.empty(); }, 5, 5));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], nullptr);
-    EXPECT_EQ(MeshFilters(), 0);
+    EXPECT_EQ(test::FindAllInScene<MeshFilter>().size(), 0u);
 }
 
 TEST_F(Loader, LoadOBJBuildsAtOnceAndRaisesFailures) {
