@@ -1,7 +1,10 @@
 // The OBJ parse and mesh build against the reference parser on the same text in the same run, and
-// the lz-string decoder against the reference figure it is given; prints each figure and the ratios.
+// the lz-string decoder against the reference decoder's command, run between rounds of ours; prints
+// each figure and the ratios.
 //
-//   obj_bench [--large] [--write-lz-text PATH] [--lz-input PATH --lz-reference MBPS]
+//   obj_bench [--large] [--write-lz-text PATH] [--lz-input PATH --lz-reference COMMAND]
+//
+// COMMAND is a shell command that prints the reference's MB/s of output.
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -248,22 +251,38 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void CompareLzString(const std::string& path, double referenceMBps) {
+// The figure the reference command prints, in MB/s.
+double RunReference(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) Fail("cannot run " + command);
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    if (pclose(pipe) != 0 || !read) Fail("the reference failed: " + command);
+    const double mbps = std::atof(line);
+    if (mbps <= 0) Fail("the reference printed no figure: " + std::string(line));
+    return mbps;
+}
+
+void CompareLzString(const std::string& path, const std::string& referenceCommand) {
     const std::string input = ReadFile(path);
     std::size_t outputSize = 0;
-    double seconds = 1e30;
-    for (int round = 0; round < 15; ++round)
-        seconds = std::min(seconds, Seconds([&] {
-                               const auto text = engine::LzString::decompressFromBase64(input);
-                               if (!text) Fail("the lz-string input does not decode");
-                               outputSize = text->size();
-                           }));
+    // Rounds of ours and of the reference in turn, so that the machine's load weighs on both alike.
+    double seconds = 1e30, reference = 0;
+    for (int round = 0; round < 5; ++round) {
+        for (int run = 0; run < 3; ++run)
+            seconds = std::min(seconds, Seconds([&] {
+                                   const auto text = engine::LzString::decompressFromBase64(input);
+                                   if (!text) Fail("the lz-string input does not decode");
+                                   outputSize = text->size();
+                               }));
+        reference = std::max(reference, RunReference(referenceCommand));
+    }
     const std::size_t peak = PeakOf([&] { (void)engine::LzString::decompressFromBase64(input); });
     const double mbps = static_cast<double>(outputSize) / kMB / seconds;
     std::printf("lz-string, %.1f MB of Base64 to %.1f MB of text:\n", input.size() / kMB, outputSize / kMB);
     std::printf("  LzString.decompressFromBase64 %8.1f MB/s of output\n", mbps);
-    std::printf("  reference under node          %8.1f MB/s of output\n", referenceMBps);
-    std::printf("  ratio: %.2f (goal: at least 20)\n", mbps / referenceMBps);
+    std::printf("  reference under node          %8.1f MB/s of output\n", reference);
+    std::printf("  ratio: %.2f (goal: at least 20)\n", mbps / reference);
     std::printf("  peak heap: %.1f MB = %.2f x (output + input) (goal: at most 1)\n", peak / kMB,
                 static_cast<double>(peak) / static_cast<double>(outputSize + input.size()));
 }
@@ -272,8 +291,7 @@ void CompareLzString(const std::string& path, double referenceMBps) {
 
 int main(int argc, char** argv) {
     bool large = false;
-    std::string lzText, lzInput;
-    double lzReference = 0;
+    std::string lzText, lzInput, lzReference;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--large")
@@ -283,7 +301,7 @@ int main(int argc, char** argv) {
         else if (arg == "--lz-input" && i + 1 < argc)
             lzInput = argv[++i];
         else if (arg == "--lz-reference" && i + 1 < argc)
-            lzReference = std::atof(argv[++i]);
+            lzReference = argv[++i];
         else
             Fail("unknown argument " + arg);
     }
@@ -297,6 +315,7 @@ int main(int argc, char** argv) {
     }
     CompareOBJ("furniture-sized", FurnitureOBJ(), 150);
     if (large) CompareOBJ("large generated", LargeOBJ(), 5);
+    if (!lzInput.empty() != !lzReference.empty()) Fail("--lz-input and --lz-reference go together");
     if (!lzInput.empty()) CompareLzString(lzInput, lzReference);
     return 0;
 }
