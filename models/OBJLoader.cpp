@@ -305,12 +305,15 @@ class Parser {
             data_.uvertices.push_back(positions_[link.position].position);
             const std::int64_t normal = std::int64_t{link.normal} - 1,
                                texture = std::int64_t{link.texture} - 1;
-            const bool hasNormal = normal >= 0 && normal < normals;
-            data_.unormals.push_back(hasNormal ? normals_[static_cast<std::size_t>(normal)]
-                                               : Vector3::zero());
-            data_.hasNormals = data_.hasNormals || hasNormal;
+            data_.unormals.push_back(normal >= 0 && normal < normals
+                                         ? normals_[static_cast<std::size_t>(normal)]
+                                         : Vector3::zero());
             data_.uuvs.push_back(texture >= 0 && texture < uvs ? uvs_[static_cast<std::size_t>(texture)]
                                                                : Vector2(0, 0));
+        }
+        for (const Unread& unread : unread_) {
+            if (unread.normal) data_.unormals[unread.link] = Vector3::zero();
+            if (unread.texture) data_.uuvs[unread.link] = Vector2(0, 0);
         }
         positions_.clear();
         normals_.clear();
@@ -562,6 +565,13 @@ class Parser {
         const auto index = static_cast<std::int32_t>(links_.size());
         links_.push_back({head, static_cast<std::uint32_t>(position), n, t});
         head = index;
+        // A unique vertex takes the normal and texture coordinate read before its first corner.
+        const auto normals = static_cast<std::int64_t>(normals_.size()),
+                   uvs = static_cast<std::int64_t>(uvs_.size());
+        const std::int64_t normal = std::int64_t{n} - 1, texture = std::int64_t{t} - 1;
+        data_.hasNormals = data_.hasNormals || (normal >= 0 && normal < normals);
+        if (normal >= normals || texture >= uvs) [[unlikely]]
+            unread_.push_back({static_cast<std::size_t>(index), normal >= normals, texture >= uvs});
         return index;
     }
 
@@ -588,6 +598,12 @@ class Parser {
     BlockList<Vector3> normals_;
     BlockList<Vector2> uvs_;
     BlockList<Link> links_; // per unique vertex
+    // A unique vertex whose normal or texture number was beyond those read at its first corner.
+    struct Unread {
+        std::size_t link;
+        bool normal, texture;
+    };
+    std::vector<Unread> unread_;
     NamePool materials_{""}, objects_{"default"};
     std::int32_t currentMaterial_ = 0, currentObject_ = 0;
     bool defaultListed_ = false;

@@ -70,6 +70,12 @@ const Case kCases[] = {
      kTriangle + "vt 0.5 0.25\nvn 0 1 0\nf 1/1 2/9/9 3/1/-2147483648\n",
      "objects: [default]\nmaterials:\nfaces: []@[default] 0,1,2;\n"
      "vertices: (1 0 0|0 0 0|0.5 0.25) (0 1 0|0 0 0|0 0) (0 0 1|0 0 0|0.5 0.25)\nnormals: no"},
+    {"a normal and texture coordinate read after a corner's first use are not its own, nor when it recurs",
+     kTriangle +
+         "usemtl m\nf 1/1/1 2/1/1 3/1/1\nvt 0.5 0.5\nvn 0 1 0\nf 1/1/1 2/1/1 3/1/1\nf 1/1/1 2/1/1 3/1\n",
+     "objects: [default]\nmaterials: [m]\nfaces: [m]@[default] 0,1,2; [m]@[default] 0,1,2; [m]@[default] "
+     "0,1,3;\n"
+     "vertices: (1 0 0|0 0 0|0 0) (0 1 0|0 0 0|0 0) (0 0 1|0 0 0|0 0) (0 0 1|0 0 0|0.5 0.5)\nnormals: no"},
     {"comments: only a first character # skips the line, a trimmed # keyword is ignored",
      "# v 9 9 9\n   # v 8 8 8\n\t#x\nv 1 2 3\n",
      "objects: [default]\nmaterials:\nfaces:\nvertices:\nnormals: no"},
