@@ -95,7 +95,7 @@ class OBJFaceList {
 // coordinate); the three unique-vertex lists always have the same length.
 struct MeshData {
     std::vector<engine::Vector3> uvertices;
-    std::vector<engine::Vector3> unormals;  // (0, 0, 0) where the corner named none or one out of range
+    std::vector<engine::Vector3> unormals;  // (0, 0, 0) where the corner named none or one not read before it
     std::vector<engine::Vector2> uuvs;      // (0, 0) likewise
     std::vector<std::string> objectNames;   // in order of first appearance
     OBJFaceList faceList;                   // in file order
